@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace tess::test {
+
+// Points XDG_CONFIG_HOME and XDG_RUNTIME_DIR at fresh folders of this test process, so that no
+// test reads or writes the user's settings, port map or pipe folder. Called by both test mains
+// before anything else runs.
+void isolateEnvironment();
+
+// The private configuration folder made by isolateEnvironment().
+std::string configHome();
+
+// The private runtime folder made by isolateEnvironment().
+std::string runtimeDir();
+
+// Folder holding the built program, the library and the test executables.
+std::string binaryDir();
+
+} // namespace tess::test

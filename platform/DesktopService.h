@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QUrl>
+
+// Hands a link or a local file to the desktop, which opens it in the user's chosen program
+// (never through a shell). The default implementation is QDesktopServices; tests install a
+// recording fake. GUI thread only.
+class DesktopService
+{
+public:
+    virtual ~DesktopService() = default;
+
+    // False when the desktop could not open it.
+    virtual bool openUrl(const QUrl &url) = 0;
+
+    static DesktopService &current();
+    // Non-owning; nullptr restores the default.
+    static void install(DesktopService *service);
+};

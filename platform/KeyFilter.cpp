@@ -1,0 +1,21 @@
+#include "platform/KeyFilter.h"
+
+#include <QApplication>
+#include <QLocale>
+
+namespace Common_Function {
+
+void numericKeyPressFilter(int16_t &keyAscii)
+{
+    if (keyAscii <= 32)
+        return;
+    const QChar key(static_cast<char16_t>(keyAscii));
+    if (key.isDigit() && key.unicode() < 128)
+        return;
+    if (QLocale().toString(-0.1).contains(key))
+        return;
+    keyAscii = 0;
+    QApplication::beep();
+}
+
+} // namespace Common_Function

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+enum class MsgBoxButtons { okOnly, okCancel, abortRetryIgnore, yesNoCancel, yesNo, retryCancel };
+enum class MsgBoxIcon { none, critical, question, exclamation, information };
+// Numbered as the program's callers compare them.
+enum class MsgBoxResult { ok = 1, cancel = 2, abort = 3, retry = 4, ignore = 5, yes = 6, no = 7 };
+
+struct MessageBoxRequest
+{
+    QString text;
+    MsgBoxButtons buttons = MsgBoxButtons::okOnly;
+    MsgBoxIcon icon = MsgBoxIcon::none;
+    // 0, 1 or 2: which of the buttons, from the left, is the default.
+    int defaultButton = 0;
+    // Empty: the program's name.
+    QString title;
+};
+
+// Modal message boxes. The default implementation shows a QMessageBox owned by the active
+// window; tests install a scripted fake. GUI thread only.
+class MessageBoxService
+{
+public:
+    virtual ~MessageBoxService() = default;
+
+    // Returns when the user has answered; closing the box counts as Cancel where there is one.
+    virtual MsgBoxResult show(const MessageBoxRequest &request) = 0;
+
+    static MessageBoxService &current();
+    // Non-owning; nullptr restores the default.
+    static void install(MessageBoxService *service);
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The program's name and version record as shown in reports and dialogs.
+namespace ProgramInfo {
+
+// Taken from the project version of the build (CMakeLists.txt), so there is one place to change.
+inline constexpr int versionMajor = TESSALINE_VERSION_MAJOR;
+inline constexpr int versionMinor = TESSALINE_VERSION_MINOR;
+inline constexpr int versionRevision = TESSALINE_VERSION_PATCH;
+
+// The executable's name as the user knows it, independent of the file name on disk.
+inline QString executableName()
+{
+    return QStringLiteral("Tessaline");
+}
+
+// "major.minor.revision" as plain decimal numbers.
+inline QString versionText()
+{
+    return QStringLiteral("%1.%2.%3").arg(versionMajor).arg(versionMinor).arg(versionRevision);
+}
+
+} // namespace ProgramInfo

@@ -1,11 +1,35 @@
+#include "platform/MessageBoxService.h"
+#include "platform/ProgramInfo.h"
+#include "platform/modDLLSupport.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+
+namespace {
+
+// The program cannot run without a compatible core library: say so and end.
+bool coreLibraryUsable()
+{
+    if (modDLLSupport::initCoreLibrary())
+        return true;
+    MessageBoxRequest box;
+    box.text = modDLLSupport::coreLibraryErrorText + "\n"
+        + " Please re-install the application or contact the Tessaline support.";
+    box.icon = MsgBoxIcon::critical;
+    box.title = "Tessaline V" + ProgramInfo::versionText();
+    MessageBoxService::current().show(box);
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tessaline");
+    if (!coreLibraryUsable())
+        return 1;
     QMainWindow window;
     window.setObjectName("frmMain");
     window.setWindowTitle("Tessaline");

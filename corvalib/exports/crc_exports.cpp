@@ -1,0 +1,18 @@
+#include "corvalib/corvalib.h"
+#include "corvalib/crc.h"
+
+// Any thread. The CRC of the given order (1 to 32, clamped) over the low bytes of data[first] to
+// data[last]; refIn and refOut reflect when above 0.
+extern "C" int32_t libCalcCRC(int32_t order, int32_t polynom, int32_t init, int32_t xorOut, int32_t refIn,
+    int32_t refOut, const int16_t *data, int32_t first, int32_t last)
+{
+    const corvalib::CrcParameters parameters { order, static_cast<uint32_t>(polynom),
+        static_cast<uint32_t>(init), static_cast<uint32_t>(xorOut), refIn > 0, refOut > 0 };
+    return static_cast<int32_t>(corvalib::calcCrc(parameters, data, first, last));
+}
+
+// Any thread. The standard rate within 5 % of rate, else rate.
+extern "C" int32_t libAlignToStdBitrate(int32_t rate)
+{
+    return corvalib::alignToStdBitrate(rate);
+}

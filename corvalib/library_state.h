@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+// Process-wide frame of the library: its version, its four locks, the once-only initialisation of
+// the channel tables, and the load and unload steps. Modules that own tables (serial ports, FTDI
+// taps, tap accessories, pipes, HID devices) join the frame through the registrations below.
+//
+// Lock rule: no code path holds two of the four locks at once. Take a time stamp before entering
+// rxQueueLock; wake a worker only after leaving txQueueLock.
+namespace corvalib {
+
+// Version 2.4.11 packed as major * 65536 + minor * 256 + build.
+inline constexpr int32_t LIBRARY_VERSION = 132107;
+
+// The receive queue and its word count.
+extern std::mutex rxQueueLock;
+// All eleven transmit queues and their word counts.
+extern std::mutex txQueueLock;
+// The clock state and the external clock value.
+extern std::mutex clockLock;
+// The tap accessory's device access.
+extern std::mutex accessoryLock;
+
+using TableInitialiser = void (*)();
+using DetachAction = void (*)();
+
+// When a module's detach action runs relative to the others.
+enum class DetachStep {
+    stopPorts, // stop the workers (every COM port's, closing its port) and release their devices
+    releaseBindings, // unload libraries the library loaded itself (the D2XX binding)
+};
+
+// Adds a module's table initialiser. initChannelTables runs it once; a module that registers after
+// the tables were initialised has its initialiser run at once. Returns true (false only when more
+// modules register than the frame has room for), so a module can register from a static
+// initialiser: `static const bool registered = registerChannelTables(&f);`.
+// Register from a file that is linked anyway (one the module's exports use).
+bool registerChannelTables(TableInitialiser initialiser);
+
+// Adds an action of the detach step. Tables such an action touches must not have a static
+// destructor (keep them in a Resident, or make their records trivially destructible).
+bool registerDetachAction(DetachStep step, DetachAction action);
+
+// Initialises every registered channel table once per process; later calls return at once.
+// Called by the attach step, libInit and SioGetReg, whichever comes first.
+void initChannelTables();
+
+// The library's load step: runs the table initialisation.
+void processAttach();
+
+// The library's unload step: runs the detach actions (ports first, then bindings) and releases
+// the queues. Nothing of the library may be used afterwards.
+void processDetach();
+
+} // namespace corvalib

@@ -1,0 +1,162 @@
+#include "corvalib/ftdi_monitor_thread.h"
+
+#include "corvalib/d2xx_binding.h"
+#include "corvalib/ftdi_monitor.h"
+#include "corvalib/hires_clock.h"
+#include "corvalib/rx_queue.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <thread>
+
+namespace corvalib {
+namespace {
+
+using Status = d2xx::Status;
+
+constexpr uint32_t readChunk = entryWordLimit;
+constexpr uint32_t eventWaitMs = 100;
+constexpr uint32_t reconnectPauseMs = 1000;
+constexpr uint32_t notifiedEvents = d2xx::eventRxChar | d2xx::eventModemStatus | d2xx::eventLineStatus;
+// The device's overrun, parity, framing and break bits of the line status have their RxFlags values.
+constexpr uint16_t lineErrorBits = 0x001E;
+constexpr int idleRoundsPerClockReading = 100;
+
+class TapWorker
+{
+public:
+    explicit TapWorker(FtdiMonitorRecord &record)
+        : record(record)
+    {
+    }
+
+    void run()
+    {
+        record.wakeEvent.reset();
+        status = armDevice();
+        while (!record.thread.stopRequested()) {
+            if (status == d2xx::statusOk)
+                healthyPass();
+            else
+                runWorkerCycle(record.channel, [this] { lostPass(); });
+        }
+        ftdiMonCloseDevice(record);
+    }
+
+private:
+    // A failure here leaves status non-zero, so the loop reports the channel as lost and reopens it.
+    Status armDevice()
+    {
+        Status result = ftdiPurge(record.handle, d2xx::purgeRx | d2xx::purgeTx);
+        if (result == d2xx::statusOk)
+            result = ftdiSetEventNotification(
+                record.handle, notifiedEvents, record.wakeEvent.notificationParam());
+        return result;
+    }
+
+    void healthyPass()
+    {
+        try {
+            const bool woken = record.wakeEvent.wait(eventWaitMs);
+            if (record.thread.stopRequested())
+                return;
+            uint32_t waiting = 0, toSend = 0, events = 0, modem = 0;
+            ftdiGetStatus(record.handle, &waiting, &toSend, &events);
+            status = ftdiGetModemStatus(record.handle, &modem);
+            if (waiting > 0 || events != 0 || !woken)
+                readBatch(waiting, static_cast<uint16_t>((modem >> 8) & lineErrorBits));
+            else
+                idle();
+        } catch (...) {
+            rxQueuePushChannelLost(record.channel);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            status = d2xx::statusOtherError;
+        }
+    }
+
+    // One time stamp for the whole batch; only its first record carries the error bits.
+    void readBatch(uint32_t waiting, uint16_t lineStatus)
+    {
+        RxQueueEntry entry;
+        entry.channel = record.channel;
+        entry.time = hiresTimeStamp();
+        entry.status = lineStatus;
+        while (waiting > 0) {
+            const uint32_t requested = std::min(waiting, readChunk);
+            uint32_t bytesRead = 0;
+            const Status read = ftdiRead(record.handle, buffer.data(), requested, &bytesRead);
+            if (read != d2xx::statusOk) {
+                status = read;
+                break;
+            }
+            bytesRead = std::min(bytesRead, requested);
+            entry.data.insert(entry.data.end(), buffer.begin(), buffer.begin() + bytesRead);
+            waiting -= requested;
+            // A short read means the device holds less than it reported; the rest comes next pass.
+            if (bytesRead < requested)
+                break;
+            if (waiting > 0)
+                pushAndContinue(entry);
+        }
+        if (!entry.data.empty() || lineStatus != lastLineStatus)
+            rxQueuePush(std::move(entry));
+        lastLineStatus = lineStatus;
+    }
+
+    static void pushAndContinue(RxQueueEntry &entry)
+    {
+        RxQueueEntry next;
+        next.channel = entry.channel;
+        next.time = entry.time;
+        next.status = entry.status & RxFlags::lineStateMask;
+        rxQueuePush(std::move(entry));
+        entry = std::move(next);
+    }
+
+    // Woken with nothing to read: the clock still needs a reading now and then to stay disciplined.
+    void idle()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (idleRounds == idleRoundsPerClockReading) {
+            idleRounds = 0;
+            hiresTimeStamp();
+        } else {
+            ++idleRounds;
+        }
+    }
+
+    void lostPass()
+    {
+        if (!record.lost) {
+            record.lost = true;
+            rxQueuePushChannelLost(record.channel);
+            ftdiMonCloseDevice(record);
+            return;
+        }
+        record.wakeEvent.wait(reconnectPauseMs);
+        if (record.thread.stopRequested())
+            return;
+        if (ftdiMonOpenDevice(record) == d2xx::statusOk) {
+            record.lost = false;
+            status = armDevice();
+        } else {
+            rxQueuePushChannelLost(record.channel);
+        }
+    }
+
+    FtdiMonitorRecord &record;
+    Status status = d2xx::statusOk;
+    uint16_t lastLineStatus = 0;
+    int idleRounds = 0;
+    std::array<uint8_t, readChunk> buffer {};
+};
+
+} // namespace
+
+void ftdiMonitorThread(FtdiMonitorRecord &record)
+{
+    TapWorker(record).run();
+}
+
+} // namespace corvalib

@@ -1,0 +1,120 @@
+#include "sequence/ChecksumSpec.h"
+
+#include "platform/BlankTrim.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace ChecksumSpec {
+
+namespace {
+
+constexpr int32_t numberLimit = 9999;
+
+// Numbers are written "[0-9.-]" rather than "[\d-.]": PCRE refuses a range that starts at a
+// class escape. QRegularExpression rather than std::regex, whose recursion overflows the stack
+// on the long lines a project file may hold.
+const QRegularExpression &specRegExp()
+{
+    static const QRegularExpression expression(
+        QStringLiteral("^\\s*(\\(\\s*([0-9.-]*)\\s*,\\s*([0-9.-]*)\\s*\\))?\\s*([^#'\\s]*)\\s*((A|L)\\S*)?"
+                       "\\s*(@\\s*([0-9.-]*))?\\s*(#|')?(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    return expression;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+LineParts splitLine(const QString &line)
+{
+    const QRegularExpressionMatch match = specRegExp().match(Common_Function::trimBlanks(line));
+    LineParts parts;
+    if (!match.hasMatch())
+        return parts;
+    parts.area = match.captured(1);
+    parts.areaStartText = match.captured(2);
+    parts.areaEndText = match.captured(3);
+    parts.specifier = match.captured(4);
+    parts.optionWord = match.captured(5);
+    parts.optionLetter = match.captured(6);
+    parts.positionPart = match.captured(7);
+    parts.positionText = match.captured(8);
+    parts.comment = match.captured(10);
+    return parts;
+}
+
+QString normalisedLine(const LineParts &parts)
+{
+    QString line;
+    if (!parts.area.isEmpty())
+        line += parts.area + QLatin1Char(' ');
+    line += parts.specifier.toUpper();
+    if (!parts.optionWord.isEmpty())
+        line += QLatin1Char(' ') + parts.optionWord;
+    if (!parts.positionPart.isEmpty())
+        line += QLatin1Char(' ') + parts.positionPart;
+    const QString comment = Common_Function::trimBlanks(parts.comment);
+    if (!comment.isEmpty())
+        line += QStringLiteral(" # ") + comment;
+    return line;
+}
+
+// Reads digit by digit rather than through a floating-point conversion, so that a run of
+// thousands of digits saturates instead of overflowing and a tie is recognised exactly.
+int32_t clampedNumber(const QString &text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = i < n && text.at(i) == QLatin1Char('-');
+    if (negative)
+        ++i;
+    bool anyDigit = false;
+    int32_t magnitude = 0;
+    for (; i < n && isDigit(text.at(i)); ++i) {
+        anyDigit = true;
+        magnitude = std::min(magnitude * 10 + (text.at(i).unicode() - '0'), numberLimit + 1);
+    }
+    int firstFractionDigit = 0;
+    bool laterFractionDigits = false;
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        if (i < n && isDigit(text.at(i))) {
+            anyDigit = true;
+            firstFractionDigit = text.at(i).unicode() - '0';
+            for (++i; i < n && isDigit(text.at(i)); ++i)
+                laterFractionDigits = laterFractionDigits || text.at(i) != QLatin1Char('0');
+        }
+    }
+    if (!anyDigit)
+        return 0;
+    const bool tie = firstFractionDigit == 5 && !laterFractionDigits;
+    if (firstFractionDigit > 5 || (firstFractionDigit == 5 && laterFractionDigits)
+        || (tie && magnitude % 2 == 1))
+        ++magnitude;
+    magnitude = std::min(magnitude, numberLimit);
+    return negative ? -magnitude : magnitude;
+}
+
+bool isOutOfRange(int32_t number)
+{
+    return number < -(numberLimit - 1) || number > numberLimit - 1;
+}
+
+int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+} // namespace ChecksumSpec

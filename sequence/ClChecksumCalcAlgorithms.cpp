@@ -1,0 +1,153 @@
+#include "sequence/ClChecksumCalc.h"
+
+#include "platform/BlankTrim.h"
+#include "platform/modDLLSupport.h"
+#include "sequence/ChecksumSpec.h"
+#include "sequence/ChecksumSpecCrc.h"
+#include "sequence/ClChecksumCalcError.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct ChecksumValue
+{
+    uint32_t value = 0;
+    int32_t width = 8;
+};
+
+uint32_t twosComplement(uint32_t value)
+{
+    return ~value + 1u;
+}
+
+// The signed elements are added, so the remainder keeps the sign of the sum, as the stored
+// results of negative (special) elements expect.
+uint32_t sumModulo(const ClSequence &sequence, int32_t start, int32_t end, int32_t modulus)
+{
+    int32_t sum = 0;
+    for (int32_t i = start; i <= end; ++i)
+        sum = (sum + sequence.getCharacter(i)) % modulus;
+    return static_cast<uint32_t>(sum);
+}
+
+uint32_t xorOfLowBytes(const ClSequence &sequence, int32_t start, int32_t end)
+{
+    uint32_t result = 0;
+    for (int32_t i = start; i <= end; ++i)
+        result ^= static_cast<uint32_t>(sequence.getCharacter(i) & 0xFF);
+    return result;
+}
+
+QChar lrcAsciiCharacter(SequenceElement element)
+{
+    if (element < 0 || element > 255)
+        throw ChecksumCalcError(ChecksumCalcError::illegalValueOffset, QStringLiteral("ClChecksumCalc"),
+            QStringLiteral("LRC-ASCII area holds an element that is no character"));
+    return QChar(static_cast<char16_t>(element));
+}
+
+// Two digit characters as one hexadecimal number, read up to the first non-digit.
+int32_t hexPairValue(QChar high, QChar low)
+{
+    const int first = ChecksumSpec::hexDigitValue(high);
+    if (first < 0)
+        return 0;
+    const int second = ChecksumSpec::hexDigitValue(low);
+    return second < 0 ? first : first * 16 + second;
+}
+
+uint32_t lrcOfHexText(const ClSequence &sequence, int32_t start, int32_t end)
+{
+    int32_t sum = 0;
+    for (int32_t i = start; i + 1 <= end; i += 2) {
+        const QChar high = lrcAsciiCharacter(sequence.getCharacter(i));
+        const QChar low = lrcAsciiCharacter(sequence.getCharacter(i + 1));
+        sum = (sum + hexPairValue(high, low)) % 256;
+    }
+    return twosComplement(static_cast<uint32_t>(sum));
+}
+
+// Two upper-case digits per byte: the last byte for widths up to 8, else the last 2, 3 or 4.
+QString formatChecksum(const ChecksumValue &checksum, bool resultWithSeparator, bool bigEndian)
+{
+    const QString digits = QStringLiteral("%1").arg(checksum.value, 8, 16, QLatin1Char('0')).toUpper();
+    if (checksum.width <= 8)
+        return digits.right(2);
+    const int bytes = checksum.width <= 16 ? 2 : checksum.width <= 24 ? 3 : 4;
+    QStringList pairs;
+    for (int b = 0; b < bytes; ++b)
+        pairs.append(digits.mid(8 - 2 * bytes + 2 * b, 2));
+    if (!bigEndian)
+        std::reverse(pairs.begin(), pairs.end());
+    return pairs.join(resultWithSeparator ? QStringLiteral(" ") : QString());
+}
+
+} // namespace
+
+QString ClChecksumCalc::calc(const ClSequence &sequenceData, int32_t startPos, int32_t endPos,
+    const QString &checksumSpec, bool resultWithSeparator, bool bigEndian) const
+{
+    const int32_t last = sequenceData.size() - 1;
+    startPos = std::max(startPos, 0);
+    if (endPos < 0 || endPos > last)
+        endPos = last;
+    if (endPos < startPos)
+        return {};
+
+    const QString specifier = Common_Function::trimBlanks(checksumSpec.toUpper());
+    ChecksumValue checksum;
+    if (specifier == QLatin1String("MOD256")) {
+        checksum.value = sumModulo(sequenceData, startPos, endPos, 256);
+    } else if (specifier == QLatin1String("-MOD256") || specifier == QLatin1String("LRC")) {
+        checksum.value = twosComplement(sumModulo(sequenceData, startPos, endPos, 256));
+    } else if (specifier == QLatin1String("MOD65536")) {
+        checksum = { sumModulo(sequenceData, startPos, endPos, 65536), 16 };
+    } else if (specifier == QLatin1String("LRC-ASCII")) {
+        checksum.value = lrcOfHexText(sequenceData, startPos, endPos);
+    } else if (specifier == QLatin1String("XOR")) {
+        checksum.value = xorOfLowBytes(sequenceData, startPos, endPos);
+    } else {
+        const std::optional<ChecksumSpec::CrcSpec> crc = ChecksumSpec::parseCrcSpec(specifier);
+        if (!crc)
+            throw ChecksumCalcError(ChecksumCalcError::illegalValueOffset, QStringLiteral("ClCalcChecksm"),
+                QStringLiteral("Illegal CRC checksum specification"));
+        const std::vector<SequenceElement> elements = sequenceData.IntSequence();
+        checksum.width = crc->width;
+        checksum.value = static_cast<uint32_t>(
+            calcCRCWithParameters(static_cast<int16_t>(crc->width), static_cast<int32_t>(crc->polynomial),
+                static_cast<int32_t>(crc->initialRemainder), static_cast<int32_t>(crc->finalXOR),
+                crc->reflectedInput, crc->reflectedOutput, elements, startPos, endPos));
+        if (crc->negate)
+            checksum.value = twosComplement(checksum.value);
+    }
+    return formatChecksum(checksum, resultWithSeparator, bigEndian);
+}
+
+int32_t ClChecksumCalc::calcCRCWithParameters(int16_t Width, int32_t polynominal, int32_t initialRemainder,
+    int32_t finalXOR, bool reflectedInput, bool reflectedOutput, std::span<const int16_t> msgData,
+    int32_t startPos, int32_t endPos) const
+{
+    // An empty array still needs an address; the range then holds no element.
+    static const std::array<int16_t, 1> noElements { sequenceEndMarker };
+    if (msgData.empty()) {
+        msgData = noElements;
+        startPos = 0;
+        endPos = -1;
+    } else {
+        const int32_t upperBound = static_cast<int32_t>(msgData.size()) - 1;
+        startPos = std::clamp(startPos, 0, upperBound);
+        if (endPos < 0 || endPos > upperBound)
+            endPos = upperBound;
+    }
+    const int32_t width = std::clamp<int32_t>(Width, 1, 32);
+    try {
+        return modDLLSupport::libCalcCRC(width, polynominal, initialRemainder, finalXOR,
+            reflectedInput ? 1 : 0, reflectedOutput ? 1 : 0, msgData.data(), startPos, endPos);
+    } catch (const modDLLSupport::CoreLibraryError &) {
+        throw ChecksumCalcError(ChecksumCalcError::coreLibraryCallOffset, QStringLiteral("ClChecksumCalc"),
+            QStringLiteral("Error calling the external libcorvalib.so:libCalcCrc() function"));
+    }
+}

@@ -1,18 +1,13 @@
 #include "comm/FtdiListDevicesBinding.h"
 
-#include <cstdlib>
+#include "platform/posix/D2xxLibraryName.h"
+
 #include <dlfcn.h>
 
 namespace FtdiListDevicesBinding {
 namespace {
 
 using ListDevicesFunction = uint32_t (*)(void *arg1, void *arg2, uint32_t flags);
-
-const char *libraryName()
-{
-    const char *name = std::getenv("TESSALINE_D2XX_LIBRARY");
-    return name && *name ? name : "libftd2xx.so";
-}
 
 // GUI thread only. The module stays loaded for the life of the process once the entry point is
 // found.
@@ -21,7 +16,7 @@ ListDevicesFunction boundFunction()
     static ListDevicesFunction function = nullptr;
     if (function)
         return function;
-    void *module = dlopen(libraryName(), RTLD_NOW | RTLD_LOCAL);
+    void *module = dlopen(d2xxLibraryName(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
         return nullptr;
     function = reinterpret_cast<ListDevicesFunction>(dlsym(module, "FT_ListDevices"));

@@ -3,7 +3,6 @@
 #include "corvalib/library_state.h"
 #include "corvalib/resident.h"
 
-#include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
 #include <mutex>
@@ -52,12 +51,6 @@ d2xx::Status forward(FtdiBinding::EntryPoint which, Args... args)
 
 } // namespace
 
-const char *d2xxLibraryName()
-{
-    const char *name = std::getenv("TESSALINE_D2XX_LIBRARY");
-    return name && *name ? name : "libftd2xx.so";
-}
-
 FtdiBinding::FtdiBinding()
 {
     status_ = load();
@@ -71,7 +64,7 @@ FtdiBinding::~FtdiBinding()
 int32_t FtdiBinding::load()
 {
     unload();
-    module_ = dlopen(d2xxLibraryName(), RTLD_NOW | RTLD_LOCAL);
+    module_ = dlopen(::d2xxLibraryName(), RTLD_NOW | RTLD_LOCAL);
     if (!module_)
         return libraryNotFound;
     for (int i = 0; i < entryPointCount; ++i) {

@@ -5,14 +5,12 @@
 // statusNotSupported (17) without calling when the entry point could not be bound.
 
 #include "corvalib/d2xx_api.h"
+#include "platform/posix/D2xxLibraryName.h"
 
 #include <array>
 #include <cstdint>
 
 namespace corvalib {
-
-// The file loaded: TESSALINE_D2XX_LIBRARY when set and not empty, else "libftd2xx.so".
-const char *d2xxLibraryName();
 
 class FtdiBinding
 {

@@ -16,6 +16,10 @@ inline QString executableName()
     return QStringLiteral("Tessaline");
 }
 
+// Build configuration values: where drivers and updates can be downloaded, and the support mail.
+inline constexpr const char *productWebAddress = TESSALINE_PRODUCT_WEB_ADDRESS;
+inline constexpr const char *supportMailAddress = TESSALINE_SUPPORT_MAIL_ADDRESS;
+
 // "major.minor.revision" as plain decimal numbers.
 inline QString versionText()
 {

@@ -1,0 +1,98 @@
+#include "comm/modPortEnumeration.h"
+
+#include "platform/posix/PortMap.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace modPortEnumeration {
+namespace {
+
+const QString lineEnd = QStringLiteral("\r\n");
+const QString devFolder = QStringLiteral("/dev/");
+
+QString portLine(int comNumber, const QString &name, const QString &description)
+{
+    return QStringLiteral("COM%1  (%2 - %3)").arg(comNumber).arg(name, description) + lineEnd;
+}
+
+QHash<QString, QString> descriptionsByName(const QString &sysfsRoot)
+{
+    QHash<QString, QString> descriptions;
+    for (const SysfsTtyDevices::Device &device : SysfsTtyDevices::presentDevices(sysfsRoot))
+        descriptions.insert(device.name, device.description);
+    return descriptions;
+}
+
+// The device a path ends at, named as under /dev ("ttyUSB0", "pts/3"), or the full path when it
+// is elsewhere; empty when nothing is there.
+QString deviceNameOf(const QString &path)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.startsWith(devFolder) ? resolved.mid(devFolder.size()) : resolved;
+}
+
+// The leading decimal number of the text after blanks, or 0.
+int leadingNumber(const QString &text)
+{
+    int i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    long long value = 0;
+    for (; i < text.size() && text[i].isDigit() && value <= 1000; ++i)
+        value = value * 10 + text[i].digitValue();
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+QString listAllPorts(const QString &sysfsRoot)
+{
+    return listSerialDevicePorts(sysfsRoot) + listPortMapPorts(sysfsRoot);
+}
+
+QString listSerialDevicePorts(const QString &sysfsRoot)
+{
+    const auto entries = PortMap::explicitEntries();
+    QString text;
+    for (const SysfsTtyDevices::Device &device : SysfsTtyDevices::presentDevices(sysfsRoot)) {
+        const int comNumber = PortMap::defaultComNumberOf(device.name.toStdString());
+        if (comNumber > 0 && !entries.contains(comNumber))
+            text += portLine(comNumber, device.name, device.description);
+    }
+    return text;
+}
+
+QString listPortMapPorts(const QString &sysfsRoot)
+{
+    const QHash<QString, QString> descriptions = descriptionsByName(sysfsRoot);
+    QString text;
+    for (const auto &[comNumber, path] : PortMap::explicitEntries()) {
+        const QString configured = QString::fromStdString(path);
+        const QString name = deviceNameOf(configured);
+        if (!name.isEmpty())
+            text += portLine(comNumber, name, descriptions.value(name, configured));
+    }
+    return text;
+}
+
+void buildComPortTable(const QString &text, ComPortTable &table)
+{
+    table = ComPortTable(comPortTableSize);
+    const QStringList lines = text.split(lineEnd);
+    for (QString line : lines) {
+        line.replace(QStringLiteral("(Standard "), QStringLiteral("("));
+        const qsizetype com = line.indexOf(QStringLiteral("COM"));
+        if (com < 0)
+            continue;
+        const qsizetype numberStart = com + 3;
+        const qsizetype blank = line.indexOf(QLatin1Char(' '), numberStart + 1);
+        if (blank < 0)
+            continue;
+        const int number = leadingNumber(line.mid(numberStart, blank - numberStart));
+        if (number >= 1 && number <= PortMap::highestComNumber)
+            table[number] = line;
+    }
+}
+
+} // namespace modPortEnumeration

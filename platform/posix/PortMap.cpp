@@ -1,0 +1,128 @@
+#include "platform/posix/PortMap.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace PortMap {
+namespace {
+
+struct DeviceFamily
+{
+    std::string_view prefix;
+    int firstComNumber;
+};
+
+// Thirty-two devices per family, in COM-number order.
+constexpr int devicesPerFamily = 32;
+constexpr std::array<DeviceFamily, 3> families { { { "ttyS", 1 }, { "ttyUSB", 33 }, { "ttyACM", 65 } } };
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool startsWithCom(std::string_view text)
+{
+    return text.size() > 3 && std::toupper(static_cast<unsigned char>(text[0])) == 'C'
+        && std::toupper(static_cast<unsigned char>(text[1])) == 'O'
+        && std::toupper(static_cast<unsigned char>(text[2])) == 'M';
+}
+
+// A whole decimal number of the text, or 0 when the text is anything else.
+int wholeNumber(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return 0;
+    return value;
+}
+
+} // namespace
+
+std::map<int, std::string> parseEntries(std::string_view text)
+{
+    std::map<int, std::string> entries;
+    std::istringstream lines { std::string(text) };
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string_view entry = trimmed(line);
+        const auto equals = entry.find('=');
+        if (entry.empty() || entry.front() == '#' || entry.front() == ';' || equals == std::string_view::npos)
+            continue;
+        const std::string_view name = trimmed(entry.substr(0, equals));
+        const std::string_view path = trimmed(entry.substr(equals + 1));
+        if (!startsWithCom(name) || path.empty())
+            continue;
+        const int number = wholeNumber(name.substr(3));
+        if (number >= 1 && number <= highestComNumber)
+            entries[number] = std::string(path);
+    }
+    return entries;
+}
+
+std::string configFilePath()
+{
+    const char *configHome = std::getenv("XDG_CONFIG_HOME");
+    std::string folder;
+    if (configHome && *configHome) {
+        folder = configHome;
+    } else {
+        const char *home = std::getenv("HOME");
+        folder = std::string(home ? home : "") + "/.config";
+    }
+    return folder + "/Tessaline/ports.conf";
+}
+
+std::map<int, std::string> explicitEntries()
+{
+    std::ifstream file(configFilePath(), std::ios::binary);
+    if (!file)
+        return {};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parseEntries(text.str());
+}
+
+std::string defaultDevicePath(int comNumber)
+{
+    for (const DeviceFamily &family : families) {
+        const int index = comNumber - family.firstComNumber;
+        if (index >= 0 && index < devicesPerFamily)
+            return "/dev/" + std::string(family.prefix) + std::to_string(index);
+    }
+    return {};
+}
+
+std::string devicePath(int comNumber)
+{
+    const auto entries = explicitEntries();
+    const auto entry = entries.find(comNumber);
+    return entry != entries.end() ? entry->second : defaultDevicePath(comNumber);
+}
+
+int defaultComNumberOf(std::string_view ttyName)
+{
+    for (const DeviceFamily &family : families) {
+        if (ttyName.substr(0, family.prefix.size()) != family.prefix)
+            continue;
+        const std::string_view digits = ttyName.substr(family.prefix.size());
+        if (digits.empty() || (digits.size() > 1 && digits.front() == '0'))
+            continue;
+        const int index = wholeNumber(digits);
+        if ((index > 0 || digits == "0") && index < devicesPerFamily)
+            return family.firstComNumber + index;
+    }
+    return 0;
+}
+
+} // namespace PortMap

@@ -1,0 +1,78 @@
+#include "platform/posix/PortMap.h"
+#include "tests/common/test_environment.h"
+#include "tests/serial/pty_peer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(PortMap, builtInDevicesByComNumber)
+{
+    const std::pair<int, const char *> cases[] = {
+        { 1, "/dev/ttyS0" },
+        { 32, "/dev/ttyS31" },
+        { 33, "/dev/ttyUSB0" },
+        { 64, "/dev/ttyUSB31" },
+        { 65, "/dev/ttyACM0" },
+        { 96, "/dev/ttyACM31" },
+        { 97, "" },
+        { 0, "" },
+        { -3, "" },
+        { 256, "" },
+    };
+    for (const auto &[number, path] : cases)
+        EXPECT_EQ(PortMap::defaultDevicePath(number), path) << "COM" << number;
+}
+
+TEST(PortMap, ttyNamesBackToTheirComNumber)
+{
+    const std::pair<const char *, int> cases[] = {
+        { "ttyS0", 1 },
+        { "ttyS31", 32 },
+        { "ttyUSB3", 36 },
+        { "ttyACM31", 96 },
+        { "ttyS32", 0 },
+        { "ttyUSB", 0 },
+        { "ttyUSB01", 0 },
+        { "ttyAMA0", 0 },
+        { "ttyS-1", 0 },
+        { "pts/3", 0 },
+    };
+    for (const auto &[name, number] : cases)
+        EXPECT_EQ(PortMap::defaultComNumberOf(name), number) << name;
+}
+
+TEST(PortMap, explicitLinesAreParsedLeniently)
+{
+    const auto entries
+        = PortMap::parseEntries("# test ports\n"
+                                "COM5=/dev/pts/7\r\n"
+                                "  com12 = /tmp/my tty  \n"
+                                "; COM13=/ignored\n"
+                                "COM5=/dev/pts/9\n"
+                                "COM0=/bad\nCOM257=/bad\nCOMx=/bad\nCOM7=\nTTY1=/bad\nnonsense\n"
+                                "COM256=/dev/last");
+    const std::map<int, std::string> expected { { 5, "/dev/pts/9" }, { 12, "/tmp/my tty" },
+        { 256, "/dev/last" } };
+    EXPECT_EQ(entries, expected);
+}
+
+TEST(PortMap, theUsersFileWinsOverTheBuiltInDevices)
+{
+    EXPECT_EQ(PortMap::configFilePath(), tess::test::configHome() + "/Tessaline/ports.conf");
+    EXPECT_EQ(PortMap::devicePath(3), "/dev/ttyS2") << "no file yet";
+    tess::test::writePortMap({ "COM3=/dev/pts/4", "COM200=/dev/ttyAMA0" });
+    EXPECT_EQ(PortMap::devicePath(3), "/dev/pts/4");
+    EXPECT_EQ(PortMap::devicePath(200), "/dev/ttyAMA0");
+    EXPECT_EQ(PortMap::devicePath(4), "/dev/ttyS3");
+}
+
+TEST(PortMap, withoutXdgConfigHomeTheFileIsInHomeConfig)
+{
+    setenv("XDG_CONFIG_HOME", "", 1);
+    EXPECT_EQ(PortMap::configFilePath(), std::string(std::getenv("HOME")) + "/.config/Tessaline/ports.conf");
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#include "comm/ClCommChannelKind.h"
+
+namespace {
+
+// std::visit over the settings kinds, one lambda each.
+template <class... Choices> struct Overloaded : Choices...
+{
+    using Choices::operator()...;
+};
+
+} // namespace
+
+void ChannelKind::forceClose()
+{
+    try {
+        close();
+    } catch (...) {
+        // Whatever fails here leaves nothing more to close.
+    }
+}
+
+std::unique_ptr<ChannelKind> makeChannelKind(
+    const ChannelSettingsValues &values, ChannelCore &core, SerialLineOperations &serialLine)
+{
+    return std::visit(Overloaded {
+                          [&](const DevicePortSettings &port) {
+                              return port.kind == ChannelType::Com
+                                  ? makeSerialLineKind(port, core, serialLine)
+                                  : makeTapKind(port, core);
+                          },
+                          [&](const PipeSettings &pipe) { return makePipeKind(pipe, core); },
+                          [&](const HidSettings &hid) { return makeHidKind(hid, core); },
+                          [&](const TcpClientSettings &) { return makeUnavailableSocketKind(core); },
+                          [&](const ServerSettings &) { return makeUnavailableSocketKind(core); },
+                          [&](const UdpSettings &) { return makeUnavailableSocketKind(core); },
+                      },
+        values);
+}

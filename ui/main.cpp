@@ -1,3 +1,4 @@
+#include "platform/DialogInternalErrorReporter.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramInfo.h"
 #include "platform/modDLLSupport.h"
@@ -28,6 +29,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tessaline");
+    DialogInternalErrorReporter internalErrorDialog;
+    InternalErrorReporter::install(&internalErrorDialog);
     if (!coreLibraryUsable())
         return 1;
     QMainWindow window;
@@ -38,5 +41,7 @@ int main(int argc, char **argv)
     window.setCentralWidget(label);
     window.resize(800, 500);
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    InternalErrorReporter::install(nullptr);
+    return result;
 }

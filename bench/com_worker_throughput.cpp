@@ -10,20 +10,15 @@
 // queue's overflow and not a loss on the road measured here.
 
 #include "corvalib/corvalib.h"
+#include "tests/common/corvalib_library.h"
+#include "tests/common/pty_peer.h"
 #include "tests/common/test_environment.h"
 
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-#include <string>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -40,86 +35,43 @@ uint8_t patternByte(uint64_t index)
 
 struct Corvalib
 {
-    void *handle = nullptr;
-    decltype(&SioResetExt) reset = nullptr;
-    decltype(&SioDone) done = nullptr;
-    decltype(&libInitQueueing) initQueueing = nullptr;
-    decltype(&libInitHiresTime) initClock = nullptr;
-    decltype(&libRXQueueRead) read = nullptr;
-    decltype(&libRXQueueBytes) queuedWords = nullptr;
+    tess::test::CorvalibLibrary loaded;
+    decltype(&SioResetExt) reset = CORVALIB_REQUIRED(loaded, SioResetExt);
+    decltype(&SioDone) done = CORVALIB_REQUIRED(loaded, SioDone);
+    decltype(&libInitQueueing) initQueueing = CORVALIB_REQUIRED(loaded, libInitQueueing);
+    decltype(&libInitHiresTime) initClock = CORVALIB_REQUIRED(loaded, libInitHiresTime);
+    decltype(&libRXQueueRead) read = CORVALIB_REQUIRED(loaded, libRXQueueRead);
+    decltype(&libRXQueueBytes) queuedWords = CORVALIB_REQUIRED(loaded, libRXQueueBytes);
 
-    Corvalib()
-    {
-        const std::string path = tess::test::binaryDir() + "/libcorvalib.so";
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            throw std::runtime_error("cannot load " + path);
-        reset = bind<decltype(reset)>("SioResetExt");
-        done = bind<decltype(done)>("SioDone");
-        initQueueing = bind<decltype(initQueueing)>("libInitQueueing");
-        initClock = bind<decltype(initClock)>("libInitHiresTime");
-        read = bind<decltype(read)>("libRXQueueRead");
-        queuedWords = bind<decltype(queuedWords)>("libRXQueueBytes");
-        initClock(0);
-    }
-
-    template <class Pointer> Pointer bind(const char *name)
-    {
-        void *address = dlsym(handle, name);
-        if (address == nullptr)
-            throw std::runtime_error(std::string("missing export ") + name);
-        return reinterpret_cast<Pointer>(address);
-    }
+    Corvalib() { initClock(0); }
 };
 
-// The master of a pseudo-terminal whose slave is mapped as COM5.
-struct PtyLine
+// Writes count pattern bytes from index first to the line, pausing while the receive queue is
+// more than half full.
+void sendPattern(tess::test::PtyPeer &line, uint64_t first, uint64_t count, const std::atomic<bool> &abandon,
+    Corvalib &library)
 {
-    int master = -1;
-
-    PtyLine()
-    {
-        master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        char name[128] = {};
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0
-            || ptsname_r(master, name, sizeof name) != 0)
-            throw std::runtime_error("cannot make a pseudo-terminal pair");
-        const std::filesystem::path folder = std::filesystem::path(tess::test::configHome()) / "Tessaline";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "ports.conf") << "COM5=" << name << "\n";
+    constexpr int32_t queuePauseWords = 125000;
+    std::vector<uint8_t> chunk(65536);
+    uint64_t sent = 0;
+    while (sent < count && !abandon.load()) {
+        const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(chunk.size(), count - sent));
+        for (std::size_t i = 0; i < n; ++i)
+            chunk[i] = patternByte(first + sent + i);
+        while (library.queuedWords() > queuePauseWords && !abandon.load())
+            std::this_thread::yield();
+        std::size_t written = 0;
+        while (written < n && !abandon.load())
+            written += line.writeSome(chunk.data() + written, n - written, std::chrono::milliseconds(10));
+        sent += written;
     }
-    ~PtyLine() { close(master); }
-
-    void send(uint64_t first, uint64_t count, const std::atomic<bool> &abandon, Corvalib &library) const
-    {
-        constexpr int32_t queuePauseWords = 125000;
-        std::vector<uint8_t> chunk(65536);
-        uint64_t sent = 0;
-        while (sent < count && !abandon.load()) {
-            const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(chunk.size(), count - sent));
-            for (std::size_t i = 0; i < n; ++i)
-                chunk[i] = patternByte(first + sent + i);
-            while (library.queuedWords() > queuePauseWords && !abandon.load())
-                std::this_thread::yield();
-            std::size_t written = 0;
-            while (written < n && !abandon.load()) {
-                const ssize_t w = write(master, chunk.data() + written, n - written);
-                if (w > 0) {
-                    written += static_cast<std::size_t>(w);
-                } else {
-                    pollfd entry { master, POLLOUT, 0 };
-                    poll(&entry, 1, 10);
-                }
-            }
-            sent += written;
-        }
-    }
-};
+}
 
 void BM_ComWorkerReceive(benchmark::State &state)
 {
     tess::test::isolateEnvironment();
-    PtyLine line;
+    tess::test::PtyPeer line;
+    tess::test::writePortMap({ "COM5=" + line.slavePath() });
     Corvalib library;
     if (library.reset(port, 4096, 4096, 115200, static_cast<int32_t>(state.range(1)), 0, 8, 63, 0) != 0
         || library.initQueueing(port, channel, 0, 14, 20) != 0) {
@@ -132,7 +84,8 @@ void BM_ComWorkerReceive(benchmark::State &state)
     const char *fault = nullptr;
     for (auto _ : state) {
         std::atomic<bool> abandon { false };
-        std::thread writer([&, first = next] { line.send(first, bytesPerIteration, abandon, library); });
+        std::thread writer(
+            [&, first = next] { sendPattern(line, first, bytesPerIteration, abandon, library); });
         const uint64_t end = next + bytesPerIteration;
         auto lastProgress = std::chrono::steady_clock::now();
         while (next < end && fault == nullptr) {

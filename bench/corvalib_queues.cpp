@@ -5,16 +5,13 @@
 // (BM_HandOffReference).
 
 #include "corvalib/corvalib.h"
-#include "tests/common/test_environment.h"
+#include "tests/common/corvalib_library.h"
 
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <stdexcept>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,40 +21,17 @@ constexpr int recordWords = 8202;
 
 struct Corvalib
 {
-    void *handle = nullptr;
-    decltype(&libRXQueueWriteBytes) writeBytes = nullptr;
-    decltype(&libRXQueueRead) read = nullptr;
-    decltype(&libRXQueueStatus) status = nullptr;
-    decltype(&libRXQueueErase) erase = nullptr;
-    decltype(&libTXQueueWrite) txWrite = nullptr;
-    decltype(&libTXQueueErase) txErase = nullptr;
-    decltype(&libInitHiresTime) initClock = nullptr;
-    decltype(&libGetHiresTime) readClock = nullptr;
+    tess::test::CorvalibLibrary loaded;
+    decltype(&libRXQueueWriteBytes) writeBytes = CORVALIB_REQUIRED(loaded, libRXQueueWriteBytes);
+    decltype(&libRXQueueRead) read = CORVALIB_REQUIRED(loaded, libRXQueueRead);
+    decltype(&libRXQueueStatus) status = CORVALIB_REQUIRED(loaded, libRXQueueStatus);
+    decltype(&libRXQueueErase) erase = CORVALIB_REQUIRED(loaded, libRXQueueErase);
+    decltype(&libTXQueueWrite) txWrite = CORVALIB_REQUIRED(loaded, libTXQueueWrite);
+    decltype(&libTXQueueErase) txErase = CORVALIB_REQUIRED(loaded, libTXQueueErase);
+    decltype(&libInitHiresTime) initClock = CORVALIB_REQUIRED(loaded, libInitHiresTime);
+    decltype(&libGetHiresTime) readClock = CORVALIB_REQUIRED(loaded, libGetHiresTime);
 
-    Corvalib()
-    {
-        const std::string path = tess::test::binaryDir() + "/libcorvalib.so";
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            throw std::runtime_error("cannot load " + path);
-        writeBytes = bind<decltype(writeBytes)>("libRXQueueWriteBytes");
-        read = bind<decltype(read)>("libRXQueueRead");
-        status = bind<decltype(status)>("libRXQueueStatus");
-        erase = bind<decltype(erase)>("libRXQueueErase");
-        txWrite = bind<decltype(txWrite)>("libTXQueueWrite");
-        txErase = bind<decltype(txErase)>("libTXQueueErase");
-        initClock = bind<decltype(initClock)>("libInitHiresTime");
-        readClock = bind<decltype(readClock)>("libGetHiresTime");
-        initClock(0);
-    }
-
-    template <class Pointer> Pointer bind(const char *name)
-    {
-        void *address = dlsym(handle, name);
-        if (address == nullptr)
-            throw std::runtime_error(std::string("missing export ") + name);
-        return reinterpret_cast<Pointer>(address);
-    }
+    Corvalib() { initClock(0); }
 };
 
 Corvalib &library()

@@ -70,7 +70,7 @@ private:
         bool idle = true;
         bool completed = false;
         runWorkerCycle(record.channel, [&] {
-            if (takeEntry()) {
+            if (txQueueTakeFront(record.channel, buffer.data(), buffer.size(), pending)) {
                 idle = false;
                 transmit();
             }
@@ -87,18 +87,6 @@ private:
             std::this_thread::sleep_for(idlePause);
         if (error && !stopped())
             rxQueuePushChannelLost(record.channel);
-    }
-
-    // Copies the first transmit entry and removes it, all under txQueueLock and nothing else. The
-    // entry counts as done whether or not its reports are written.
-    bool takeEntry()
-    {
-        TxQueueAccess access;
-        if (!access.hasEntry(record.channel))
-            return false;
-        pending = access.copyFront(record.channel, buffer.data(), buffer.size());
-        access.removeFront(record.channel);
-        return true;
     }
 
     void transmit()

@@ -61,7 +61,7 @@ private:
         bool idle = true;
         if (record.type != PipeType::writeOnly && !receive(idle))
             error = true;
-        if (takeEntry()) {
+        if (txQueueTakeFront(record.channel, buffer.data(), buffer.size(), pending)) {
             idle = false;
             if (!send())
                 error = true;
@@ -89,18 +89,6 @@ private:
             }
         }
         return waiting == 0;
-    }
-
-    // Copies the first transmit entry and removes it, all under txQueueLock and nothing else. The
-    // entry counts as done whether or not the write succeeds.
-    bool takeEntry()
-    {
-        TxQueueAccess access;
-        if (!access.hasEntry(record.channel))
-            return false;
-        pending = access.copyFront(record.channel, buffer.data(), buffer.size());
-        access.removeFront(record.channel);
-        return true;
     }
 
     bool send()

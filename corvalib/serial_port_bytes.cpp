@@ -26,153 +26,131 @@ bool previousWriteGone(PortRecord &record)
 
 int32_t sioPutc(int32_t port, int32_t byte)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    if (!previousWriteGone(*record))
-        return sioBusyOrNoData;
-    const uint8_t data = static_cast<uint8_t>(byte & 0xFF);
-    if (startWrite(*record, &data, 1) == ioFailed)
-        return sioCannotStart;
-    return waitWrite(*record, byteWaitMs) == ioDone ? 1 : sioBusyOrNoData;
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        if (!previousWriteGone(record))
+            return sioBusyOrNoData;
+        const uint8_t data = static_cast<uint8_t>(byte & 0xFF);
+        if (startWrite(record, &data, 1) == ioFailed)
+            return sioCannotStart;
+        return waitWrite(record, byteWaitMs) == ioDone ? 1 : sioBusyOrNoData;
+    });
 }
 
 int32_t sioPuts(int32_t port, const uint8_t *buffer, int32_t length)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    if (!buffer || length <= 0)
-        return sioBadArgument;
-    if (!previousWriteGone(*record))
-        return sioBusyOrNoData;
-    if (startWrite(*record, buffer, static_cast<std::size_t>(length)) == ioFailed)
-        return sioCannotStart;
-    return 1;
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        if (!buffer || length <= 0)
+            return sioBadArgument;
+        if (!previousWriteGone(record))
+            return sioBusyOrNoData;
+        if (startWrite(record, buffer, static_cast<std::size_t>(length)) == ioFailed)
+            return sioCannotStart;
+        return 1;
+    });
 }
 
 int32_t sioGetc(int32_t port)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    if (const int pushed = takePushedBack(*record); pushed >= 0)
-        return pushed;
-    DriverStatus status;
-    readDriverStatus(*record, status);
-    uint8_t byte = 0;
-    const int n = readArrived(*record, &byte, 1);
-    if (n < 0)
-        return sioCannotStart;
-    return n == 0 ? sioBusyOrNoData : (byte & record->dataMask.load());
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        if (const int pushed = takePushedBack(record); pushed >= 0)
+            return pushed;
+        DriverStatus status;
+        readDriverStatus(record, status);
+        uint8_t byte = 0;
+        const int n = readArrived(record, &byte, 1);
+        if (n < 0)
+            return sioCannotStart;
+        return n == 0 ? sioBusyOrNoData : (byte & record.dataMask.load());
+    });
 }
 
 int32_t sioGets(int32_t port, uint8_t *buffer, int32_t length)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    if (!buffer || length < 0)
-        return sioCannotStart;
-    if (length == 0)
-        return 0;
-    if (const int pushed = takePushedBack(*record); pushed >= 0) {
-        buffer[0] = static_cast<uint8_t>(pushed);
-        return 1;
-    }
-    DriverStatus status;
-    readDriverStatus(*record, status);
-    const int n = readArrived(*record, buffer, static_cast<std::size_t>(length));
-    return n < 0 ? sioCannotStart : n;
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        if (!buffer || length < 0)
+            return sioCannotStart;
+        if (length == 0)
+            return 0;
+        if (const int pushed = takePushedBack(record); pushed >= 0) {
+            buffer[0] = static_cast<uint8_t>(pushed);
+            return 1;
+        }
+        DriverStatus status;
+        readDriverStatus(record, status);
+        const int n = readArrived(record, buffer, static_cast<std::size_t>(length));
+        return n < 0 ? sioCannotStart : n;
+    });
 }
 
 int32_t sioUnGetc(int32_t port, int32_t byte)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    record->pushedBack = static_cast<int16_t>(byte & 0xFF);
-    return 0;
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        record.pushedBack = static_cast<int16_t>(byte & 0xFF);
+        return 0;
+    });
 }
 
 int32_t sioTxClear(int32_t port)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    abortWrite(*record);
-    purgeKernelBuffers(record->device.load(), PurgeDirection::output);
-    return 0;
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        abortWrite(record);
+        purgeKernelBuffers(record.device.load(), PurgeDirection::output);
+        return 0;
+    });
 }
 
 int32_t sioRxClear(int32_t port)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    purgeKernelBuffers(record->device.load(), PurgeDirection::input);
-    dropArrived(*record);
-    record->pushedBack = -1;
-    return 0;
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        purgeKernelBuffers(record.device.load(), PurgeDirection::input);
+        dropArrived(record);
+        record.pushedBack = -1;
+        return 0;
+    });
 }
 
 int32_t sioTxQue(int32_t port)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    DriverStatus status;
-    return readDriverStatus(*record, status) ? static_cast<int32_t>(status.outQueue) : 0;
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        DriverStatus status;
+        return readDriverStatus(record, status) ? static_cast<int32_t>(status.outQueue) : 0;
+    });
 }
 
 int32_t sioRxQue(int32_t port)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    DriverStatus status;
-    return readDriverStatus(*record, status) ? static_cast<int32_t>(status.inQueue) : 0;
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        DriverStatus status;
+        return readDriverStatus(record, status) ? static_cast<int32_t>(status.inQueue) : 0;
+    });
 }
 
 int32_t sioStatus(int32_t port, int32_t mask)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    DriverStatus status;
-    return readDriverStatus(*record, status)
-        ? static_cast<int32_t>(status.errors & static_cast<uint32_t>(mask))
-        : -1;
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        DriverStatus status;
+        return readDriverStatus(record, status)
+            ? static_cast<int32_t>(status.errors & static_cast<uint32_t>(mask))
+            : -1;
+    });
 }
 
 int32_t sioReadAvailable(int32_t port, uint8_t *buffer, int32_t max)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    if (const int pushed = takePushedBack(*record); pushed >= 0) {
-        buffer[0] = static_cast<uint8_t>(pushed);
-        return 1;
-    }
-    DriverStatus status;
-    // A device that does not answer has no flags to report; earlier ones were reported already.
-    const bool answered = readDriverStatus(*record, status);
-    record->lastErrors = status.errors;
-    if (!answered || status.inQueue == 0)
-        return 0;
-    const int n = readArrived(*record, buffer, static_cast<std::size_t>(max));
-    return n < 0 ? sioCannotStart : n;
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        if (const int pushed = takePushedBack(record); pushed >= 0) {
+            buffer[0] = static_cast<uint8_t>(pushed);
+            return 1;
+        }
+        DriverStatus status;
+        // A device that does not answer has no flags to report; earlier ones were reported already.
+        const bool answered = readDriverStatus(record, status);
+        record.lastErrors = status.errors;
+        if (!answered || status.inQueue == 0)
+            return 0;
+        const int n = readArrived(record, buffer, static_cast<std::size_t>(max));
+        return n < 0 ? sioCannotStart : n;
+    });
 }
 
 } // namespace corvalib

@@ -27,28 +27,24 @@ template <class Change> int32_t changeAndApply(PortRecord &record, Change change
 int32_t sioParmsExt(
     int32_t port, int32_t parity, int32_t stopBits, int32_t dataBits, int32_t errorChar, int32_t flowMode)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    record->dataMask = dataMaskFor(dataBits);
-    return changeAndApply(*record, [&](LineSettings &settings) {
-        settings.parity = parity;
-        settings.stopBits = stopBits;
-        settings.dataBits = dataBits;
-        setErrorCharAndFlow(settings, errorChar, flowMode);
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        record.dataMask = dataMaskFor(dataBits);
+        return changeAndApply(record, [&](LineSettings &settings) {
+            settings.parity = parity;
+            settings.stopBits = stopBits;
+            settings.dataBits = dataBits;
+            setErrorCharAndFlow(settings, errorChar, flowMode);
+        });
     });
 }
 
 int32_t sioBaud(int32_t port, int32_t baud)
 {
-    int32_t failure = 0;
-    PortRecord *record = openPortRecord(port, failure);
-    if (!record)
-        return failure;
-    const int32_t applied = changeAndApply(
-        *record, [&](LineSettings &settings) { settings.baudRate = static_cast<uint32_t>(baud); });
-    return applied == 0 ? 1 : applied;
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        const int32_t applied = changeAndApply(
+            record, [&](LineSettings &settings) { settings.baudRate = static_cast<uint32_t>(baud); });
+        return applied == 0 ? 1 : applied;
+    });
 }
 
 } // namespace corvalib

@@ -121,6 +121,16 @@ void TxQueueAccess::removeFront(int channel)
     q.entries.pop_front();
 }
 
+bool txQueueTakeFront(int channel, uint8_t *buffer, std::size_t capacity, std::size_t &length)
+{
+    TxQueueAccess access;
+    if (!access.hasEntry(channel))
+        return false;
+    length = access.copyFront(channel, buffer, capacity);
+    access.removeFront(channel);
+    return true;
+}
+
 void releaseTxQueues()
 {
     resident().release();

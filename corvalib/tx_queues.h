@@ -52,6 +52,11 @@ private:
     std::lock_guard<std::mutex> guard;
 };
 
+// Copies the first entry of a channel's queue into buffer (as TxQueueAccess::copyFront) and
+// removes it, holding txQueueLock for no longer; false when the queue has no entry. For workers
+// whose entry counts as done whether or not its write succeeds.
+bool txQueueTakeFront(int channel, uint8_t *buffer, std::size_t capacity, std::size_t &length);
+
 // Frees the queues at unload; nothing may use them afterwards.
 void releaseTxQueues();
 

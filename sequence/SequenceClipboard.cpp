@@ -48,6 +48,19 @@ void publishClipboardSequence(const ClSequence &sequence, int32_t representation
     Common_Function::clipboardSetText(clipboardText, Common_Function::clipboardFormatText);
 }
 
+// The copy shared by both sides: the record goes whole into its own kind's clipboard record, and
+// what both kinds share into a fresh record of the other kind.
+template <class Side, class OtherSide>
+void copyToClipboard(int16_t index, int32_t representation, typename Side::Record &clipboardRecord,
+    typename OtherSide::Record &otherClipboardRecord)
+{
+    const typename Side::Record &source = definedRecordAt<Side>(index);
+    Side::copy(clipboardRecord, source);
+    OtherSide::init(otherClipboardRecord);
+    takeSharedFields(otherClipboardRecord, source);
+    publishClipboardSequence(source.sequence, representation);
+}
+
 // The paste shared by both sides; Side::Record is the record of the list pasted into.
 template <class Side>
 bool paste(typename Side::Record &record, const typename Side::Record &internalRecord, int32_t representation,
@@ -70,20 +83,14 @@ bool paste(typename Side::Record &record, const typename Side::Record &internalR
 
 void copySendSeqToClipboard(int16_t index, int32_t representation)
 {
-    const SendSequenceRecord &source = definedRecordAt<SendSide>(index);
-    copySendSeqRecord(clipboardSendRecord, source);
-    initReceiveSeqRecord(clipboardReceiveRecord);
-    takeSharedFields(clipboardReceiveRecord, source);
-    publishClipboardSequence(source.sequence, representation);
+    copyToClipboard<SendSide, ReceiveSide>(
+        index, representation, clipboardSendRecord, clipboardReceiveRecord);
 }
 
 void copyReceiveSeqToClipboard(int16_t index, int32_t representation)
 {
-    const ReceiveSequenceRecord &source = definedRecordAt<ReceiveSide>(index);
-    copyReceiveSeqRecord(clipboardReceiveRecord, source);
-    initSendSeqRecord(clipboardSendRecord);
-    takeSharedFields(clipboardSendRecord, source);
-    publishClipboardSequence(source.sequence, representation);
+    copyToClipboard<ReceiveSide, SendSide>(
+        index, representation, clipboardReceiveRecord, clipboardSendRecord);
 }
 
 bool pasteSendSeqFromClipboard(SendSequenceRecord &record, int32_t representation)

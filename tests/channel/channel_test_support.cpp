@@ -3,20 +3,8 @@
 #include "platform/modDLLSupport.h"
 
 #include <QString>
-#include <thread>
 
 namespace tess::test {
-
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 std::vector<SequenceElement> elementsOf(const std::string &bytes)
 {

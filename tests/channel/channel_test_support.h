@@ -2,6 +2,7 @@
 
 #include "comm/ClCommChannel.h"
 #include "sequence/SequenceElement.h"
+#include "tests/common/waiting.h"
 
 #include <chrono>
 #include <functional>
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace tess::test {
-
-// Polls condition until it holds or the limit passes; false then.
-bool waitUntil(
-    const std::function<bool()> &condition, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // An element array as sequences hold it: the bytes, then the end marker -1.
 std::vector<SequenceElement> elementsOf(const std::string &bytes);

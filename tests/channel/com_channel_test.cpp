@@ -3,7 +3,7 @@
 #include "comm/ClCommChannel.h"
 #include "platform/modDLLSupport.h"
 #include "tests/channel/channel_test_support.h"
-#include "tests/channel/pty_line.h"
+#include "tests/common/pty_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ constexpr int32_t com5Index = 4;
 class ComChannelObject : public ::testing::Test
 {
 protected:
-    ComChannelObject() { writePortMap("COM5=" + line.slavePath() + "\n"); }
+    ComChannelObject() { writePortMap({ "COM5=" + line.slavePath() }); }
 
     void SetUp() override
     {
@@ -31,7 +31,7 @@ protected:
         ASSERT_EQ(target.channelStatus(), ChannelStatus::Open) << target.channelLastError().toStdString();
     }
 
-    PtyLine line;
+    PtyPeer line;
     ClCommChannel channel;
 };
 
@@ -44,7 +44,7 @@ TEST_F(ComChannelObject, opensTransmitsReceivesClosesAndReopens)
     EXPECT_EQ(channel.channelLastErrNum(), 0);
 
     EXPECT_TRUE(transmitText(channel, "hello"));
-    EXPECT_EQ(line.read(5), "hello");
+    EXPECT_EQ(line.readText(5), "hello");
     EXPECT_TRUE(waitUntil([&] { return channel.transmitBufferEmpty(); }));
 
     line.write("world");
@@ -56,13 +56,13 @@ TEST_F(ComChannelObject, opensTransmitsReceivesClosesAndReopens)
     channel.closeChannel();
     EXPECT_EQ(channel.channelStatus(), ChannelStatus::Closed);
     EXPECT_FALSE(channel.IsOpen());
-    EXPECT_TRUE(line.slaveClosed());
+    EXPECT_TRUE(line.waitForSlaveClosed());
     EXPECT_FALSE(transmitText(channel, "lost"));
 
     channel.openChannel();
     ASSERT_EQ(channel.channelStatus(), ChannelStatus::Open) << channel.channelLastError().toStdString();
     EXPECT_TRUE(transmitText(channel, "again"));
-    EXPECT_EQ(line.read(5), "again");
+    EXPECT_EQ(line.readText(5), "again");
 }
 
 TEST_F(ComChannelObject, aComNumberMappedToNothingIsNotAvailable)
@@ -94,7 +94,7 @@ TEST_F(ComChannelObject, aPortInUseByAnotherChannelIsRefusedAndKeepsWorking)
     EXPECT_EQ(second.channelLastErrNum(), -2);
 
     EXPECT_TRUE(transmitText(channel, "still here"));
-    EXPECT_EQ(line.read(10), "still here");
+    EXPECT_EQ(line.readText(10), "still here");
     line.write("and back");
     EXPECT_EQ(receiveOnQueue(1, 8), "and back");
 }
@@ -105,7 +105,7 @@ TEST_F(ComChannelObject, reconfiguresTheOpenPortAndReportsAPortThatAnErrorClosed
     channel.setChannelSettings(QStringLiteral("COM5:19200,EVEN,7,2"));
     EXPECT_EQ(channel.channelStatus(), ChannelStatus::Open);
     EXPECT_TRUE(transmitText(channel, "framed"));
-    EXPECT_EQ(line.read(6), "framed");
+    EXPECT_EQ(line.readText(6), "framed");
 
     // A replacement character that does not fit a byte closes the port: the channel says so.
     channel.setChannelSettings(QStringLiteral("COM5:19200,EVEN,7,2,NONE,300"));
@@ -113,7 +113,7 @@ TEST_F(ComChannelObject, reconfiguresTheOpenPortAndReportsAPortThatAnErrorClosed
     EXPECT_FALSE(channel.IsOpen());
     EXPECT_EQ(channel.channelLastError(), QStringLiteral("Overflow (#6)"));
     EXPECT_EQ(channel.channelLastErrNum(), 6);
-    EXPECT_TRUE(line.slaveClosed());
+    EXPECT_TRUE(line.waitForSlaveClosed());
     EXPECT_EQ(channel.channelSettings(), QStringLiteral("COM5:19200,EVEN,7,2,NONE,300"));
 
     // The same text fails the open the same way, and the port stays closed.
@@ -134,7 +134,7 @@ TEST_F(ComChannelObject, anIllegalTextLeavesTheOpenChannelWithItsSettings)
     EXPECT_TRUE(channel.IsOpen());
     EXPECT_EQ(channel.channelSettings(), QStringLiteral("COM5:9600,NONE,8,1"));
     EXPECT_TRUE(transmitText(channel, "ok"));
-    EXPECT_EQ(line.read(2), "ok");
+    EXPECT_EQ(line.readText(2), "ok");
 }
 
 TEST_F(ComChannelObject, transmitTakesAtMost4096ElementsAndNeverTheEndMarker)
@@ -143,11 +143,11 @@ TEST_F(ComChannelObject, transmitTakesAtMost4096ElementsAndNeverTheEndMarker)
     const std::vector<SequenceElement> abc = elementsOf("abc");
     EXPECT_TRUE(channel.transmitData(abc, -5, 100));
     EXPECT_TRUE(transmitText(channel, "d"));
-    EXPECT_EQ(line.read(4), "abcd");
+    EXPECT_EQ(line.readText(4), "abcd");
 
     const std::string full(4096, 'x');
     EXPECT_TRUE(transmitText(channel, full));
-    EXPECT_EQ(line.read(4096), full);
+    EXPECT_EQ(line.readText(4096), full);
 
     EXPECT_FALSE(transmitText(channel, std::string(4097, 'y')));
     EXPECT_EQ(channel.channelStatus(), ChannelStatus::Error);
@@ -194,8 +194,7 @@ TEST_F(ComChannelObject, queueAndModemWatchingChangeOnlyWhileClosed)
 
 TEST_F(ComChannelObject, portsThatThePortMapLeadsToADeviceAreAvailable)
 {
-    writePortMap(
-        "COM5=" + line.slavePath() + "\nCOM250=" + line.slavePath() + "\nCOM251=/dev/tessaline-none\n");
+    writePortMap({ "COM5=" + line.slavePath(), "COM250=" + line.slavePath(), "COM251=/dev/tessaline-none" });
     EXPECT_TRUE(ClCommChannel::rs232_isPortAvailable(5));
     EXPECT_FALSE(ClCommChannel::rs232_isPortAvailable(251));
     EXPECT_FALSE(ClCommChannel::rs232_isPortAvailable(120));

@@ -1,35 +1,22 @@
 #pragma once
 
 #include "corvalib/corvalib.h"
-#include "tests/common/test_environment.h"
+#include "tests/common/corvalib_library.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <string>
-
 namespace tess::test {
 
-// The built libcorvalib.so, loaded by name and bound export by export the way the program does.
-class LoadedCorvalib
+// The built libcorvalib.so, loaded by name and bound export by export the way the program does;
+// a library that does not load or lacks an export fails the test.
+class LoadedCorvalib : public CorvalibLibrary
 {
 public:
     LoadedCorvalib()
     {
-        const std::string path = binaryDir() + "/libcorvalib.so";
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            ADD_FAILURE() << "cannot load " << path << ": " << dlerror();
+        if (!loadFailure().empty())
+            ADD_FAILURE() << loadFailure();
     }
-    LoadedCorvalib(const LoadedCorvalib &) = delete;
-    LoadedCorvalib &operator=(const LoadedCorvalib &) = delete;
-    ~LoadedCorvalib()
-    {
-        if (handle != nullptr)
-            dlclose(handle);
-    }
-
-    void *symbol(const char *name) const { return handle != nullptr ? dlsym(handle, name) : nullptr; }
 
     // The export of that name with the type declared in corvalib.h; fails the test when missing.
     template <class Function> Function *bind(const char *name) const
@@ -38,9 +25,6 @@ public:
         EXPECT_NE(address, nullptr) << name << " is not exported";
         return reinterpret_cast<Function *>(address);
     }
-
-private:
-    void *handle = nullptr;
 };
 
 } // namespace tess::test

@@ -1,13 +1,13 @@
 // FTDI monitoring taps through libcorvalib.so's exports, on the simulated D2XX library.
 
-#include "tests/ftdi/loaded_corvalib.h"
-#include "tests/sim/sim_test_support.h"
+#include "tests/ftdi/sim_ftdi_test.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 
 using tess::test::dataText;
+using tess::test::isChannelLost;
 using tess::test::onQueue;
 using tess::test::RxRecord;
 using tess::test::waitUntil;
@@ -16,7 +16,7 @@ namespace {
 
 constexpr int32_t programPriority = 14;
 
-class FtdiTap : public ::testing::Test
+class FtdiTap : public tess::test::SimFtdiTest
 {
 protected:
     void SetUp() override
@@ -44,29 +44,9 @@ protected:
         return state.open == 1 && state.eventMask == 7;
     }
 
-    // Makes everything injected while the worker is held appear to it at once.
-    void holdWorker(int device)
-    {
-        simFtHoldStatus(device, 1);
-        ASSERT_TRUE(waitUntil([&] { return simFtHeldCalls(device) == 1; }));
-    }
-
-    bool collectUntil(
-        const tess::test::RecordPredicate &done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        return lib.collectUntil(records, done, limit);
-    }
-
-    tess::test::LoadedCorvalib lib;
     int tapA = -1;
     int tapB = -1;
-    std::vector<RxRecord> records;
 };
-
-bool isChannelLost(const RxRecord &record)
-{
-    return record.status == 0x0020 && record.data.empty();
-}
 
 TEST_F(FtdiTap, bothLineSidesArriveOnTheirQueuesWithTimeStampsAndStatusBits)
 {

@@ -1,13 +1,13 @@
 // The tap accessory through libcorvalib.so's exports, on the simulated D2XX library and its
 // accessory responder.
 
-#include "tests/ftdi/loaded_corvalib.h"
-#include "tests/sim/sim_test_support.h"
+#include "tests/ftdi/sim_ftdi_test.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 using tess::test::dataText;
+using tess::test::isChannelLost;
 using tess::test::onQueue;
 using tess::test::RxRecord;
 using tess::test::waitUntil;
@@ -29,7 +29,7 @@ struct StartArguments
     int32_t timeMode = 0;
 };
 
-class KestroAccessory : public ::testing::Test
+class KestroAccessory : public tess::test::SimFtdiTest
 {
 protected:
     void SetUp() override
@@ -60,23 +60,10 @@ protected:
         return state.open == 1 && state.acquiring == 1 && state.eventMask == 1;
     }
 
-    // Makes everything the accessory sends while the worker is held reach it in one read.
-    void holdWorker()
-    {
-        simFtHoldStatus(accessory, 1);
-        ASSERT_TRUE(waitUntil([&] { return simFtHeldCalls(accessory) == 1; }));
-    }
-
     void data(bool dce, const std::string &bytes, uint8_t flags = 0)
     {
         for (char c : bytes)
             simFtAccessoryData(accessory, dce ? 1 : 0, static_cast<uint8_t>(c), flags);
-    }
-
-    bool collectUntil(
-        const tess::test::RecordPredicate &done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        return lib.collectUntil(records, done, limit);
     }
 
     std::vector<std::string> texts(int queue) const
@@ -87,15 +74,8 @@ protected:
         return result;
     }
 
-    tess::test::LoadedCorvalib lib;
     int accessory = -1;
-    std::vector<RxRecord> records;
 };
-
-bool isChannelLost(const RxRecord &record)
-{
-    return record.status == 0x0020 && record.data.empty();
-}
 
 TEST_F(KestroAccessory, startSendsTheLineConfigurationAndSwitchesTheAcquisitionOn)
 {
@@ -131,7 +111,7 @@ TEST_F(KestroAccessory, startSendsTheLineConfigurationAndSwitchesTheAcquisitionO
 TEST_F(KestroAccessory, bothSidesArriveOnTheirQueuesWithConsecutiveBytesOfOneSideInOneRecord)
 {
     ASSERT_EQ(start(), 0);
-    holdWorker();
+    holdWorker(accessory);
     data(true, "abc");
     data(false, "x");
     data(true, "yz");
@@ -161,7 +141,7 @@ TEST_F(KestroAccessory, aByteWithAnErrorEndsItsRecordWithTheErrorBit)
         { FlagCase { 0x40, 0x0004, "?" }, FlagCase { 0x80, 0x0008, "b" }, FlagCase { 0x20, 0x0010, "b" } }) {
         SCOPED_TRACE(c.statusBit);
         records.clear();
-        holdWorker();
+        holdWorker(accessory);
         data(true, "a");
         data(true, "b", c.flag);
         data(true, "c");

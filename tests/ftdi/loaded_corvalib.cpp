@@ -3,20 +3,16 @@
 #include "tests/common/test_environment.h"
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <stdexcept>
-#include <thread>
 
 namespace tess::test {
 namespace {
 
-template <typename Function> Function bind(void *handle, const char *name)
+// The D2XX library is chosen by the environment, so it is set before the library loads.
+std::unique_ptr<CorvalibLibrary> loadWithD2xx(const std::string &d2xxLibrary)
 {
-    auto function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!function)
-        throw std::runtime_error(std::string("libcorvalib.so lacks ") + name);
-    return function;
+    setenv("TESSALINE_D2XX_LIBRARY", (binaryDir() + "/" + d2xxLibrary).c_str(), 1);
+    return std::make_unique<CorvalibLibrary>();
 }
 
 } // namespace
@@ -27,25 +23,10 @@ std::string RxRecord::text() const
 }
 
 LoadedCorvalib::LoadedCorvalib(const std::string &d2xxLibrary)
+    : library(loadWithD2xx(d2xxLibrary))
 {
-    setenv("TESSALINE_D2XX_LIBRARY", (binaryDir() + "/" + d2xxLibrary).c_str(), 1);
-    handle = dlopen((binaryDir() + "/libcorvalib.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        throw std::runtime_error(dlerror());
-    initFtdiMonitor = bind<decltype(initFtdiMonitor)>(handle, "libInitFTDIMonitor");
-    closeFtdiMonitor = bind<decltype(closeFtdiMonitor)>(handle, "libCloseFTDIMonitor");
-    initKestroMonitor = bind<decltype(initKestroMonitor)>(handle, "libInitKestroMonitor");
-    closeKestroMonitor = bind<decltype(closeKestroMonitor)>(handle, "libCloseKestroMonitor");
-    initHiresTime = bind<decltype(initHiresTime)>(handle, "libInitHiresTime");
-    getHiresTime = bind<decltype(getHiresTime)>(handle, "libGetHiresTime");
-    rxQueueRead = bind<decltype(rxQueueRead)>(handle, "libRXQueueRead");
-    bind<decltype(&::libInit)>(handle, "libInit")();
+    CORVALIB_REQUIRED(*library, libInit)();
     initHiresTime(0);
-}
-
-LoadedCorvalib::~LoadedCorvalib()
-{
-    dlclose(handle);
 }
 
 std::optional<RxRecord> LoadedCorvalib::read()
@@ -76,17 +57,6 @@ bool LoadedCorvalib::collectUntil(
             return done(records);
         },
         limit);
-}
-
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 std::vector<RxRecord> onQueue(const std::vector<RxRecord> &records, int channel)

@@ -4,10 +4,13 @@
 // binding pointed at a simulated D2XX library of the same folder.
 
 #include "corvalib/corvalib.h"
+#include "tests/common/corvalib_library.h"
+#include "tests/common/waiting.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,30 +36,28 @@ public:
     // d2xxLibrary names a file in the bin folder; it becomes TESSALINE_D2XX_LIBRARY. The library is
     // initialised (libInit, libInitHiresTime 0) as the program does at start-up.
     explicit LoadedCorvalib(const std::string &d2xxLibrary = "libftd2xx_sim.so");
-    ~LoadedCorvalib();
-    LoadedCorvalib(const LoadedCorvalib &) = delete;
-    LoadedCorvalib &operator=(const LoadedCorvalib &) = delete;
 
     std::optional<RxRecord> read();
     // Reads records into `records` until `done` holds for them or the limit passes; false then.
     bool collectUntil(std::vector<RxRecord> &records, const RecordPredicate &done,
         std::chrono::milliseconds limit = std::chrono::seconds(10));
 
-    decltype(&::libInitFTDIMonitor) initFtdiMonitor = nullptr;
-    decltype(&::libCloseFTDIMonitor) closeFtdiMonitor = nullptr;
-    decltype(&::libInitKestroMonitor) initKestroMonitor = nullptr;
-    decltype(&::libCloseKestroMonitor) closeKestroMonitor = nullptr;
-    decltype(&::libInitHiresTime) initHiresTime = nullptr;
-    decltype(&::libGetHiresTime) getHiresTime = nullptr;
+private:
+    // Declared before the exports, which are bound from it in declaration order.
+    std::unique_ptr<CorvalibLibrary> library;
+
+public:
+    decltype(&::libInitFTDIMonitor) initFtdiMonitor = CORVALIB_REQUIRED(*library, libInitFTDIMonitor);
+    decltype(&::libCloseFTDIMonitor) closeFtdiMonitor = CORVALIB_REQUIRED(*library, libCloseFTDIMonitor);
+    decltype(&::libInitKestroMonitor) initKestroMonitor = CORVALIB_REQUIRED(*library, libInitKestroMonitor);
+    decltype(&::libCloseKestroMonitor) closeKestroMonitor
+        = CORVALIB_REQUIRED(*library, libCloseKestroMonitor);
+    decltype(&::libInitHiresTime) initHiresTime = CORVALIB_REQUIRED(*library, libInitHiresTime);
+    decltype(&::libGetHiresTime) getHiresTime = CORVALIB_REQUIRED(*library, libGetHiresTime);
 
 private:
-    void *handle = nullptr;
-    decltype(&::libRXQueueRead) rxQueueRead = nullptr;
+    decltype(&::libRXQueueRead) rxQueueRead = CORVALIB_REQUIRED(*library, libRXQueueRead);
 };
-
-// Polls `condition` until it holds or the limit passes.
-bool waitUntil(
-    const std::function<bool()> &condition, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // Records of one queue number, and their data joined.
 std::vector<RxRecord> onQueue(const std::vector<RxRecord> &records, int channel);

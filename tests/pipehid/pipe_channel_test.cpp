@@ -1,7 +1,7 @@
+#include "tests/common/waiting.h"
 #include "tests/corvalib/loaded_corvalib.h"
 #include "tests/pipehid/pipe_server.h"
 #include "tests/pipehid/rx_records.h"
-#include "tests/pipehid/waiting.h"
 
 #include <gtest/gtest.h>
 

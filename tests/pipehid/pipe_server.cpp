@@ -1,7 +1,7 @@
 #include "tests/pipehid/pipe_server.h"
 
 #include "tests/common/test_environment.h"
-#include "tests/pipehid/waiting.h"
+#include "tests/common/waiting.h"
 
 #include <gtest/gtest.h>
 

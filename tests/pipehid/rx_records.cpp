@@ -1,6 +1,6 @@
 #include "tests/pipehid/rx_records.h"
 
-#include "tests/pipehid/waiting.h"
+#include "tests/common/waiting.h"
 
 #include <gtest/gtest.h>
 

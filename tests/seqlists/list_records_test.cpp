@@ -5,10 +5,6 @@ using namespace modSequenceManagement;
 
 namespace {
 
-constexpr int16_t Any = SpecialCharacter::AnyByte;
-constexpr int16_t Mask = SpecialCharacter::MaskedByte;
-constexpr int16_t Not = SpecialCharacter::NotByte;
-
 // The two lists share their operations; a side names the operations of one of them.
 struct ListSide
 {

@@ -12,39 +12,21 @@
 #include "sequence/MainWindowServices.h"
 #include "sequence/SequenceClipboard.h"
 #include "sequence/modSequenceManagement.h"
+#include "tests/common/qstring_printer.h"
+#include "tests/common/sequence_elements.h"
 
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <string>
 #include <vector>
 
-// Readable QString values in assertion messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace seqlists {
 
-using Elements = std::vector<int16_t>;
-
-inline ClSequence sequenceOf(const Elements &elements)
-{
-    ClSequence sequence;
-    for (const int16_t e : elements)
-        sequence.appendCharacter(e);
-    return sequence;
-}
-
-inline Elements elementsOf(const ClSequence &sequence)
-{
-    Elements elements;
-    for (int32_t i = 0; i < sequence.size(); ++i)
-        elements.push_back(sequence.getCharacter(i));
-    return elements;
-}
+using namespace tess::test::special;
+using tess::test::Elements;
+using tess::test::elementsOf;
+using tess::test::sequenceOf;
 
 // Records the main window's list services in the order they were called.
 class RecordingMainWindow final : public NullMainWindowServices

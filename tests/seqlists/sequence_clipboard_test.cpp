@@ -5,10 +5,6 @@ using namespace modSequenceManagement;
 
 namespace {
 
-constexpr int16_t Any = SpecialCharacter::AnyByte;
-constexpr int16_t Mask = SpecialCharacter::MaskedByte;
-constexpr int16_t Not = SpecialCharacter::NotByte;
-
 // The editor control's clipboard: records what it was given, answers with a script.
 class FakeEditor final : public EditSequenceClipboard
 {

@@ -70,7 +70,7 @@ TEST(ClSequenceStore, SetSequenceStopsAtEndMarkerAndNeverReadsTheLastEntry)
         { { Mask, 15, 5, Any, -1 }, { Mask, 15, 5, Any } },
     };
     for (const Case &c : cases) {
-        ClSequence seq = makeSequence({ 1, 2, 3, 4, 5 });
+        ClSequence seq = sequenceOf({ 1, 2, 3, 4, 5 });
         seq.setSequence(c.array);
         EXPECT_EQ(elementsOf(seq), c.expected);
         expectStoredArrayConsistent(seq);
@@ -80,7 +80,7 @@ TEST(ClSequenceStore, SetSequenceStopsAtEndMarkerAndNeverReadsTheLastEntry)
 TEST(ClSequenceStore, IntSequenceRoundTripKeepsEveryElement)
 {
     const ClSequence original
-        = makeSequence({ 0, 255, Any, Opt, Delay, 10, Brk, Line, 3, Mask, 240, 48, Not, 7 });
+        = sequenceOf({ 0, 255, Any, Opt, Delay, 10, Brk, Line, 3, Mask, 240, 48, Not, 7 });
     ClSequence copy;
     copy.setSequence(original.IntSequence());
     EXPECT_TRUE(copy.isEqual(original));
@@ -92,7 +92,7 @@ TEST(ClSequenceStore, CopyFromTakesContentAndCapacityButKeepsOwnCursorCount)
     for (int i = 0; i < 3000; ++i)
         big.appendCharacter(1);
     big.setNumOfCursors(5);
-    ClSequence small = makeSequence({ 7, 8 });
+    ClSequence small = sequenceOf({ 7, 8 });
     small.setNumOfCursors(2);
     small.setCursors(1, 1);
 
@@ -122,7 +122,7 @@ TEST(ClSequenceStore, ClearKeepsCapacityAndResetsCursors)
 
 TEST(ClSequenceValues, AcceptsBytesAndTheSevenSpecialCharacters)
 {
-    ClSequence seq = makeSequence({ 0 });
+    ClSequence seq = sequenceOf({ 0 });
     for (int16_t value : { 0, 1, 127, 128, 255, -63, -35, -38, -37, -33, -94, -126 }) {
         seq.setCharacter(0, value);
         EXPECT_EQ(seq.getCharacter(0), value);
@@ -133,7 +133,7 @@ TEST(ClSequenceValues, RefusesEverythingElseLeavingTheContentAlone)
 {
     for (int16_t value : { -1, -2, -32, -64, -127, 256, 32767, -32768 }) {
         SCOPED_TRACE(value);
-        ClSequence seq = makeSequence({ 1, 2, 3 });
+        ClSequence seq = sequenceOf({ 1, 2, 3 });
         const std::string message = "Illegal character ASCII=" + std::to_string(value);
         expectInternalError([&] { seq.setCharacter(1, value); }, 1002, message);
         expectInternalError([&] { seq.insertCharacter(1, value); }, 1002, message);
@@ -145,7 +145,7 @@ TEST(ClSequenceValues, RefusesEverythingElseLeavingTheContentAlone)
 
 TEST(ClSequenceValues, AnEndMarkerCannotCutTheContentShort)
 {
-    ClSequence seq = makeSequence({ 65, 66, 67 });
+    ClSequence seq = sequenceOf({ 65, 66, 67 });
     expectInternalError([&] { seq.setCharacter(1, -1); }, 1002, "Illegal character ASCII=-1");
     ClSequence reread;
     reread.setSequence(seq.IntSequence());
@@ -154,8 +154,8 @@ TEST(ClSequenceValues, AnEndMarkerCannotCutTheContentShort)
 
 TEST(ClSequenceEditing, InsertRemoveAndParts)
 {
-    ClSequence seq = makeSequence({ 9 });
-    seq.insertSequence(0, makeSequence({ 1, 2, 3 }));
+    ClSequence seq = sequenceOf({ 9 });
+    seq.insertSequence(0, sequenceOf({ 1, 2, 3 }));
     EXPECT_EQ(elementsOf(seq), (Elements { 1, 2, 3, 9 }));
     seq.insertSequence(2, seq); // inserting a sequence into itself inserts its old content
     EXPECT_EQ(elementsOf(seq), (Elements { 1, 2, 1, 2, 3, 9, 3, 9 }));
@@ -174,7 +174,7 @@ TEST(ClSequenceEditing, InsertRemoveAndParts)
     EXPECT_EQ(seq.size(), 3);
     expectStoredArrayConsistent(seq);
 
-    ClSequence part = makeSequence({ 77 });
+    ClSequence part = sequenceOf({ 77 });
     seq.getPart(1, 2, part);
     EXPECT_EQ(elementsOf(part), (Elements { 9, 3 }));
     seq.getPart(2, 1, part);
@@ -185,7 +185,7 @@ TEST(ClSequenceEditing, InsertRemoveAndParts)
 
 TEST(ClSequenceEditing, AppendFromStringTakesAnsiCodes)
 {
-    ClSequence seq = makeSequence({ 1 });
+    ClSequence seq = sequenceOf({ 1 });
     seq.appendFromString(QString::fromUtf8("xA\u20ACB\u0100"), 2, 5);
     EXPECT_EQ(elementsOf(seq), (Elements { 1, 65, 128, 66, 63 }));
     seq.appendFromString(QStringLiteral("Q"), 1, 1);
@@ -214,9 +214,9 @@ TEST(ClSequenceEditing, GetPartAltSlices)
         { 2147483647, 2147483647, {} },
         { -2147483647 - 1, 2147483647, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
     };
-    const ClSequence seq = makeSequence({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    const ClSequence seq = sequenceOf({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
     for (const Case &c : cases) {
-        ClSequence part = makeSequence({ 99 });
+        ClSequence part = sequenceOf({ 99 });
         seq.getPartAlt(part, c.start, c.length);
         EXPECT_EQ(elementsOf(part), c.expected) << "start " << c.start << " length " << c.length;
     }
@@ -241,7 +241,7 @@ TEST(ClSequenceErrors, ArgumentErrorsReportTheirNumberAndText)
         { "setCharacter size", [](ClSequence &s) { s.setCharacter(3, 1); }, 1003, "Illegal sequence index" },
         { "insert -1", [](ClSequence &s) { s.insertCharacter(-1, 1); }, 1003, "Illegal insert position" },
         { "insert size+1", [](ClSequence &s) { s.insertCharacter(4, 1); }, 1003, "Illegal insert position" },
-        { "insertSequence size+1", [](ClSequence &s) { s.insertSequence(4, makeSequence({ 1 })); }, 1003,
+        { "insertSequence size+1", [](ClSequence &s) { s.insertSequence(4, sequenceOf({ 1 })); }, 1003,
             "Illegal insert position" },
         { "remove size", [](ClSequence &s) { s.removeCharacter(3); }, 1003,
             "Illegal sequence index for remove" },
@@ -272,7 +272,7 @@ TEST(ClSequenceErrors, ArgumentErrorsReportTheirNumberAndText)
     };
     for (const Case &tc : cases) {
         SCOPED_TRACE(tc.what);
-        ClSequence seq = makeSequence({ 1, 2, 3 });
+        ClSequence seq = sequenceOf({ 1, 2, 3 });
         expectInternalError([&] { tc.action(seq); }, tc.number, tc.message);
         EXPECT_EQ(elementsOf(seq), (Elements { 1, 2, 3 }));
     }
@@ -280,7 +280,7 @@ TEST(ClSequenceErrors, ArgumentErrorsReportTheirNumberAndText)
 
 TEST(ClSequenceSearch, WildcardRunsCountLengthAndMinimum)
 {
-    const ClSequence seq = makeSequence({ 65, Any, Opt, Not, 5, Any, 66, Opt, Opt, 67, Not, 63 });
+    const ClSequence seq = sequenceOf({ 65, Any, Opt, Not, 5, Any, 66, Opt, Opt, 67, Not, 63 });
     int32_t start = 0;
     int32_t length = 0;
     int32_t minimum = 0;
@@ -304,12 +304,12 @@ TEST(ClSequenceSearch, WildcardRunsCountLengthAndMinimum)
 
 TEST(ClSequenceSearch, QueriesOnSpecialCharacters)
 {
-    EXPECT_TRUE(makeSequence({ 1, Not, 2 }).containsWildcards());
-    EXPECT_FALSE(makeSequence({ 1, Delay, 2, Mask, 1, 1 }).containsWildcards());
-    EXPECT_FALSE(makeSequence({ Any, Mask, 15, 5 }).containsFunctionCharacters());
-    EXPECT_TRUE(makeSequence({ Any, Line, 1 }).containsFunctionCharacters());
+    EXPECT_TRUE(sequenceOf({ 1, Not, 2 }).containsWildcards());
+    EXPECT_FALSE(sequenceOf({ 1, Delay, 2, Mask, 1, 1 }).containsWildcards());
+    EXPECT_FALSE(sequenceOf({ Any, Mask, 15, 5 }).containsFunctionCharacters());
+    EXPECT_TRUE(sequenceOf({ Any, Line, 1 }).containsFunctionCharacters());
 
-    const ClSequence seq = makeSequence({ Delay, 10, 65, Brk, 66, Line, 3 });
+    const ClSequence seq = sequenceOf({ Delay, 10, 65, Brk, 66, Line, 3 });
     EXPECT_EQ(seq.findNextFunctionCharacterPosition(0), 0);
     EXPECT_EQ(seq.findNextFunctionCharacterPosition(1), 3);
     EXPECT_EQ(seq.findNextFunctionCharacterPosition(4), 5);
@@ -325,13 +325,13 @@ TEST(ClSequenceSearch, QueriesOnSpecialCharacters)
 TEST(ClSequenceSearch, IsEqualComparesContentOnly)
 {
     EXPECT_TRUE(ClSequence().isEqual(ClSequence()));
-    ClSequence a = makeSequence({ 1, Any, 3 });
-    ClSequence b = makeSequence({ 1, Any, 3 });
+    ClSequence a = sequenceOf({ 1, Any, 3 });
+    ClSequence b = sequenceOf({ 1, Any, 3 });
     a.setNumOfCursors(1);
     a.characterMatching(0, 1);
     EXPECT_TRUE(a.isEqual(b));
-    EXPECT_FALSE(a.isEqual(makeSequence({ 1, Any })));
-    EXPECT_FALSE(a.isEqual(makeSequence({ 1, Opt, 3 })));
+    EXPECT_FALSE(a.isEqual(sequenceOf({ 1, Any })));
+    EXPECT_FALSE(a.isEqual(sequenceOf({ 1, Opt, 3 })));
     b.removeCharacter(2); // leftovers behind the end marker do not count
     b.appendCharacter(3);
     EXPECT_TRUE(a.isEqual(b));
@@ -361,7 +361,7 @@ TEST(ClSequenceFilter, RemovesDisallowedSpecialCharactersWithTheirOperands)
         { QStringLiteral("R?#"), { 1, Any, Opt, Not, 9 }, { 1, Any, Opt }, true },
     };
     for (const Case &c : cases) {
-        ClSequence seq = makeSequence(c.input);
+        ClSequence seq = sequenceOf(c.input);
         EXPECT_EQ(seq.filterSpecialCharacters(c.allowed), c.removed) << str(c.allowed);
         EXPECT_EQ(elementsOf(seq), c.expected) << str(c.allowed);
         expectStoredArrayConsistent(seq);

@@ -45,7 +45,7 @@ class SequenceMatcher : public testing::TestWithParam<MatchCase>
 TEST_P(SequenceMatcher, OffersAdvanceTheCursor)
 {
     const MatchCase &c = GetParam();
-    ClSequence seq = makeSequence(c.pattern);
+    ClSequence seq = sequenceOf(c.pattern);
     seq.setNumOfCursors(1);
     EXPECT_EQ(offer(seq, c.offered), c.expected);
     EXPECT_EQ(seq.Cursors(0), c.cursorAfter);
@@ -88,13 +88,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SequenceMatcher,
 
 TEST(SequenceMatcherOperators, MaskFitsExactlyTheValuesItLetsThrough)
 {
-    ClSequence seq = makeSequence({ Mask, 0xF0, 0x30 });
+    ClSequence seq = sequenceOf({ Mask, 0xF0, 0x30 });
     seq.setNumOfCursors(1);
     for (int c = 0; c <= 255; ++c) {
         seq.resetCursors();
         ASSERT_EQ(seq.characterMatching(0, static_cast<int16_t>(c)), c >= 0x30 && c <= 0x3F) << c;
     }
-    ClSequence open = makeSequence({ Mask, 0, 0x55 });
+    ClSequence open = sequenceOf({ Mask, 0, 0x55 });
     open.setNumOfCursors(1);
     for (int16_t c : { int16_t { 0 }, int16_t { 255 }, Brk }) {
         open.resetCursors();
@@ -104,8 +104,8 @@ TEST(SequenceMatcherOperators, MaskFitsExactlyTheValuesItLetsThrough)
 
 TEST(SequenceMatcherOperators, NotAndAnyOnNegativeEventValues)
 {
-    ClSequence notA = makeSequence({ Not, A });
-    ClSequence any = makeSequence({ Any });
+    ClSequence notA = sequenceOf({ Not, A });
+    ClSequence any = sequenceOf({ Any });
     notA.setNumOfCursors(1);
     any.setNumOfCursors(1);
     for (int16_t c : { int16_t { 0 }, int16_t { 255 }, Line, Brk, Delay, int16_t { -1 } }) {
@@ -118,7 +118,7 @@ TEST(SequenceMatcherOperators, NotAndAnyOnNegativeEventValues)
 
 TEST(SequenceMatcherCursors, SeveralCursorsWalkIndependently)
 {
-    ClSequence seq = makeSequence({ A, Opt, B, C });
+    ClSequence seq = sequenceOf({ A, Opt, B, C });
     seq.setNumOfCursors(3);
     EXPECT_FALSE(seq.characterMatching(0, A));
     EXPECT_FALSE(seq.characterMatching(1, A));
@@ -142,7 +142,7 @@ TEST(SequenceMatcherCursors, SeveralCursorsWalkIndependently)
 
 TEST(SequenceMatcherCursors, SettingACursorDropsThePendingFallBack)
 {
-    ClSequence seq = makeSequence({ A, Opt, B, C });
+    ClSequence seq = sequenceOf({ A, Opt, B, C });
     seq.setNumOfCursors(1);
     EXPECT_EQ(offer(seq, { A, B }), "FF");
     ASSERT_EQ(seq.Cursors(0), 3);
@@ -152,7 +152,7 @@ TEST(SequenceMatcherCursors, SettingACursorDropsThePendingFallBack)
 
 TEST(SequenceMatcherCursors, CursorAtTheEndCompletesOnTheNextOffer)
 {
-    ClSequence seq = makeSequence({ A, B });
+    ClSequence seq = sequenceOf({ A, B });
     seq.setNumOfCursors(1);
     seq.setCursors(0, 2);
     EXPECT_TRUE(seq.characterMatching(0, X));
@@ -163,10 +163,10 @@ TEST(SequenceMatcherCursors, CursorAtTheEndCompletesOnTheNextOffer)
 
 TEST(SequenceMatcherCursors, ClearAndCopyResetCursorsButKeepTheirNumber)
 {
-    ClSequence seq = makeSequence({ A, B, C });
+    ClSequence seq = sequenceOf({ A, B, C });
     seq.setNumOfCursors(2);
     seq.characterMatching(1, A);
-    seq.copyFrom(makeSequence({ A, B, C }));
+    seq.copyFrom(sequenceOf({ A, B, C }));
     EXPECT_EQ(seq.numOfCursors(), 2);
     EXPECT_EQ(seq.Cursors(1), 0);
     seq.characterMatching(1, A);
@@ -179,7 +179,7 @@ TEST(SequenceMatcherCursors, ClearAndCopyResetCursorsButKeepTheirNumber)
 
 TEST(SequenceMatcherCursors, CursorArgumentErrors)
 {
-    ClSequence seq = makeSequence({ A, B });
+    ClSequence seq = sequenceOf({ A, B });
     expectInternalError([&] { seq.characterMatching(0, A); }, 1003, "Illegal cursor number");
     expectInternalError([&] { seq.Cursors(0); }, 1003, "Illegal cursor index");
     seq.resetCursors(); // allowed without cursors

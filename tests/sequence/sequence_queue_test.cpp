@@ -10,7 +10,7 @@ namespace {
 // Fills the write slot with a one-element sequence and index, as the send engine does.
 bool enqueue(ClSequenceQueue &queue, int16_t value)
 {
-    queue.seqData(true).copyFrom(makeSequence({ value }));
+    queue.seqData(true).copyFrom(sequenceOf({ value }));
     queue.setSeqIndex(true, value);
     return queue.addToQueue();
 }

@@ -4,6 +4,7 @@
 #include "platform/ScopedInstall.h"
 #include "sequence/ClSequence.h"
 #include "sequence/Common_Function.h"
+#include "tests/common/sequence_elements.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -12,29 +13,10 @@
 
 namespace seqtest {
 
-constexpr int16_t Any = SpecialCharacter::AnyByte;
-constexpr int16_t Opt = SpecialCharacter::OptionalByte;
-constexpr int16_t Delay = SpecialCharacter::Delay;
-constexpr int16_t Brk = SpecialCharacter::Break;
-constexpr int16_t Line = SpecialCharacter::LineControl;
-constexpr int16_t Mask = SpecialCharacter::MaskedByte;
-constexpr int16_t Not = SpecialCharacter::NotByte;
-
-using Elements = std::vector<int16_t>;
-
-inline ClSequence makeSequence(const Elements &elements)
-{
-    ClSequence seq;
-    for (int16_t e : elements)
-        seq.appendCharacter(e);
-    return seq;
-}
-
-inline Elements elementsOf(const ClSequence &seq)
-{
-    const Elements all = seq.IntSequence();
-    return Elements(all.begin(), all.begin() + seq.size());
-}
+using namespace tess::test::special;
+using tess::test::Elements;
+using tess::test::elementsOf;
+using tess::test::sequenceOf;
 
 inline std::string str(const QString &text)
 {

@@ -20,7 +20,7 @@ std::string representationLabel(int32_t representation)
 
 TEST(SequenceFormat, EachRepresentationWritesTheElementTable)
 {
-    const ClSequence seq = makeSequence({ 65, Any, 13, 200 });
+    const ClSequence seq = sequenceOf({ 65, Any, 13, 200 });
     EXPECT_EQ(
         seq.getSeqRepresentation(SequenceRepresentation::ASCII, true), QStringLiteral("A <?> <CR> \x7f"));
     EXPECT_EQ(str(seq.getSeqRepresentation(SequenceRepresentation::HEX, true)), "41 ?? 0D C8");
@@ -35,7 +35,7 @@ TEST(SequenceFormat, EachRepresentationWritesTheElementTable)
 
 TEST(SequenceFormat, AsciiShowsWhatItCannotPrintAsCharacter127)
 {
-    const ClSequence seq = makeSequence({ 0, 31, 32, 126, 127, 128, 255, Opt, Delay, Brk, Line, Mask, Not });
+    const ClSequence seq = sequenceOf({ 0, 31, 32, 126, 127, 128, 255, Opt, Delay, Brk, Line, Mask, Not });
     EXPECT_EQ(seq.getSeqRepresentation(SequenceRepresentation::ASCII, true),
         QStringLiteral("<NUL> <US>   ~ \x7f \x7f \x7f <#> <&> <%> <!> <^> <~>"));
 }
@@ -55,16 +55,15 @@ TEST(SequenceFormat, ArrayFormattersStopAtTheEndAndSkipValuesWithoutText)
 
 TEST(SequenceFormat, PrintClipboardAndRawTexts)
 {
-    EXPECT_EQ(
-        str(makeSequence({ 65, 66, Any }).getSeqPrintText(SequenceRepresentation::HEX)), "41 | 42 | ??");
-    EXPECT_EQ(str(makeSequence({ 65, Any }).getSeqPrintText(SequenceRepresentation::ASCII)), "A | <?>");
+    EXPECT_EQ(str(sequenceOf({ 65, 66, Any }).getSeqPrintText(SequenceRepresentation::HEX)), "41 | 42 | ??");
+    EXPECT_EQ(str(sequenceOf({ 65, Any }).getSeqPrintText(SequenceRepresentation::ASCII)), "A | <?>");
     EXPECT_EQ(str(ClSequence().getSeqPrintText(SequenceRepresentation::HEX)), "");
-    EXPECT_EQ(str(makeSequence({ 1, 2 }).getClipboardText(SequenceRepresentation::HEX)), "01 02");
-    EXPECT_EQ(str(makeSequence({ 65, 66 }).getClipboardText(SequenceRepresentation::ASCII)), "AB");
+    EXPECT_EQ(str(sequenceOf({ 1, 2 }).getClipboardText(SequenceRepresentation::HEX)), "01 02");
+    EXPECT_EQ(str(sequenceOf({ 65, 66 }).getClipboardText(SequenceRepresentation::ASCII)), "AB");
     EXPECT_EQ(
-        str(makeSequence({ 1, 2 }).getClipboardText(SequenceRepresentation::Binary)), "00000001 00000010");
-    EXPECT_EQ(makeSequence({ 65, Delay, 10, 66, 128, 0 }).getRawASCII(),
-        QString::fromUtf8("A\nB\u20AC") + QChar(0));
+        str(sequenceOf({ 1, 2 }).getClipboardText(SequenceRepresentation::Binary)), "00000001 00000010");
+    EXPECT_EQ(
+        sequenceOf({ 65, Delay, 10, 66, 128, 0 }).getRawASCII(), QString::fromUtf8("A\nB\u20AC") + QChar(0));
 }
 
 TEST(SequenceCodec, NamesDigitsAndSets)
@@ -198,7 +197,7 @@ class SequenceParse : public testing::TestWithParam<ParseCase>
 TEST_P(SequenceParse, ReadsTheElementsOfTheText)
 {
     const ParseCase &c = GetParam();
-    ClSequence seq = makeSequence({ 1, 2, 3 });
+    ClSequence seq = sequenceOf({ 1, 2, 3 });
     EXPECT_FALSE(seq.parseText(c.representation, c.text, 4096));
     EXPECT_EQ(elementsOf(seq), c.expected)
         << representationLabel(c.representation) << " \"" << str(c.text) << "\"";
@@ -274,7 +273,7 @@ TEST(SequenceParseLimits, TruncatesAtTheMaximumSize)
 TEST(SequenceParseLimits, RepresentationOutsideTheFourIsAnInternalError)
 {
     for (int32_t representation : { -1, 4, 100 }) {
-        ClSequence seq = makeSequence({ 1 });
+        ClSequence seq = sequenceOf({ 1 });
         expectInternalError([&] { seq.parseText(representation, QStringLiteral("41"), 4096); }, 1002,
             "parseText: Illegal representation");
     }
@@ -285,7 +284,7 @@ class SequenceRoundTrip : public testing::TestWithParam<int32_t>
 protected:
     void expectRoundTrip(const Elements &elements, bool separator)
     {
-        const ClSequence original = makeSequence(elements);
+        const ClSequence original = sequenceOf(elements);
         const QString text = original.getSeqRepresentation(GetParam(), separator);
         ClSequence parsed;
         EXPECT_FALSE(parsed.parseText(GetParam(), text, 4096));

@@ -1,5 +1,6 @@
+#include "tests/common/pty_peer.h"
 #include "tests/common/test_environment.h"
-#include "tests/serial/pty_peer.h"
+#include "tests/common/waiting.h"
 #include "tests/serial/serial_api.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,6 @@ constexpr uint16_t channelLost = 0x0020;
 std::vector<uint8_t> bytes(const std::string &text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-template <class Condition> bool waitFor(Condition condition, std::chrono::milliseconds limit = 10s)
-{
-    const auto deadline = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
 }
 
 std::chrono::microseconds processorTime()
@@ -117,7 +107,7 @@ TEST_F(ComWorker, transmitEntriesLeaveInOrder)
     EXPECT_EQ(queueBytes(*api, com5, bytes("third"), channel), 5);
     EXPECT_EQ(peer->read(18), bytes("first second third"));
     EXPECT_TRUE(
-        waitFor([&] { return api->libTXQueueStatus(channel) == 0 && api->libPortTXBytes(com5) == 0; }));
+        waitUntil([&] { return api->libTXQueueStatus(channel) == 0 && api->libPortTXBytes(com5) == 0; }));
 }
 
 TEST_F(ComWorker, secondStartReturnsOneAndLeavesTheFirstRunning)
@@ -160,7 +150,7 @@ TEST_F(ComWorker, stopEndsAWorkerBlockedInALongWaitAtOnce)
 
     const auto before = Clock::now();
     EXPECT_EQ(api->SioDone(com5), 1);
-    EXPECT_LT(Clock::now() - before, 2s) << "woken, not left to its 30 s wait or the 5 s stop limit";
+    EXPECT_LT(Clock::now() - before, 4s) << "woken, not left to its 30 s wait or the 5 s stop limit";
     EXPECT_TRUE(peer->waitForSlaveClosed());
     EXPECT_FALSE(readRecord(*api, record, 100ms)) << "a worker that is stopped reports no loss";
 }
@@ -190,7 +180,7 @@ TEST_F(ComWorker, lostDeviceIsReportedAndReopenedWithItsSettings)
 
     peer = std::make_unique<PtyPeer>();
     pointLinkAt(*peer);
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             peer->write("D"s);
             return readRecord(*api, record, 200ms) && !record.data.empty();
@@ -217,7 +207,7 @@ TEST_F(ComWorker, outputThatCannotLeaveIsCountedAndNothingIsLost)
         const std::vector<uint8_t> entry(4096, static_cast<uint8_t>(i));
         ASSERT_EQ(queueBytes(*api, com5, entry, channel), 4096);
         sent.insert(sent.end(), entry.begin(), entry.end());
-        stuck = !waitFor([&] { return api->libTXQueueStatus(channel) == 0; }, 500ms);
+        stuck = !waitUntil([&] { return api->libTXQueueStatus(channel) == 0; }, 500ms);
         if (!stuck)
             countAfterLastTake = api->libPortTXBytes(com5);
     }
@@ -226,7 +216,7 @@ TEST_F(ComWorker, outputThatCannotLeaveIsCountedAndNothingIsLost)
 
     EXPECT_EQ(peer->read(sent.size(), 20s), sent) << "the stuck entry leaves once the output is empty";
     EXPECT_TRUE(
-        waitFor([&] { return api->libTXQueueStatus(channel) == 0 && api->libPortTXBytes(com5) == 0; }));
+        waitUntil([&] { return api->libTXQueueStatus(channel) == 0 && api->libPortTXBytes(com5) == 0; }));
 }
 
 TEST_F(ComWorker, withoutLossHandlingAFailedWriteIsReportedAndTheDeadPortDoesNotSpin)

@@ -1,6 +1,6 @@
 #include "platform/posix/PortMap.h"
+#include "tests/common/pty_peer.h"
 #include "tests/common/test_environment.h"
-#include "tests/serial/pty_peer.h"
 
 #include <gtest/gtest.h>
 

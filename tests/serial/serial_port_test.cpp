@@ -1,4 +1,4 @@
-#include "tests/serial/pty_peer.h"
+#include "tests/common/pty_peer.h"
 #include "tests/serial/serial_api.h"
 #include "tests/serial/slave_line.h"
 

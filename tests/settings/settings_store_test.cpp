@@ -1,6 +1,6 @@
 #include "platform/SettingsStore.h"
+#include "tests/common/qstring_printer.h"
 #include "tests/common/test_environment.h"
-#include "tests/settings/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>

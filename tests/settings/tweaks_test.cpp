@@ -1,6 +1,6 @@
 #include "platform/ProgramSettings.h"
 #include "platform/SettingsStore.h"
-#include "tests/settings/qstring_printer.h"
+#include "tests/common/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>

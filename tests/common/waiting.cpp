@@ -1,4 +1,4 @@
-#include "tests/pipehid/waiting.h"
+#include "tests/common/waiting.h"
 
 #include <future>
 #include <memory>

@@ -8,7 +8,7 @@
 namespace tess::test {
 
 // The far end of a serial line: the master of a pseudo-terminal pair, whose slave the library
-// opens as a COM port.
+// opens as a COM port once the port map points the COM number at it.
 class PtyPeer
 {
 public:
@@ -19,11 +19,17 @@ public:
 
     const std::string &slavePath() const { return slave; }
 
+    // Writes all bytes, waiting while the line's buffer is full; throws when they cannot go out.
     void write(const std::vector<uint8_t> &bytes);
     void write(const std::string &text) { write(std::vector<uint8_t>(text.begin(), text.end())); }
 
+    // Writes what the line takes now; when it takes nothing, waits up to `wait` for room and
+    // returns 0. Throws when the write fails for another reason than a full buffer.
+    std::size_t writeSome(const uint8_t *bytes, std::size_t count, std::chrono::milliseconds wait);
+
     // Reads until count bytes arrived or the limit passed; returns what arrived.
     std::vector<uint8_t> read(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    std::string readText(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // Waits until the slave side has no opener left (the library closed the port).
     bool waitForSlaveClosed(std::chrono::milliseconds limit = std::chrono::seconds(10));

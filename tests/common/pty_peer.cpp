@@ -1,4 +1,4 @@
-#include "tests/channel/pty_line.h"
+#include "tests/common/pty_peer.h"
 
 #include "tests/common/test_environment.h"
 
@@ -15,7 +15,7 @@ namespace tess::test {
 
 using Clock = std::chrono::steady_clock;
 
-PtyLine::PtyLine()
+PtyPeer::PtyPeer()
 {
     master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     char name[128] = {};
@@ -25,48 +25,58 @@ PtyLine::PtyLine()
     slave = name;
 }
 
-PtyLine::~PtyLine()
+PtyPeer::~PtyPeer()
 {
-    ::close(master);
+    close();
 }
 
-void PtyLine::write(const std::string &bytes)
+void PtyPeer::write(const std::vector<uint8_t> &bytes)
 {
     std::size_t sent = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (sent < bytes.size() && Clock::now() < deadline) {
-        const ssize_t n = ::write(master, bytes.data() + sent, bytes.size() - sent);
-        if (n > 0) {
-            sent += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            throw std::runtime_error("the pseudo-terminal refused a write");
-        } else {
-            pollfd entry { master, POLLOUT, 0 };
-            poll(&entry, 1, 100);
-        }
-    }
+    while (sent < bytes.size() && Clock::now() < deadline)
+        sent += writeSome(bytes.data() + sent, bytes.size() - sent, std::chrono::milliseconds(100));
     if (sent < bytes.size())
         throw std::runtime_error("the pseudo-terminal took no more bytes");
 }
 
-std::string PtyLine::read(std::size_t count, std::chrono::milliseconds limit)
+std::size_t PtyPeer::writeSome(const uint8_t *bytes, std::size_t count, std::chrono::milliseconds wait)
 {
-    std::string got;
+    const ssize_t n = ::write(master, bytes, count);
+    if (n > 0)
+        return static_cast<std::size_t>(n);
+    if (n < 0 && errno != EAGAIN && errno != EINTR)
+        throw std::runtime_error("the pseudo-terminal refused a write");
+    pollfd entry { master, POLLOUT, 0 };
+    poll(&entry, 1, static_cast<int>(wait.count()));
+    return 0;
+}
+
+std::vector<uint8_t> PtyPeer::read(std::size_t count, std::chrono::milliseconds limit)
+{
+    std::vector<uint8_t> got;
     const auto deadline = Clock::now() + limit;
-    char buffer[4096];
+    uint8_t buffer[4096];
     while (got.size() < count && Clock::now() < deadline) {
         pollfd entry { master, POLLIN, 0 };
         if (poll(&entry, 1, 20) <= 0 || !(entry.revents & POLLIN))
             continue;
         const ssize_t n = ::read(master, buffer, std::min(sizeof buffer, count - got.size()));
         if (n > 0)
-            got.append(buffer, static_cast<std::size_t>(n));
+            got.insert(got.end(), buffer, buffer + n);
     }
     return got;
 }
 
-bool PtyLine::slaveClosed(std::chrono::milliseconds limit)
+std::string PtyPeer::readText(std::size_t count, std::chrono::milliseconds limit)
 {
+    const std::vector<uint8_t> got = read(count, limit);
+    return std::string(got.begin(), got.end());
+}
+
+bool PtyPeer::waitForSlaveClosed(std::chrono::milliseconds limit)
+{
+    // With no slave opener left the master reports a hang-up.
     const auto deadline = Clock::now() + limit;
     while (Clock::now() < deadline) {
         pollfd entry { master, POLLIN, 0 };
@@ -76,11 +86,20 @@ bool PtyLine::slaveClosed(std::chrono::milliseconds limit)
     return false;
 }
 
-void writePortMap(const std::string &lines)
+void PtyPeer::close()
+{
+    if (master >= 0)
+        ::close(master);
+    master = -1;
+}
+
+void writePortMap(const std::vector<std::string> &lines)
 {
     const std::filesystem::path folder = std::filesystem::path(configHome()) / "Tessaline";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "ports.conf", std::ios::trunc) << lines;
+    std::ofstream file(folder / "ports.conf", std::ios::trunc);
+    for (const std::string &line : lines)
+        file << line << "\n";
 }
 
 } // namespace tess::test

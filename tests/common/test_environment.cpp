@@ -20,7 +20,8 @@ std::string makeRoot()
 }
 
 // The folders die with the process that made them; a forked child must not remove them.
-struct Cleanup {
+struct Cleanup
+{
     pid_t owner = getpid();
     ~Cleanup()
     {

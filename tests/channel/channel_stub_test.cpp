@@ -128,6 +128,49 @@ TEST_F(ChannelOnStub, reconfigurationAppliesWhatChangedAndReportsARefusal)
     EXPECT_EQ(channel.channelStatus(), ChannelStatus::Open);
 }
 
+TEST_F(ChannelOnStub, anotherPortOrKindAssignedWhileOpenClosesAndReopens)
+{
+    open(channel, "COM3", 1);
+    const struct
+    {
+        const char *settings;
+        Calls calls;
+    } cases[] = {
+        { "COM4:19200,ODD,7,2", { "SioDone 2", "SioResetExt 3 4096 4096 19200 1 2 7 63 0" } },
+        { "TAP0", { "SioDone 3", "libInitFTDIMonitor 0 1 14 9600 0 0 8 63" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.settings);
+        stub.clearCalls();
+        channel.setChannelSettings(QString::fromLatin1(c.settings));
+        const Calls made = stub.calls();
+        EXPECT_EQ(Calls(made.begin(), made.begin() + std::min<std::size_t>(made.size(), 2)), c.calls);
+        EXPECT_EQ(channel.channelStatus(), ChannelStatus::Open);
+        EXPECT_TRUE(channel.IsOpen());
+    }
+    EXPECT_EQ(channel.channelType(), ChannelType::Tap);
+}
+
+TEST_F(ChannelOnStub, noneOpensAtBaudZeroAndAShortNoneListKeepsTheFraming)
+{
+    const struct
+    {
+        const char *settings;
+        const char *reset;
+    } cases[] = {
+        { "COM3:19200,EVEN,4,2", "SioResetExt 2 4096 4096 19200 2 2 5 63 0" },
+        { "COM3:NONE,ODD", "SioResetExt 2 4096 4096 0 2 2 5 63 0" },
+        { "COM3:NONE", "SioResetExt 2 4096 4096 0 0 0 8 63 0" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.settings);
+        stub.clearCalls();
+        open(channel, c.settings, 1);
+        EXPECT_EQ(stub.callsOf("SioResetExt"), Calls { c.reset });
+        channel.closeChannel();
+    }
+}
+
 TEST_F(ChannelOnStub, breakAndParityActOnTheChannelsOwnPortOnly)
 {
     open(channel, "COM1", 1);

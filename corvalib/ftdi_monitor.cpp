@@ -110,6 +110,8 @@ int32_t initFtdiMonitor(int32_t deviceIndex, int32_t channel, int32_t priority, 
     closeFtdiMonitor(queue);
 
     FtdiMonitorRecord &record = ftdiMonitorRecord(queue);
+    if (record.workerAlive.load(std::memory_order_acquire))
+        return -1;
     record.channel = queue;
     record.deviceIndex = static_cast<int16_t>(deviceIndex);
     record.baud = static_cast<uint32_t>(baud);
@@ -126,7 +128,9 @@ int32_t initFtdiMonitor(int32_t deviceIndex, int32_t channel, int32_t priority, 
         return static_cast<int32_t>(status);
     }
     record.lost = false;
+    record.workerAlive.store(true, std::memory_order_release);
     if (!record.thread.start([&record] { ftdiMonitorThread(record); }, priority)) {
+        record.workerAlive.store(false, std::memory_order_release);
         ftdiClose(record.handle);
         record.handle = nullptr;
         return -1;
@@ -142,7 +146,7 @@ int32_t closeFtdiMonitor(int32_t channel)
     FtdiMonitorRecord &record = ftdiMonitorRecord(queue);
     const WorkerThread::StopResult stopped = record.thread.stop([&record] { record.wakeEvent.signal(); });
     // An abandoned worker still owns the device and closes it when it finally ends.
-    if (stopped != WorkerThread::StopResult::abandoned && record.handle) {
+    if (!record.workerAlive.load(std::memory_order_acquire) && record.handle) {
         ftdiClose(record.handle);
         record.handle = nullptr;
     }

@@ -7,6 +7,7 @@
 #include "corvalib/d2xx_event.h"
 #include "corvalib/worker_thread.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace corvalib {
@@ -29,6 +30,9 @@ struct FtdiMonitorRecord
     D2xxWakeEvent wakeEvent; // D2XX notification and stop signal
     WorkerThread thread; // holds the stop flag
     bool lost = false; // the device failed and is being reopened; also set while init opens it
+    // Set from the worker's start until it has closed the device at its end. A worker abandoned by
+    // a close still runs on this record, so nothing else may take the channel until it ends.
+    std::atomic<bool> workerAlive { false };
 };
 
 FtdiMonitorRecord &ftdiMonitorRecord(int channel);
@@ -39,7 +43,8 @@ d2xx::Status ftdiMonOpenDevice(FtdiMonitorRecord &record);
 void ftdiMonCloseDevice(FtdiMonitorRecord &record);
 
 // Caller's thread. Stops a running tap on the channel, opens and configures the device and starts
-// its worker. 0 started; -1 bad channel or no thread; -2 no usable D2XX library; else the D2XX
+// its worker. 0 started; -1 bad channel, no thread, or a worker abandoned by an earlier close
+// still running on the channel; -2 no usable D2XX library; else the D2XX
 // status of the failing open or configuration step (the device is closed again).
 int32_t initFtdiMonitor(int32_t deviceIndex, int32_t channel, int32_t priority, int32_t baud, int32_t parity,
     int32_t stopBits, int32_t dataBits, int32_t errorChar);

@@ -42,6 +42,7 @@ public:
                 runWorkerCycle(record.channel, [this] { lostPass(); });
         }
         ftdiMonCloseDevice(record);
+        record.workerAlive.store(false, std::memory_order_release);
     }
 
 private:

@@ -188,6 +188,9 @@ int32_t initKestroMonitor(int32_t deviceIndex, int32_t dceQueue, int32_t dteQueu
     record.autoBaud = baud <= 1;
     record.line.baud = record.autoBaud ? 9600 : static_cast<uint32_t>(baud);
 
+    // A worker that did not end at its close still owns the accessory until it does.
+    if (record.workerAlive.load(std::memory_order_acquire) && !record.thread.hasWorker())
+        return -1;
     if (record.open)
         return 0;
     // A lost accessory is closed while its worker reopens it; opening it here would collide.
@@ -198,7 +201,9 @@ int32_t initKestroMonitor(int32_t deviceIndex, int32_t dceQueue, int32_t dteQueu
         kestroCloseDevice(record, false);
         return static_cast<int32_t>(status);
     }
+    record.workerAlive.store(true, std::memory_order_release);
     if (!record.thread.start([&record] { kestroMonitorThread(record); }, priority)) {
+        record.workerAlive.store(false, std::memory_order_release);
         kestroCloseDevice(record, false);
         return -1;
     }
@@ -213,7 +218,7 @@ int32_t closeKestroMonitor(int32_t deviceIndex)
     KestroRecord &record = kestroRecord(index);
     const WorkerThread::StopResult stopped = record.thread.stop([&record] { record.wakeEvent.signal(); });
     // An abandoned worker still owns the device and closes it when it finally ends.
-    if (stopped != WorkerThread::StopResult::abandoned)
+    if (!record.workerAlive.load(std::memory_order_acquire))
         kestroCloseDevice(record, false);
     initHiresTime(0);
     return stopped == WorkerThread::StopResult::abandoned ? 1 : 0;

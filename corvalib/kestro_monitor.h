@@ -35,6 +35,9 @@ struct KestroRecord
     WorkerThread thread; // holds the stop flag
     std::atomic<bool> open { false }; // open and configured
     std::atomic<bool> lost { false }; // failed and being reopened
+    // Set from the worker's start until it has closed the device at its end. A worker abandoned by
+    // a close still runs on this record, so nothing else may take the accessory until it ends.
+    std::atomic<bool> workerAlive { false };
     RxQueueEntry pendingRecord; // the record being collected
     KestroLink link;
 };
@@ -54,9 +57,9 @@ void kestroSetClock(KestroRecord &record);
 // Reports the accessory lost on both sides; data still pending go out on their own side first.
 void kestroPushChannelLost(KestroRecord &record);
 
-// Caller's thread. 0 started, or already running for the other channel; -1 bad argument or a
-// worker already running on a closed accessory, or no thread; -2 no usable D2XX library; else the
-// open sequence's failure (the device is closed again).
+// Caller's thread. 0 started, or already running for the other channel; -1 bad argument, a
+// worker already running on a closed accessory or abandoned by an earlier close, or no thread;
+// -2 no usable D2XX library; else the open sequence's failure (the device is closed again).
 int32_t initKestroMonitor(int32_t deviceIndex, int32_t dceQueue, int32_t dteQueue, int32_t priority,
     int32_t baud, int32_t parity, int32_t stopBits, int32_t dataBits, int32_t errorChar, int32_t signalLevel,
     int32_t timeMode);

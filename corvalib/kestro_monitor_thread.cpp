@@ -60,6 +60,7 @@ public:
         }
         initHiresTime(0);
         kestroCloseDevice(record, false);
+        record.workerAlive.store(false, std::memory_order_release);
     }
 
 private:

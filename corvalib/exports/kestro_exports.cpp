@@ -7,7 +7,8 @@
 // that queues the DCE side's data under dceQueue and the DTE side's under dteQueue (0 to 10), its
 // status under 0 and its notes under 100 and up; with timeMode (0 to 2) its clock may drive the
 // library clock. For an accessory already running it only stores the arguments.
-// 0 started or running; -1 bad argument, a worker already running, or no thread; -2 D2XX library
+// 0 started or running; -1 bad argument, a worker already running (also one that did not end at
+// an earlier close), or no thread; -2 D2XX library
 // missing or incomplete; else the open sequence's failure (a D2XX status, 18 for a refused
 // acknowledgement).
 extern "C" int32_t libInitKestroMonitor(int32_t deviceIndex, int32_t dceQueue, int32_t dteQueue,

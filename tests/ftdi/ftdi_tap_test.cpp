@@ -259,8 +259,16 @@ TEST_F(FtdiTap, aStuckWorkerIsAbandonedAfterTheStopLimitAndClosesItsDeviceLater)
     holdWorker(tapA);
     EXPECT_EQ(lib.closeFtdiMonitor(1), 1);
     EXPECT_EQ(sim::deviceState(tapA).open, 1) << "the device belongs to the worker until it ends";
+    EXPECT_EQ(lib.closeFtdiMonitor(1), 1);
+    EXPECT_EQ(start(tapA, 1), -1) << "no second worker beside the one still running";
+    EXPECT_EQ(sim::deviceState(tapA).open, 1) << "neither call took the device from the worker";
+    EXPECT_EQ(sim::deviceState(tapA).opens, 1);
     simFtHoldStatus(tapA, 0);
     EXPECT_TRUE(waitUntil([&] { return sim::deviceState(tapA).open == 0; }));
+
+    ASSERT_TRUE(waitUntil([&] { return start(tapA, 1) == 0; })) << "the channel is free once it ended";
+    sim::injectText(tapA, "back");
+    ASSERT_TRUE(collectUntil([](const auto &r) { return dataText(r, 1) == "back"; }));
 }
 
 } // namespace

@@ -314,6 +314,25 @@ TEST_F(KestroAccessory, theSecondChannelOfARunningAccessoryStartsNoSecondWorker)
     EXPECT_EQ(lib.closeKestroMonitor(0), 0);
 }
 
+TEST_F(KestroAccessory, aStuckWorkerKeepsTheAccessoryUntilItEnds)
+{
+    ASSERT_EQ(start(), 0);
+    holdWorker(accessory);
+    EXPECT_EQ(lib.closeKestroMonitor(0), 1);
+    EXPECT_EQ(lib.closeKestroMonitor(0), 0);
+    EXPECT_EQ(init(), -1) << "no second worker beside the one still running";
+    EXPECT_EQ(sim::deviceState(accessory).open, 1) << "neither call took the device from the worker";
+    EXPECT_EQ(sim::deviceState(accessory).opens, 1);
+    simFtHoldStatus(accessory, 0);
+    ASSERT_TRUE(waitUntil([&] { return sim::deviceState(accessory).open == 0; }));
+
+    ASSERT_TRUE(waitUntil([&] { return init() == 0; })) << "the accessory is free once it ended";
+    ASSERT_TRUE(waitUntil([&] { return acquiring(); }));
+    data(true, "back");
+    ASSERT_TRUE(collectUntil([](const auto &r) { return dataText(r, dceQueue) == "back"; }));
+    EXPECT_EQ(lib.closeKestroMonitor(0), 0);
+}
+
 TEST_F(KestroAccessory, closingWithoutWorkerReturnsZeroAndResetsTheClockMode)
 {
     lib.initHiresTime(2);

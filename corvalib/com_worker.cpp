@@ -12,6 +12,7 @@
 #include "corvalib/tx_queues.h"
 #include "corvalib/worker_thread.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -158,8 +159,9 @@ private:
         }
         // A wait that failed fails again at once (a gone device without loss handling does so
         // for ever); the pause keeps the worker from spinning.
+        // At least 1 ms, so that a wait time of 0 does not turn the pause into a spin.
         if (waitState == ioFailed || waitState == ioIdle)
-            sioPauseUnlessStopped(port, idleMs, *stop);
+            sioPauseUnlessStopped(port, std::max<int32_t>(idleMs, 1), *stop);
         events = eventRxChar;
         if (!sioSetEventMask(port) && lossHandling)
             waitState = ioFailed;
@@ -181,8 +183,7 @@ private:
             return;
         if (linesChanged)
             record.modemStatus = currentLines;
-        rxQueuePushBytes(
-            channel, status, stamp, receiveBuffer.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
+        queueReceiveEntry(channel, status, stamp, receiveBuffer.data(), n);
     }
 
     void transmit()

@@ -1,6 +1,7 @@
 // Modem lines, break and line errors cannot happen on a pseudo-terminal; their mapping into the
 // numbers the library reports is checked directly.
 #include "corvalib/com_worker_status.h"
+#include "corvalib/rx_queue.h"
 #include "corvalib/serial_errors.h"
 #include "corvalib/serial_line_counters.h"
 #include "corvalib/serial_modem_lines.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <sys/ioctl.h>
 #include <vector>
@@ -102,6 +104,27 @@ TEST(ReceiveStatus, errorFlagsAndLineStatesByMode)
     for (const Case &c : cases)
         EXPECT_EQ(receiveStatus(c.errors, c.mode, c.previous, c.current), c.status)
             << "errors " << c.errors << " mode " << c.mode;
+}
+
+// A change of the lines or an error flag without data is an entry of its own, with no data words.
+TEST(ReceiveStatus, entriesWithoutDataAreQueuedWithTheirStatus)
+{
+    const CorvalibSystemTime stamp { 2026, 12, 0, 17, 4, 40, 1, 2 };
+    const std::array<uint8_t, 2> bytes { 0x41, 0xFF };
+    queueReceiveEntry(1, 0x0080 | 0x0200, stamp, bytes.data(), 0);
+    queueReceiveEntry(2, 0x0008, stamp, bytes.data(), -13);
+    queueReceiveEntry(1, 0, stamp, bytes.data(), 2);
+
+    std::array<int16_t, rxRecordWordLimit> record {};
+    ASSERT_EQ(rxQueueRead(record.data()), 0);
+    EXPECT_EQ((std::vector<int16_t>(record.begin(), record.begin() + 10)),
+        (std::vector<int16_t> { 1, 2026, 12, 17, 4, 40, 1, 2, 0x0280, -1 }));
+    ASSERT_EQ(rxQueueRead(record.data()), 0);
+    EXPECT_EQ(record[0], 2);
+    EXPECT_EQ(record[8], 0x0008);
+    ASSERT_EQ(rxQueueRead(record.data()), 2);
+    EXPECT_EQ((std::vector<int16_t>(record.begin() + 8, record.begin() + 12)),
+        (std::vector<int16_t> { 0, 0x41, 0xFF, -1 }));
 }
 
 TEST(SystemErrors, errnoValuesBecomeTheNumbersTheProgramWordsAndOurTexts)

@@ -165,8 +165,9 @@ int32_t sioWaitCommEvent(int32_t port, int ms)
     for (;;) {
         int left = -1;
         if (ms >= 0) {
+            // Rounded up: a truncated rest of 0.9 ms would end a 1 ms wait at once.
             left = static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count());
             left = std::max(left, 0);
         }
         bool ended = false;
@@ -212,8 +213,8 @@ void sioPauseUnlessStopped(int32_t port, int ms, const std::atomic<bool> &stopRe
     const int wakeFd = wakeEventOf(record);
     const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     while (!stopRequested.load()) {
-        const auto left
-            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        // Rounded up, so that a pause of 1 ms really waits instead of returning at once.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return;
         pollfd entry { wakeFd, POLLIN, 0 };

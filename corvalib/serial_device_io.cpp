@@ -108,7 +108,7 @@ short pollDevice(int fd, short events, int ms)
     pollfd entry { fd, events, 0 };
     const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         const int n = poll(&entry, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
         if (n > 0)
             return entry.revents;
@@ -197,7 +197,7 @@ int32_t waitWrite(PortRecord &record, int ms)
     const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         const int32_t state = moveWriteOn(record);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (state != ioPending || left.count() <= 0)
             return state;
         const short revents = pollDevice(record.device.load(), POLLOUT, static_cast<int>(left.count()));

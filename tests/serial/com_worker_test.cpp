@@ -219,9 +219,15 @@ TEST_F(ComWorker, outputThatCannotLeaveIsCountedAndNothingIsLost)
         waitUntil([&] { return api->libTXQueueStatus(channel) == 0 && api->libPortTXBytes(com5) == 0; }));
 }
 
-TEST_F(ComWorker, withoutLossHandlingAFailedWriteIsReportedAndTheDeadPortDoesNotSpin)
+// The usual wait time, the shortest the program sets (1 ms) and 0: none may turn the pause into a
+// spin.
+class DeadPortWithoutLossHandling : public ComWorker, public testing::WithParamInterface<int32_t>
 {
-    ASSERT_EQ(openAndStart(2, 20), 0);
+};
+
+TEST_P(DeadPortWithoutLossHandling, aFailedWriteIsReportedAndTheDeadPortDoesNotSpin)
+{
+    ASSERT_EQ(openAndStart(2, GetParam()), 0);
     peer->write("up"s);
     RxRecord record;
     ASSERT_TRUE(readRecord(*api, record)) << "the worker runs on the port";
@@ -236,6 +242,8 @@ TEST_F(ComWorker, withoutLossHandlingAFailedWriteIsReportedAndTheDeadPortDoesNot
     EXPECT_LT(processorTime() - cpuBefore, 250ms);
     EXPECT_FALSE(readRecord(*api, record, 100ms)) << "loss itself is not reported in this mode";
 }
+
+INSTANTIATE_TEST_SUITE_P(WaitTimes, DeadPortWithoutLossHandling, testing::Values(20, 1, 0));
 
 TEST_F(ComWorker, unloadingTheLibraryStopsWorkersAndClosesPorts)
 {

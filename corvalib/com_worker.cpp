@@ -121,12 +121,7 @@ private:
         }
         if (stopped())
             return;
-        bool completed = false;
-        runWorkerCycle(channel, [&] {
-            cycleSteps();
-            completed = true;
-        });
-        if (!completed)
+        if (!runWorkerCycle(channel, [this] { cycleSteps(); }))
             sioPauseUnlessStopped(port, cycleFailurePauseMs, *stop);
     }
 

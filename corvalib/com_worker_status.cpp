@@ -37,13 +37,4 @@ uint16_t receiveStatus(uint32_t driverErrors, int32_t mode, uint32_t previousLin
     return status;
 }
 
-void queueReceiveEntry(
-    int16_t channel, uint16_t status, const CorvalibSystemTime &stamp, const uint8_t *bytes, int32_t n)
-{
-    if (n > 0)
-        rxQueuePushBytes(channel, status, stamp, bytes, static_cast<std::size_t>(n));
-    else
-        rxQueuePush(RxQueueEntry { channel, status, stamp, {} });
-}
-
 } // namespace corvalib

@@ -15,9 +15,4 @@ uint16_t lineStateBits(uint32_t modemStatus);
 // 0x0080 when they changed since the previous entry.
 uint16_t receiveStatus(uint32_t driverErrors, int32_t mode, uint32_t previousLines, uint32_t currentLines);
 
-// Queues one receive entry of the worker: the n bytes read (none when n is 0 or less) with the
-// status. An entry without data is queued too: it carries an error or a change of the lines.
-void queueReceiveEntry(
-    int16_t channel, uint16_t status, const CorvalibSystemTime &stamp, const uint8_t *bytes, int32_t n);
-
 } // namespace corvalib

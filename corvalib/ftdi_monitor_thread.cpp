@@ -56,33 +56,35 @@ private:
         return result;
     }
 
+    // Something unexpected in a pass reports the channel lost and leads to a reopen.
     void healthyPass()
     {
-        try {
-            const bool woken = record.wakeEvent.wait(eventWaitMs);
-            if (record.thread.stopRequested())
-                return;
-            uint32_t waiting = 0, toSend = 0, events = 0, modem = 0;
-            ftdiGetStatus(record.handle, &waiting, &toSend, &events);
-            status = ftdiGetModemStatus(record.handle, &modem);
-            if (waiting > 0 || events != 0 || !woken)
-                readBatch(waiting, static_cast<uint16_t>((modem >> 8) & lineErrorBits));
-            else
-                idle();
-        } catch (...) {
-            rxQueuePushChannelLost(record.channel);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            status = d2xx::statusOtherError;
-        }
+        if (runWorkerCycle(record.channel, [this] { receivePass(); }))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        status = d2xx::statusOtherError;
+    }
+
+    void receivePass()
+    {
+        const bool woken = record.wakeEvent.wait(eventWaitMs);
+        if (record.thread.stopRequested())
+            return;
+        uint32_t waiting = 0, toSend = 0, events = 0, modem = 0;
+        ftdiGetStatus(record.handle, &waiting, &toSend, &events);
+        status = ftdiGetModemStatus(record.handle, &modem);
+        if (waiting > 0 || events != 0 || !woken)
+            readBatch(waiting, static_cast<uint16_t>((modem >> 8) & lineErrorBits));
+        else
+            idle();
     }
 
     // One time stamp for the whole batch; only its first record carries the error bits.
     void readBatch(uint32_t waiting, uint16_t lineStatus)
     {
-        RxQueueEntry entry;
-        entry.channel = record.channel;
-        entry.time = hiresTimeStamp();
-        entry.status = lineStatus;
+        const CorvalibSystemTime time = hiresTimeStamp();
+        uint16_t statusWord = lineStatus;
+        uint32_t held = 0;
         while (waiting > 0) {
             const uint32_t requested = std::min(waiting, readChunk);
             uint32_t bytesRead = 0;
@@ -91,28 +93,21 @@ private:
                 status = read;
                 break;
             }
-            bytesRead = std::min(bytesRead, requested);
-            entry.data.insert(entry.data.end(), buffer.begin(), buffer.begin() + bytesRead);
+            held = std::min(bytesRead, requested);
             waiting -= requested;
             // A short read means the device holds less than it reported; the rest comes next pass.
-            if (bytesRead < requested)
+            if (held < requested)
                 break;
-            if (waiting > 0)
-                pushAndContinue(entry);
+            if (waiting > 0) {
+                queueReceiveEntry(
+                    record.channel, statusWord, time, buffer.data(), static_cast<int32_t>(held));
+                held = 0;
+                statusWord &= RxFlags::lineStateMask;
+            }
         }
-        if (!entry.data.empty() || lineStatus != lastLineStatus)
-            rxQueuePush(std::move(entry));
+        if (held > 0 || lineStatus != lastLineStatus)
+            queueReceiveEntry(record.channel, statusWord, time, buffer.data(), static_cast<int32_t>(held));
         lastLineStatus = lineStatus;
-    }
-
-    static void pushAndContinue(RxQueueEntry &entry)
-    {
-        RxQueueEntry next;
-        next.channel = entry.channel;
-        next.time = entry.time;
-        next.status = entry.status & RxFlags::lineStateMask;
-        rxQueuePush(std::move(entry));
-        entry = std::move(next);
     }
 
     // Woken with nothing to read: the clock still needs a reading now and then to stay disciplined.

@@ -112,7 +112,7 @@ int32_t closeHidDevice(int32_t channel)
     if (!validChannel(queue))
         return 1;
     HidDeviceRecord &record = hidDeviceRecord(queue);
-    const WorkerThread::StopResult stopped = record.thread.stop([&record] { record.pause.wake(); });
+    const WorkerThread::StopResult stopped = record.thread.stop();
     // A worker that did not end in time still uses the device; it closes it when it ends.
     if (!record.workerAlive.load(std::memory_order_acquire)) {
         hidDeviceClose(record);

@@ -6,7 +6,6 @@
 
 #include "corvalib/hid_api.h"
 #include "corvalib/hid_report_descriptor.h"
-#include "corvalib/pipe_hid_worker_pause.h"
 #include "corvalib/worker_thread.h"
 
 #include <atomic>
@@ -36,8 +35,7 @@ struct HidDeviceRecord
     int32_t mode = 0;
     uint8_t reportId = 0;
     std::optional<HidReportLayout> layout; // of the open device; none when its descriptor is unknown
-    WorkerThread thread; // holds the stop flag
-    WorkerPause pause;
+    WorkerThread thread; // holds the stop flag and the pauses a stop cuts short
     std::atomic<bool> workerAlive { false };
 };
 

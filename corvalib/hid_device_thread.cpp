@@ -51,7 +51,7 @@ private:
     void reopen()
     {
         hidDeviceClose(record);
-        record.pause.pause(record.thread, reopenPause);
+        record.thread.pause(reopenPause);
         if (stopped())
             return;
         hidDeviceOpen(record);
@@ -68,15 +68,13 @@ private:
     void workCycle()
     {
         bool idle = true;
-        bool completed = false;
-        runWorkerCycle(record.channel, [&] {
+        const bool completed = runWorkerCycle(record.channel, [&] {
             if (txQueueTakeFront(record.channel, buffer.data(), buffer.size(), pending)) {
                 idle = false;
                 transmit();
             }
             if (receive())
                 idle = false;
-            completed = true;
         });
         if (!completed) {
             // runWorkerCycle has reported the channel as lost; reopen the device.

@@ -85,7 +85,7 @@ int32_t closePipeClient(int32_t channel)
     if (!validChannel(queue))
         return -1;
     PipeClientRecord &record = pipeClientRecord(queue);
-    const WorkerThread::StopResult stopped = record.thread.stop([&record] { record.pause.wake(); });
+    const WorkerThread::StopResult stopped = record.thread.stop();
     // A worker that did not end in time still uses the pipe; it closes it when it ends.
     if (!record.workerAlive.load(std::memory_order_acquire))
         closePipe(record.fd);

@@ -4,7 +4,6 @@
 // that another program serves. One worker per channel moves what arrives into the receive queue
 // and writes the channel's transmit queue into the pipe. There is no reconnection.
 
-#include "corvalib/pipe_hid_worker_pause.h"
 #include "corvalib/worker_thread.h"
 
 #include <atomic>
@@ -29,8 +28,7 @@ struct PipeClientRecord
     int16_t channel = -1;
     int32_t type = PipeType::duplex;
     int fd = -1;
-    WorkerThread thread; // holds the stop flag
-    WorkerPause pause;
+    WorkerThread thread; // holds the stop flag and the pauses a stop cuts short
     std::atomic<bool> workerAlive { false };
 };
 

@@ -32,17 +32,13 @@ public:
     {
         while (!stopped()) {
             CycleResult result = CycleResult::failed;
-            bool completed = false;
-            runWorkerCycle(record.channel, [&] {
-                result = cycle();
-                completed = true;
-            });
+            const bool completed = runWorkerCycle(record.channel, [&] { result = cycle(); });
             if (!completed) {
                 // runWorkerCycle has reported the channel as lost.
-                record.pause.pause(record.thread, lostPause);
+                record.thread.pause(lostPause);
             } else if (result == CycleResult::failed && !stopped()) {
                 rxQueuePushChannelLost(record.channel);
-                record.pause.pause(record.thread, lostPause);
+                record.thread.pause(lostPause);
             } else if (result == CycleResult::idle) {
                 std::this_thread::sleep_for(idlePause);
             }

@@ -16,12 +16,6 @@ using PortTable = std::array<PortRecord, portCount>;
 PortTable &portTable()
 {
     static Resident<PortTable> table;
-    static const bool numbered = [] {
-        for (int32_t port = 0; port < portCount; ++port)
-            (*table)[port].portNumber = port;
-        return true;
-    }();
-    (void)numbered;
     return *table;
 }
 

@@ -48,7 +48,6 @@ struct CommEventWait
 
 struct PortRecord
 {
-    int32_t portNumber = 0;
     std::mutex lock;
 
     std::atomic<int> device { -1 };
@@ -58,7 +57,6 @@ struct PortRecord
     std::atomic<int16_t> pushedBack { -1 };
     LineSettings control; // lock
     ReadTimeouts savedTimeouts; // lock
-    std::atomic<uint32_t> inQueue { 0 };
     // Bytes still to leave: the kernel's output queue plus what the library holds of the write.
     std::atomic<uint32_t> outQueue { 0 };
     // All bits until a configuration sets the data bits.

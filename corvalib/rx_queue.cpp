@@ -135,6 +135,15 @@ int32_t rxQueuePushBytes(
     return accepted ? static_cast<int32_t>(n) : 0;
 }
 
+void queueReceiveEntry(
+    int16_t channel, uint16_t status, const CorvalibSystemTime &stamp, const uint8_t *bytes, int32_t n)
+{
+    if (n > 0)
+        rxQueuePushBytes(channel, status, stamp, bytes, static_cast<std::size_t>(n));
+    else
+        rxQueuePush(RxQueueEntry { channel, status, stamp, {} });
+}
+
 int32_t rxQueuePushWords(int16_t channel, uint16_t status, const CorvalibSystemTime &time,
     const uint16_t *words, std::size_t count)
 {

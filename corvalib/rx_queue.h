@@ -66,6 +66,11 @@ bool rxQueuePush(RxQueueEntry &&entry);
 int32_t rxQueuePushBytes(int16_t channel, uint16_t status, const CorvalibSystemTime &time,
     const uint8_t *bytes, std::size_t count);
 
+// Queues one receive entry of a worker: the n bytes read (none when n is 0 or less) with the
+// status. An entry without data is queued too: it carries an error or a change of the lines.
+void queueReceiveEntry(
+    int16_t channel, uint16_t status, const CorvalibSystemTime &stamp, const uint8_t *bytes, int32_t n);
+
 // Queues the first min(count, entryWordLimit) words as one entry; the result as for bytes.
 int32_t rxQueuePushWords(int16_t channel, uint16_t status, const CorvalibSystemTime &time,
     const uint16_t *words, std::size_t count);

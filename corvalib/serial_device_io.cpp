@@ -128,11 +128,9 @@ bool readDriverStatus(PortRecord &record, DriverStatus &status)
         = countArrivedLocked(record, status.inQueue) && outputBacklogLocked(record, status.outQueue);
     if (!answered) {
         status = {};
-        record.inQueue = 0;
         return false;
     }
     status.errors = takeErrorFlagsLocked(record);
-    record.inQueue = status.inQueue;
     record.outQueue = status.outQueue;
     return true;
 }

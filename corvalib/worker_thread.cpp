@@ -1,8 +1,6 @@
 #include "corvalib/worker_thread.h"
 
 #include <cerrno>
-#include <condition_variable>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -73,10 +71,20 @@ bool WorkerThread::start(std::function<void()> body, int32_t priority)
     return true;
 }
 
+void WorkerThread::pause(std::chrono::milliseconds duration)
+{
+    std::unique_lock guard(pauseLock);
+    pauseWoken.wait_for(guard, duration, [this] { return stopRequested(); });
+}
+
 WorkerThread::StopResult WorkerThread::stop(
     const std::function<void()> &wake, std::chrono::milliseconds limit)
 {
     requestStop();
+    {
+        std::lock_guard guard(pauseLock);
+        pauseWoken.notify_all();
+    }
     if (wake)
         wake();
     if (state == nullptr)

@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // The start and stop protocol shared by every worker type (COM port, FTDI tap, tap accessory, pipe,
 // HID). A worker runs until it sees its stop flag; every wait it makes is bounded or can be woken.
@@ -44,7 +46,11 @@ public:
     bool stopRequested() const { return stopFlag.load(std::memory_order_acquire); }
     void requestStop() { stopFlag.store(true, std::memory_order_release); }
 
-    // Sets the stop flag, runs wake (if any) and waits for the worker up to limit.
+    // Worker's thread. Waits up to duration; a stop cuts it short, so that a close does not wait
+    // out the long pauses after a lost channel or between reopen attempts.
+    void pause(std::chrono::milliseconds duration);
+
+    // Sets the stop flag, ends a pause, runs wake (if any) and waits for the worker up to limit.
     StopResult stop(
         const std::function<void()> &wake = {}, std::chrono::milliseconds limit = workerStopLimit);
 
@@ -52,15 +58,19 @@ private:
     struct Completion;
 
     std::atomic<bool> stopFlag { false };
+    std::mutex pauseLock;
+    std::condition_variable pauseWoken;
     std::shared_ptr<Completion> state;
 };
 
 // Runs one loop cycle of a worker. An exception escaping it is reported as a channel-lost entry of
-// the worker's channel, and the worker goes on with its next cycle.
-template <class Cycle> void runWorkerCycle(int16_t channel, Cycle &&cycle) noexcept
+// the worker's channel, and the worker goes on with its next cycle. True when the cycle ran to its
+// end.
+template <class Cycle> bool runWorkerCycle(int16_t channel, Cycle &&cycle) noexcept
 {
     try {
         cycle();
+        return true;
     } catch (...) {
         try {
             rxQueuePushChannelLost(channel);
@@ -68,6 +78,7 @@ template <class Cycle> void runWorkerCycle(int16_t channel, Cycle &&cycle) noexc
             // Out of memory while reporting: the next cycle tries again.
         }
     }
+    return false;
 }
 
 } // namespace corvalib

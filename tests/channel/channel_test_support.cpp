@@ -39,40 +39,20 @@ bool loadCoreLibrary(const std::string &folder)
     return modDLLSupport::initCoreLibrary();
 }
 
-bool collectRecords(std::vector<ReceivedRecord> &records,
-    const std::function<bool(const std::vector<ReceivedRecord> &)> &done, std::chrono::milliseconds limit)
+bool collectRecords(
+    std::vector<RxRecord> &records, const RecordPredicate &done, std::chrono::milliseconds limit)
 {
-    std::vector<int16_t> buffer(8202);
-    return waitUntil(
-        [&] {
-            for (int32_t n = 0; (n = modDLLSupport::libRXQueueRead(buffer.data())) >= 0;) {
-                ReceivedRecord record { buffer[0], static_cast<uint16_t>(buffer[8]), {} };
-                for (int32_t i = 0; i < n; ++i)
-                    record.data += static_cast<char>(buffer[static_cast<std::size_t>(9 + i)]);
-                records.push_back(record);
-            }
-            return done(records);
-        },
-        limit);
+    return collectUntil(
+        [](int16_t *buffer) { return modDLLSupport::libRXQueueRead(buffer); }, records, done, limit);
 }
 
-std::string dataOn(const std::vector<ReceivedRecord> &records, int16_t queueNumber)
+std::string receiveOnQueue(int16_t queueNumber, std::size_t count, std::vector<RxRecord> *records)
 {
-    std::string data;
-    for (const ReceivedRecord &record : records) {
-        if (record.queueNumber == queueNumber)
-            data += record.data;
-    }
-    return data;
-}
-
-std::string receiveOnQueue(int16_t queueNumber, std::size_t count, std::vector<ReceivedRecord> *records)
-{
-    std::vector<ReceivedRecord> read;
-    collectRecords(read, [&](const auto &all) { return dataOn(all, queueNumber).size() >= count; });
+    std::vector<RxRecord> read;
+    collectRecords(read, [&](const auto &all) { return dataText(all, queueNumber).size() >= count; });
     if (records != nullptr)
         *records = read;
-    return dataOn(read, queueNumber);
+    return dataText(read, queueNumber);
 }
 
 } // namespace tess::test

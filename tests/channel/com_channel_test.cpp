@@ -48,10 +48,10 @@ TEST_F(ComChannelObject, opensTransmitsReceivesClosesAndReopens)
     EXPECT_TRUE(waitUntil([&] { return channel.transmitBufferEmpty(); }));
 
     line.write("world");
-    std::vector<ReceivedRecord> records;
+    std::vector<RxRecord> records;
     EXPECT_EQ(receiveOnQueue(2, 5, &records), "world");
-    for (const ReceivedRecord &record : records)
-        EXPECT_EQ(record.queueNumber, 2);
+    for (const RxRecord &record : records)
+        EXPECT_EQ(record.channel, 2);
 
     channel.closeChannel();
     EXPECT_EQ(channel.channelStatus(), ChannelStatus::Closed);

@@ -16,7 +16,6 @@ using Report = std::vector<uint8_t>;
 namespace {
 
 constexpr int16_t hidQueue = 5;
-constexpr uint16_t channelLost = 0x0020;
 
 template <typename Function> Function fakeExport(const char *name)
 {
@@ -117,12 +116,8 @@ TEST_F(HidChannelObject, aDeviceThatWentAwayIsReportedAndTakenBackWhenItReturns)
 {
     open(channel, "USBHID:4D8:3F:P,0,8");
     setPlugged(false);
-    std::vector<ReceivedRecord> records;
-    EXPECT_TRUE(collectRecords(records, [](const auto &all) {
-        return std::any_of(all.begin(), all.end(), [](const ReceivedRecord &r) {
-            return r.queueNumber == hidQueue && r.status == channelLost && r.data.empty();
-        });
-    }));
+    std::vector<RxRecord> records;
+    EXPECT_TRUE(collectRecords(records, [](const auto &all) { return channelLostCount(all, hidQueue) > 0; }));
     EXPECT_TRUE(channel.IsOpen());
 
     setPlugged(true);

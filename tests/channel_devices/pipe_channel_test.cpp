@@ -4,7 +4,7 @@
 #include "comm/DeviceChannels.h"
 #include "platform/modDLLSupport.h"
 #include "tests/channel/channel_test_support.h"
-#include "tests/channel_devices/unix_socket_server.h"
+#include "tests/common/pipe_server.h"
 #include "tests/common/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +16,10 @@ using namespace tess::test;
 namespace {
 
 constexpr int16_t pipeQueue = 3;
-constexpr uint16_t channelLost = 0x0020;
 
-bool hasChannelLost(const std::vector<ReceivedRecord> &records)
+bool hasChannelLost(const std::vector<RxRecord> &records)
 {
-    for (const ReceivedRecord &record : records) {
-        if (record.queueNumber == pipeQueue && record.status == channelLost && record.data.empty())
-            return true;
-    }
-    return false;
+    return channelLostCount(records, pipeQueue) > 0;
 }
 
 class PipeChannelObject : public ::testing::Test
@@ -44,8 +39,7 @@ protected:
         ASSERT_TRUE(server->accept());
     }
 
-    std::unique_ptr<UnixSocketServer> server
-        = std::make_unique<UnixSocketServer>(UnixSocketServer::pipePath("Bench"));
+    std::unique_ptr<PipeServer> server = std::make_unique<PipeServer>("Bench");
     ClCommChannel channel;
 };
 
@@ -68,7 +62,7 @@ TEST_F(PipeChannelObject, aServerThatWentAwayIsReportedAndReachedAgainByReopenin
 {
     openAndConnect();
     server.reset();
-    std::vector<ReceivedRecord> records;
+    std::vector<RxRecord> records;
     EXPECT_TRUE(collectRecords(records, hasChannelLost));
     channel.closeChannel();
 
@@ -77,7 +71,7 @@ TEST_F(PipeChannelObject, aServerThatWentAwayIsReportedAndReachedAgainByReopenin
     EXPECT_EQ(channel.channelStatus(), ChannelStatus::Error);
     EXPECT_FALSE(channel.IsOpen());
 
-    server = std::make_unique<UnixSocketServer>(UnixSocketServer::pipePath("Bench"));
+    server = std::make_unique<PipeServer>("Bench");
     openAndConnect();
     EXPECT_TRUE(transmitText(channel, "back"));
     EXPECT_EQ(server->receive(4), "back");
@@ -85,7 +79,7 @@ TEST_F(PipeChannelObject, aServerThatWentAwayIsReportedAndReachedAgainByReopenin
 
 TEST_F(PipeChannelObject, aNameCannotLeaveThePipeFolder)
 {
-    UnixSocketServer outside(runtimeDir() + "/tessaline/Escape");
+    PipeServer outside = PipeServer::atPath(runtimeDir() + "/tessaline/Escape");
     channel.setQueueID(pipeQueue);
     channel.setChannelSettings(QStringLiteral("PIPE:Inside"));
     for (const char *settings : { "PIPE:../Escape", "PIPE:..\\Escape", "PIPEREAD:/tmp/Escape", "PIPE:..",

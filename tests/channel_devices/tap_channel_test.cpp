@@ -65,9 +65,9 @@ TEST_F(TapChannelObject, bothSidesOfAnAccessoryOpenAndCloseOnce)
 
     simFtAccessoryData(accessory, 0, 'T', 0);
     simFtAccessoryData(accessory, 1, 'R', 0);
-    std::vector<ReceivedRecord> records;
+    std::vector<RxRecord> records;
     EXPECT_TRUE(collectRecords(
-        records, [](const auto &all) { return dataOn(all, 1) == "T" && dataOn(all, 2) == "R"; }));
+        records, [](const auto &all) { return dataText(all, 1) == "T" && dataText(all, 2) == "R"; }));
 
     channel1.closeChannel();
     EXPECT_EQ(channel1.channelStatus(), ChannelStatus::Closed);

@@ -57,7 +57,8 @@ int64_t utcOf(const CorvalibSystemTime &t, const FakeTimeSource &source)
     return local - source.localOffset;
 }
 
-class CounterClock : public testing::Test
+// A clock on the fake time source, with the time it read last and the system time it started at.
+class ClockOnFakeSource : public testing::Test
 {
 protected:
     FakeTimeSource source;
@@ -65,11 +66,17 @@ protected:
     CorvalibSystemTime time {};
     int64_t base = 0;
 
-    void SetUp() override
+    void start(int32_t mode)
     {
-        ASSERT_EQ(clock.initialise(0), 0);
+        ASSERT_EQ(clock.initialise(mode), 0);
         base = source.system;
     }
+};
+
+class CounterClock : public ClockOnFakeSource
+{
+protected:
+    void SetUp() override { start(0); }
 
     int32_t readAfter(int64_t counterUnits, int64_t systemUnits)
     {
@@ -211,20 +218,9 @@ TEST(HiresClock, ModeChoosesExternalAndSteering)
     EXPECT_FALSE(clock.isExternal());
 }
 
-class ExternalClock : public testing::Test
+class ExternalClock : public ClockOnFakeSource
 {
 protected:
-    FakeTimeSource source;
-    HiresClock clock { source };
-    CorvalibSystemTime time {};
-    int64_t base = 0;
-
-    void start(int32_t mode)
-    {
-        ASSERT_EQ(clock.initialise(mode), 0);
-        base = source.system;
-    }
-
     int32_t readWith(uint32_t microseconds, int64_t systemUnits = 0)
     {
         clock.setExternalMicroseconds(microseconds);

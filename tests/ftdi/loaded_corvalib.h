@@ -5,7 +5,7 @@
 
 #include "corvalib/corvalib.h"
 #include "tests/common/corvalib_library.h"
-#include "tests/common/waiting.h"
+#include "tests/common/rx_records.h"
 
 #include <chrono>
 #include <cstdint>
@@ -16,19 +16,6 @@
 #include <vector>
 
 namespace tess::test {
-
-struct RxRecord
-{
-    int16_t channel = 0;
-    uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
-    uint16_t status = 0;
-    std::vector<uint16_t> data;
-
-    std::string text() const; // the data words as characters
-    int64_t millisecondsOfDay() const { return ((hour * 60 + minute) * 60 + second) * 1000LL + millisecond; }
-};
-
-using RecordPredicate = std::function<bool(const std::vector<RxRecord> &)>;
 
 class LoadedCorvalib
 {
@@ -58,9 +45,5 @@ public:
 private:
     decltype(&::libRXQueueRead) rxQueueRead = CORVALIB_REQUIRED(*library, libRXQueueRead);
 };
-
-// Records of one queue number, and their data joined.
-std::vector<RxRecord> onQueue(const std::vector<RxRecord> &records, int channel);
-std::string dataText(const std::vector<RxRecord> &records, int channel);
 
 } // namespace tess::test

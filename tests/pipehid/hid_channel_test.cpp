@@ -3,9 +3,9 @@
 #include "corvalib/rx_queue.h"
 #include "corvalib/tx_queues.h"
 
+#include "tests/common/fake_hid_device.h"
+#include "tests/common/rx_records.h"
 #include "tests/common/waiting.h"
-#include "tests/pipehid/fake_hid_device.h"
-#include "tests/pipehid/rx_records.h"
 
 #include <gtest/gtest.h>
 

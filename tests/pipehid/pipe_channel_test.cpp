@@ -1,7 +1,7 @@
+#include "tests/common/pipe_server.h"
+#include "tests/common/rx_records.h"
 #include "tests/common/waiting.h"
 #include "tests/corvalib/loaded_corvalib.h"
-#include "tests/pipehid/pipe_server.h"
-#include "tests/pipehid/rx_records.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ protected:
     bool collectData(const std::string &expected)
     {
         return collect(
-            [&](const auto &r) { return tess::test::dataOf(r, channel).size() >= expected.size(); });
+            [&](const auto &r) { return tess::test::dataText(r, channel).size() >= expected.size(); });
     }
 
     // Queues blocks until the transmit queue refuses one. The socket takes far less than the
@@ -92,7 +92,7 @@ TEST_F(PipeChannel, CarriesDataBothWaysThroughTheQueues)
 
     server.send("hello pipe");
     ASSERT_TRUE(collectData("hello pipe"));
-    EXPECT_EQ(tess::test::dataOf(records, channel), "hello pipe");
+    EXPECT_EQ(tess::test::dataText(records, channel), "hello pipe");
     EXPECT_EQ(records.front().status, 0);
 
     // Only the low byte of each word goes out.
@@ -109,7 +109,7 @@ TEST_F(PipeChannel, CarriesDataBothWaysThroughTheQueues)
     records.clear();
     server.send(block);
     ASSERT_TRUE(collectData(block));
-    EXPECT_EQ(tess::test::dataOf(records, channel), block);
+    EXPECT_EQ(tess::test::dataText(records, channel), block);
     for (const RxRecord &record : records)
         EXPECT_LE(record.data.size(), 8192u);
 
@@ -127,7 +127,7 @@ TEST_F(PipeChannel, ReportsTheLostServerUntilClosedAndOpensAgainOnceItIsBack)
     ASSERT_EQ(queue("into the void"), 13);
 
     ASSERT_TRUE(collect([](const auto &r) { return tess::test::channelLostCount(r, channel) >= 2; }));
-    EXPECT_EQ(tess::test::dataOf(records, channel), "");
+    EXPECT_EQ(tess::test::dataText(records, channel), "");
     EXPECT_EQ(closePipe(channel), 0);
     EXPECT_EQ(open("Comeback"), -2);
 
@@ -137,7 +137,7 @@ TEST_F(PipeChannel, ReportsTheLostServerUntilClosedAndOpensAgainOnceItIsBack)
     records.clear();
     back.send("again");
     ASSERT_TRUE(collectData("again"));
-    EXPECT_EQ(tess::test::dataOf(records, channel), "again");
+    EXPECT_EQ(tess::test::dataText(records, channel), "again");
     ASSERT_EQ(queue("reply"), 5);
     EXPECT_EQ(back.receive(5), "reply");
     EXPECT_EQ(closePipe(channel), 0);
@@ -185,7 +185,7 @@ TEST_F(PipeChannel, ASecondOpenOfARunningChannelIsRefusedAndLeavesItWorking)
 
     server.send("still here");
     ASSERT_TRUE(collectData("still here"));
-    EXPECT_EQ(tess::test::dataOf(records, channel), "still here");
+    EXPECT_EQ(tess::test::dataText(records, channel), "still here");
     ASSERT_EQ(queue("and here"), 8);
     EXPECT_EQ(server.receive(8), "and here");
     EXPECT_EQ(closePipe(channel), 0);
@@ -200,7 +200,7 @@ TEST_F(PipeChannel, TheTypeLimitsTheDirections)
     ASSERT_EQ(queue("out", 1), 3);
     // A read-only client drops what it should send and reports it like a failed write.
     ASSERT_TRUE(collect([](const auto &r) {
-        return tess::test::dataOf(r, 1) == "in" && tess::test::channelLostCount(r, 1) >= 1;
+        return tess::test::dataText(r, 1) == "in" && tess::test::channelLostCount(r, 1) >= 1;
     }));
     EXPECT_EQ(readOnly.unread(), 0u);
     EXPECT_EQ(txBytes(1), 0);
@@ -214,7 +214,7 @@ TEST_F(PipeChannel, TheTypeLimitsTheDirections)
     ASSERT_EQ(queue("more", 2), 4);
     EXPECT_EQ(writeOnly.receive(4), "more");
     collect([](const auto &) { return true; });
-    EXPECT_EQ(tess::test::dataOf(records, 2), "");
+    EXPECT_EQ(tess::test::dataText(records, 2), "");
     EXPECT_EQ(tess::test::channelLostCount(records, 2), 0u);
 
     EXPECT_EQ(closePipe(1), 0);

@@ -1,6 +1,6 @@
 #include "tests/serial/serial_api.h"
 
-#include <thread>
+#include "tests/common/waiting.h"
 
 namespace tess::test {
 
@@ -18,29 +18,23 @@ std::string SerialApi::lastErrorText(int32_t *number)
 bool readRecord(SerialApi &api, RxRecord &record, std::chrono::milliseconds limit)
 {
     std::vector<int16_t> words(8288, 0x5555);
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-        const int32_t n = api.libRXQueueRead(words.data());
-        if (n >= 0) {
-            record.channel = words[0];
-            record.year = static_cast<uint16_t>(words[1]);
-            record.month = static_cast<uint16_t>(words[2]);
-            record.day = static_cast<uint16_t>(words[3]);
-            record.hour = static_cast<uint16_t>(words[4]);
-            record.minute = static_cast<uint16_t>(words[5]);
-            record.second = static_cast<uint16_t>(words[6]);
-            record.millisecond = static_cast<uint16_t>(words[7]);
-            record.status = static_cast<uint16_t>(words[8]);
-            record.data.clear();
-            for (int32_t i = 0; i < n; ++i)
-                record.data.push_back(static_cast<uint8_t>(words[9 + i]));
-            record.terminated = words[9 + n] == -1;
-            return true;
-        }
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    int32_t n = -1;
+    if (!waitUntil([&] { return (n = api.libRXQueueRead(words.data())) >= 0; }, limit))
+        return false;
+    record.channel = words[0];
+    record.year = static_cast<uint16_t>(words[1]);
+    record.month = static_cast<uint16_t>(words[2]);
+    record.day = static_cast<uint16_t>(words[3]);
+    record.hour = static_cast<uint16_t>(words[4]);
+    record.minute = static_cast<uint16_t>(words[5]);
+    record.second = static_cast<uint16_t>(words[6]);
+    record.millisecond = static_cast<uint16_t>(words[7]);
+    record.status = static_cast<uint16_t>(words[8]);
+    record.data.clear();
+    for (int32_t i = 0; i < n; ++i)
+        record.data.push_back(static_cast<uint8_t>(words[9 + i]));
+    record.terminated = words[9 + n] == -1;
+    return true;
 }
 
 std::vector<uint8_t> readData(SerialApi &api, std::size_t count, std::chrono::milliseconds limit)

@@ -1,4 +1,4 @@
-#include "tests/pipehid/fake_hid_device.h"
+#include "tests/common/fake_hid_device.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "tests/pipehid/pipe_server.h"
+#include "tests/common/pipe_server.h"
 
 #include "tests/common/test_environment.h"
 #include "tests/common/waiting.h"

@@ -1,6 +1,7 @@
 #include "sequence/ChecksumSpec.h"
 
 #include "platform/BlankTrim.h"
+#include "platform/LeadingNumber.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -21,11 +22,6 @@ const QRegularExpression &specRegExp()
                        "\\s*(@\\s*([0-9.-]*))?\\s*(#|')?(.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     return expression;
-}
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 } // namespace
@@ -64,40 +60,13 @@ QString normalisedLine(const LineParts &parts)
     return line;
 }
 
-// Reads digit by digit rather than through a floating-point conversion, so that a run of
-// thousands of digits saturates instead of overflowing and a tie is recognised exactly.
 int32_t clampedNumber(const QString &text)
 {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    const bool negative = i < n && text.at(i) == QLatin1Char('-');
-    if (negative)
-        ++i;
-    bool anyDigit = false;
-    int32_t magnitude = 0;
-    for (; i < n && isDigit(text.at(i)); ++i) {
-        anyDigit = true;
-        magnitude = std::min(magnitude * 10 + (text.at(i).unicode() - '0'), numberLimit + 1);
-    }
-    int firstFractionDigit = 0;
-    bool laterFractionDigits = false;
-    if (i < n && text.at(i) == QLatin1Char('.')) {
-        ++i;
-        if (i < n && isDigit(text.at(i))) {
-            anyDigit = true;
-            firstFractionDigit = text.at(i).unicode() - '0';
-            for (++i; i < n && isDigit(text.at(i)); ++i)
-                laterFractionDigits = laterFractionDigits || text.at(i) != QLatin1Char('0');
-        }
-    }
-    if (!anyDigit)
-        return 0;
-    const bool tie = firstFractionDigit == 5 && !laterFractionDigits;
-    if (firstFractionDigit > 5 || (firstFractionDigit == 5 && laterFractionDigits)
-        || (tie && magnitude % 2 == 1))
-        ++magnitude;
-    magnitude = std::min(magnitude, numberLimit);
-    return negative ? -magnitude : magnitude;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const int64_t magnitude = std::min(
+        Common_Function::roundedLeadingMagnitude(QStringView(text).mid(negative ? 1 : 0)).value_or(0),
+        int64_t(numberLimit));
+    return int32_t(negative ? -magnitude : magnitude);
 }
 
 bool isOutOfRange(int32_t number)

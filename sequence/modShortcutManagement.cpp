@@ -1,9 +1,9 @@
 #include "sequence/modShortcutManagement.h"
 
+#include "platform/LeadingNumber.h"
 #include "sequence/SequenceCodec.h"
 
 #include <QStringList>
-#include <cmath>
 #include <optional>
 
 namespace modShortcutManagement {
@@ -19,22 +19,14 @@ bool takesShortcut(int code)
 std::optional<int16_t> readNumberField(const QString &field)
 {
     const QString text = field.trimmed();
-    qsizetype end = 0;
-    if (end < text.size() && (text[end] == u'-' || text[end] == u'+'))
-        ++end;
-    while (end < text.size() && text[end].isDigit())
-        ++end;
-    if (end < text.size() && text[end] == u'.') {
-        ++end;
-        while (end < text.size() && text[end].isDigit())
-            ++end;
-    }
-    bool ok = false;
-    const double value = text.left(end).toDouble(&ok);
-    const double rounded = ok ? std::nearbyint(value) : 0.0;
-    if (rounded < -32768.0 || rounded > 32767.0)
+    const bool negative = text.startsWith(u'-');
+    const bool hasSign = negative || text.startsWith(u'+');
+    const int64_t magnitude
+        = Common_Function::roundedLeadingMagnitude(QStringView(text).mid(hasSign ? 1 : 0)).value_or(0);
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value < -32768 || value > 32767)
         return std::nullopt;
-    return static_cast<int16_t>(rounded);
+    return static_cast<int16_t>(value);
 }
 
 void resetTable(ShortcutTable &table)

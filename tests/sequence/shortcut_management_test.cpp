@@ -74,6 +74,10 @@ TEST(Shortcuts, numbersReadLikeTheStoredTextWasWritten)
     const ShortcutTable table = tableFrom("7x,2,3.5,,abc,2,5,,");
     EXPECT_EQ(findShortcutCharacter(table, 4, 2), 7) << "prefix 7, 3.5 rounds half to even";
     EXPECT_EQ(findShortcutCharacter(table, 5, 2), 0) << "no number reads as 0";
+
+    const ShortcutTable edges = tableFrom(" +20 ,-32768.5,32766.5,,21,2,32767.5,,");
+    EXPECT_EQ(findShortcutCharacter(edges, 32766, -32768), 20) << "signs, blanks and halves at 16 bits";
+    EXPECT_EQ(edges[21].keyCode, 0) << "rounds past 16 bits";
 }
 
 TEST(Shortcuts, onlyShiftWithoutEditorCharacterIsNotWritten)

@@ -16,10 +16,10 @@ QString portLine(int comNumber, const QString &name, const QString &description)
     return QStringLiteral("COM%1  (%2 - %3)").arg(comNumber).arg(name, description) + lineEnd;
 }
 
-QHash<QString, QString> descriptionsByName(const QString &sysfsRoot)
+QHash<QString, QString> descriptionsByName(const QList<SysfsTtyDevices::Device> &devices)
 {
     QHash<QString, QString> descriptions;
-    for (const SysfsTtyDevices::Device &device : SysfsTtyDevices::presentDevices(sysfsRoot))
+    for (const SysfsTtyDevices::Device &device : devices)
         descriptions.insert(device.name, device.description);
     return descriptions;
 }
@@ -44,18 +44,13 @@ int leadingNumber(const QString &text)
     return static_cast<int>(value);
 }
 
-} // namespace
-
-QString listAllPorts(const QString &sysfsRoot)
+// The present serial devices under their built-in COM numbers, unless the port map gives that
+// number to another device.
+QString serialDeviceLines(
+    const QList<SysfsTtyDevices::Device> &devices, const std::map<int, std::string> &entries)
 {
-    return listSerialDevicePorts(sysfsRoot) + listPortMapPorts(sysfsRoot);
-}
-
-QString listSerialDevicePorts(const QString &sysfsRoot)
-{
-    const auto entries = PortMap::explicitEntries();
     QString text;
-    for (const SysfsTtyDevices::Device &device : SysfsTtyDevices::presentDevices(sysfsRoot)) {
+    for (const SysfsTtyDevices::Device &device : devices) {
         const int comNumber = PortMap::defaultComNumberOf(device.name.toStdString());
         if (comNumber > 0 && !entries.contains(comNumber))
             text += portLine(comNumber, device.name, device.description);
@@ -63,17 +58,29 @@ QString listSerialDevicePorts(const QString &sysfsRoot)
     return text;
 }
 
-QString listPortMapPorts(const QString &sysfsRoot)
+// The explicit entries of the port map whose device exists; the description is the device's
+// own when sysfs knows it, else the path as configured.
+QString portMapLines(const QList<SysfsTtyDevices::Device> &devices, const std::map<int, std::string> &entries)
 {
-    const QHash<QString, QString> descriptions = descriptionsByName(sysfsRoot);
+    const QHash<QString, QString> descriptions = descriptionsByName(devices);
     QString text;
-    for (const auto &[comNumber, path] : PortMap::explicitEntries()) {
+    for (const auto &[comNumber, path] : entries) {
         const QString configured = QString::fromStdString(path);
         const QString name = deviceNameOf(configured);
         if (!name.isEmpty())
             text += portLine(comNumber, name, descriptions.value(name, configured));
     }
     return text;
+}
+
+} // namespace
+
+// The dialog polls this every few seconds: sysfs and the port map are read once for both parts.
+QString listAllPorts(const QString &sysfsRoot)
+{
+    const QList<SysfsTtyDevices::Device> devices = SysfsTtyDevices::presentDevices(sysfsRoot);
+    const std::map<int, std::string> entries = PortMap::explicitEntries();
+    return serialDeviceLines(devices, entries) + portMapLines(devices, entries);
 }
 
 void buildComPortTable(const QString &text, ComPortTable &table)

@@ -17,14 +17,6 @@ inline constexpr int comPortTableSize = 257;
 // "COMn  (name - description)" ended by CR LF. A device can appear in both parts.
 QString listAllPorts(const QString &sysfsRoot = SysfsTtyDevices::defaultRoot);
 
-// The present serial devices under their built-in COM numbers, unless the port map gives that
-// number to another device.
-QString listSerialDevicePorts(const QString &sysfsRoot = SysfsTtyDevices::defaultRoot);
-
-// The explicit entries of the port map whose device exists; the description is the device's
-// own when sysfs knows it, else the path as configured.
-QString listPortMapPorts(const QString &sysfsRoot = SysfsTtyDevices::defaultRoot);
-
 // Fills the table from a port list text; a later line for a number replaces an earlier one.
 void buildComPortTable(const QString &text, ComPortTable &table);
 

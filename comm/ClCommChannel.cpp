@@ -1,6 +1,7 @@
 #include "comm/ClCommChannel.h"
 
 #include "comm/ClCommChannelRuntimeError.h"
+#include "comm/SocketErrors.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ private:
 
 ClCommChannel::ClCommChannel(QObject *parent)
     : QObject(parent)
+    , m_socketHost { [this] { processIncomingData(); }, &m_socketEnvironment }
 {
     setChannelSettings(QStringLiteral("COM1"));
 }
@@ -160,14 +162,16 @@ void ClCommChannel::openChannel()
     if (m_core.isOpen)
         return;
     try {
-        m_kind = makeChannelKind(m_values, m_core, m_serialLine);
+        m_kind = makeChannelKind(m_values, m_core, m_serialLine, m_socketHost);
         m_core.isOpen = m_kind->open();
         m_core.status = m_core.isOpen ? ChannelStatus::Open : ChannelStatus::Error;
         if (!m_core.isOpen)
             m_kind.reset();
     } catch (...) {
         m_core.isOpen = false;
-        failWithRuntimeError();
+        // A socket refused at open is told in the channel's own words where it has them.
+        const ChannelRuntimeError error = ChannelRuntimeError::fromCurrentException();
+        m_core.fail(SocketErrors::knownErrorText(error.number).value_or(error.formatted()), error.number);
         forceClose();
         m_kind.reset();
     }
@@ -252,6 +256,16 @@ void ClCommChannel::processIncomingData()
     } catch (...) {
         failWithRuntimeError();
     }
+}
+
+QString ClCommChannel::server_remoteHost() const
+{
+    return m_core.isOpen && m_kind ? m_kind->remoteHost() : QString();
+}
+
+void ClCommChannel::setSocketEnvironment(SocketChannelEnvironment environment)
+{
+    m_socketEnvironment = std::move(environment);
 }
 
 void ClCommChannel::rs232_setRTSDTR(bool rts, bool dtr)

@@ -6,6 +6,7 @@
 #include "comm/ClCommChannelCore.h"
 #include "comm/ClCommChannelKind.h"
 #include "comm/SerialLineOperations.h"
+#include "comm/SocketChannelEnvironment.h"
 #include "sequence/SequenceElement.h"
 
 #include <QObject>
@@ -21,8 +22,11 @@
 // ready to send, and keeps a status and a last error that the engine reports.
 //
 // Library workers deliver received data into the library's receive queue under the channel's queue
-// number; this object starts and stops them and writes into the transmit queue. No member lets an
-// error escape: every failure becomes the status and the last error. GUI thread only.
+// number; this object starts and stops them and writes into the transmit queue. Socket channels
+// (TCP client, TCP server or proxy, UDP) are served by this object itself on the GUI thread: their
+// events arrive while the idle pass processes Qt events, and their received bytes are pushed into
+// the same receive queue. No member lets an error escape: every failure becomes the status and the
+// last error. GUI thread only.
 class ClCommChannel : public QObject
 {
     Q_OBJECT
@@ -75,9 +79,16 @@ public:
     std::vector<SequenceElement> readData();
     // The first received element, removed; -1 when there is none.
     SequenceElement ReadCharacter();
-    // Fetches data that no library worker delivers (a COM port without a queue) into the input
-    // buffer and raises evNewInputData when data wait there. A call made while one runs returns.
+    // Fetches data that no library worker delivers: a socket's into the receive queue (into the
+    // input buffer without a queue number), a COM port's without a queue into the input buffer.
+    // Raises evNewInputData when data wait in the input buffer. A call made while one runs returns.
+    // A socket's data event calls it.
     void processIncomingData();
+    // The peer of a socket channel, "<address>:<port>" ("10.0.0.7:50123"): the one connected, or
+    // the last one after it left; empty when there was none or the channel is closed.
+    QString server_remoteHost() const;
+    // What socket channels ask of the program: its quit flag and a steady clock.
+    void setSocketEnvironment(SocketChannelEnvironment environment);
 
     // RTS and DTR wanted: kept across closing, applied to an open COM port at once and after
     // every open.
@@ -114,6 +125,8 @@ private:
     QString m_settingsText;
     // The values read from m_settingsText; they change only together with it.
     ChannelSettingsValues m_values;
+    SocketChannelEnvironment m_socketEnvironment = SocketChannelEnvironment::standalone();
+    SocketChannelHost m_socketHost;
     // The part serving the kind while the channel is open.
     std::unique_ptr<ChannelKind> m_kind;
     bool m_busy = false;

@@ -14,6 +14,18 @@ void ChannelCore::fail(const QString &text, int32_t number)
     setLastError(text, number);
 }
 
+void ChannelCore::appendToInputBuffer(std::span<const uint8_t> bytes)
+{
+    for (const uint8_t byte : bytes) {
+        if (!isOpen)
+            return;
+        if (inputBuffer.size() >= inputBufferLimit)
+            status = ChannelStatus::Overflow;
+        else
+            inputBuffer.appendCharacter(byte);
+    }
+}
+
 bool ChannelCore::queueTransmit(int32_t serialPortIndex, std::span<const SequenceElement> data)
 {
     modDLLSupport::refreshHiresTime();

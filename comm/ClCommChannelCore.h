@@ -30,6 +30,10 @@ struct ChannelCore
     void clearLastError() { setLastError(QString(), 0); }
     void fail(const QString &text, int32_t number);
 
+    // Appends received bytes to the input buffer while the channel is open; a byte that finds the
+    // buffer full is dropped and the status becomes Overflow.
+    void appendToInputBuffer(std::span<const uint8_t> bytes);
+
     // Refreshes the time stamp and writes the low bytes of data into the channel's transmit queue;
     // serialPortIndex names the COM port whose worker to wake, -1 for none. Sets the status:
     // Open when written, Error with its text when the queue is full, missing or refuses.

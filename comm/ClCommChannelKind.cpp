@@ -1,5 +1,7 @@
 #include "comm/ClCommChannelKind.h"
 
+#include "comm/SocketChannel.h"
+
 namespace {
 
 // std::visit over the settings kinds, one lambda each.
@@ -19,8 +21,8 @@ void ChannelKind::forceClose()
     }
 }
 
-std::unique_ptr<ChannelKind> makeChannelKind(
-    const ChannelSettingsValues &values, ChannelCore &core, SerialLineOperations &serialLine)
+std::unique_ptr<ChannelKind> makeChannelKind(const ChannelSettingsValues &values, ChannelCore &core,
+    SerialLineOperations &serialLine, const SocketChannelHost &sockets)
 {
     return std::visit(Overloaded {
                           [&](const DevicePortSettings &port) {
@@ -30,9 +32,11 @@ std::unique_ptr<ChannelKind> makeChannelKind(
                           },
                           [&](const PipeSettings &pipe) { return makePipeKind(pipe, core); },
                           [&](const HidSettings &hid) { return makeHidKind(hid, core); },
-                          [&](const TcpClientSettings &) { return makeUnavailableSocketKind(core); },
-                          [&](const ServerSettings &) { return makeUnavailableSocketKind(core); },
-                          [&](const UdpSettings &) { return makeUnavailableSocketKind(core); },
+                          [&](const TcpClientSettings &client) {
+                              return makeTcpClientKind(client, core, sockets);
+                          },
+                          [&](const ServerSettings &server) { return makeTcpServerKind(server, core, sockets); },
+                          [&](const UdpSettings &udp) { return makeUdpKind(udp, core, sockets); },
                       },
         values);
 }

@@ -2,8 +2,10 @@
 
 #include "comm/ChannelSettingsString.h"
 #include "comm/ClCommChannelCore.h"
+#include "comm/SocketChannelEnvironment.h"
 #include "sequence/SequenceElement.h"
 
+#include <QString>
 #include <memory>
 #include <span>
 
@@ -28,19 +30,21 @@ public:
     virtual bool transmit(std::span<const SequenceElement> data) = 0;
     virtual bool readyForTransmission() = 0;
     virtual bool transmitBufferEmpty() { return true; }
-    // Moves received bytes into the input buffer where no library worker delivers them.
+    // Moves received bytes into the input buffer, or for a socket into the library's receive
+    // queue, where no library worker delivers them.
     virtual void fetchIncomingData() { }
+    // A socket's peer, "<address>:<port>"; empty when there is none.
+    virtual QString remoteHost() const { return QString(); }
 };
 
-// The kind that serves a channel with these stored settings. core and serialLine belong to the
-// channel object and outlive the kind.
-std::unique_ptr<ChannelKind> makeChannelKind(
-    const ChannelSettingsValues &values, ChannelCore &core, SerialLineOperations &serialLine);
+// The kind that serves a channel with these stored settings. core, serialLine and sockets belong
+// to the channel object and outlive the kind.
+std::unique_ptr<ChannelKind> makeChannelKind(const ChannelSettingsValues &values, ChannelCore &core,
+    SerialLineOperations &serialLine, const SocketChannelHost &sockets);
 
-// One per kind; makeChannelKind chooses among them.
+// One per kind; makeChannelKind chooses among them. The socket kinds are in SocketChannel.h.
 std::unique_ptr<ChannelKind> makeSerialLineKind(
     const DevicePortSettings &port, ChannelCore &core, SerialLineOperations &serialLine);
 std::unique_ptr<ChannelKind> makeTapKind(const DevicePortSettings &port, ChannelCore &core);
 std::unique_ptr<ChannelKind> makePipeKind(const PipeSettings &pipe, ChannelCore &core);
 std::unique_ptr<ChannelKind> makeHidKind(const HidSettings &hid, ChannelCore &core);
-std::unique_ptr<ChannelKind> makeUnavailableSocketKind(ChannelCore &core);

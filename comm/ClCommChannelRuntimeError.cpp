@@ -1,5 +1,6 @@
 #include "comm/ClCommChannelRuntimeError.h"
 
+#include "comm/SocketErrors.h"
 #include "platform/InternalError.h"
 #include "platform/modDLLSupport.h"
 
@@ -30,6 +31,8 @@ ChannelRuntimeError ChannelRuntimeError::fromCurrentException()
 {
     try {
         throw;
+    } catch (const SocketOperationError &error) {
+        return { error.number(), error.description() };
     } catch (const modDLLSupport::CoreLibraryError &error) {
         return { errorLoadingLibrary, QString::fromLocal8Bit(error.what()) };
     } catch (const InternalErrorException &error) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // A failure that interrupted a channel operation (the core library missing, memory exhausted, a
-// value too large for its field), as the channel reports it in its last error.
+// value too large for its field, a socket refused), as the channel reports it in its last error.
 struct ChannelRuntimeError
 {
     int32_t number = 0;

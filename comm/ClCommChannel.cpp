@@ -26,7 +26,7 @@ private:
 
 ClCommChannel::ClCommChannel(QObject *parent)
     : QObject(parent)
-    , m_socketHost { [this] { processIncomingData(); }, &m_socketEnvironment }
+    , m_socketHost { this, [this] { processIncomingData(); }, &m_socketEnvironment }
 {
     setChannelSettings(QStringLiteral("COM1"));
 }

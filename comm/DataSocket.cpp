@@ -72,7 +72,6 @@ void DataSocket::adopt(std::unique_ptr<QTcpSocket> accepted)
 {
     const CallScope call(m_callDepth);
     close();
-    accepted->setParent(nullptr);
     take(std::move(accepted));
     onConnected();
 }
@@ -160,6 +159,7 @@ void DataSocket::take(std::unique_ptr<QAbstractSocket> socket)
 {
     release();
     m_socket = std::move(socket);
+    m_socket->setParent(this);
     // A proxy configured for the whole program must not redirect a channel to a device.
     m_socket->setProxy(QNetworkProxy::NoProxy);
     QAbstractSocket *s = m_socket.get();

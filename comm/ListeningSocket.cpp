@@ -8,7 +8,7 @@
 
 ListeningSocket::ListeningSocket(QObject *parent)
     : QObject(parent)
-    , m_server(std::make_unique<QTcpServer>())
+    , m_server(std::make_unique<QTcpServer>(this))
 {
     m_server->setProxy(QNetworkProxy::NoProxy);
     connect(m_server.get(), &QTcpServer::newConnection, this, &ListeningSocket::connectionRequest);

@@ -13,8 +13,9 @@ constexpr int32_t receiveQueueOverLimits = 2;
 SocketChannel::SocketChannel(ChannelCore &core, const SocketChannelHost &host)
     : core(core)
     , host(host)
-    , data(std::make_unique<DataSocket>())
+    , data(std::make_unique<DataSocket>(host.owner))
 {
+    data->setObjectName(QStringLiteral("WinsockComm"));
     QObject::connect(data.get(), &DataSocket::dataArrival, data.get(), [this] { this->host.dataArrived(); });
     QObject::connect(data.get(), &DataSocket::errorRaised, data.get(),
         [this](int32_t number, const QString &description) { onDataSocketError(number, description); });

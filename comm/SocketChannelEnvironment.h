@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QObject;
+
 // What socket channels ask of the program around them. A channel object starts with
 // standalone(); the program hands in its own quit flag.
 struct SocketChannelEnvironment
@@ -18,6 +20,9 @@ struct SocketChannelEnvironment
 // What a socket kind needs of the channel object it serves. The object outlives the kind.
 struct SocketChannelHost
 {
+    // The parent of the kind's sockets, which carry the names of the socket controls they stand
+    // for ("WinsockComm", "WinsockListen").
+    QObject *owner = nullptr;
     // The channel object's processIncomingData: a socket kind calls it when data arrived.
     std::function<void()> dataArrived;
     const SocketChannelEnvironment *environment = nullptr;

@@ -14,8 +14,9 @@ public:
     TcpServerKind(const ServerSettings &server, ChannelCore &core, const SocketChannelHost &host)
         : SocketChannel(core, host)
         , server(server)
-        , listener(std::make_unique<ListeningSocket>())
+        , listener(std::make_unique<ListeningSocket>(host.owner))
     {
+        listener->setObjectName(QStringLiteral("WinsockListen"));
         QObject::connect(listener.get(), &ListeningSocket::connectionRequest, listener.get(),
             [this] { onConnectionRequest(); });
         QObject::connect(listener.get(), &ListeningSocket::errorRaised, listener.get(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/ClCommChannel.h"
+#include "tests/common/qstring_printer.h"
 #include "tests/common/rx_records.h"
 
 #include <QByteArray>

@@ -184,15 +184,15 @@ void DataSocket::onConnected()
     m_peerPort = m_socket->peerPort();
 }
 
-void DataSocket::onSocketError()
+void DataSocket::onSocketError(QAbstractSocket::SocketError error)
 {
     // Qt reports a peer's close as an error too; here it is the close event that follows.
-    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError && state() == connected) {
+    if (error == QAbstractSocket::RemoteHostClosedError && state() == connected) {
         m_peerClosed = true;
         return;
     }
     m_failed = true;
-    const int32_t number = SocketErrors::numberOf(m_socket->error());
+    const int32_t number = SocketErrors::numberOf(error);
     const QString description = m_socket->errorString();
     raiseLater([this, number, description] { emit errorRaised(number, description); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-class QAbstractSocket;
 class QTcpSocket;
 class QUdpSocket;
 
@@ -90,7 +90,7 @@ private:
     void take(std::unique_ptr<QAbstractSocket> socket);
     void release();
     void onConnected();
-    void onSocketError();
+    void onSocketError(QAbstractSocket::SocketError error);
     void onDisconnected();
     // Runs event now, or, inside a call of this object, as raiseLater does.
     void raise(std::function<void()> event);

@@ -24,19 +24,17 @@ void ChannelKind::forceClose()
 std::unique_ptr<ChannelKind> makeChannelKind(const ChannelSettingsValues &values, ChannelCore &core,
     SerialLineOperations &serialLine, const SocketChannelHost &sockets)
 {
-    return std::visit(Overloaded {
-                          [&](const DevicePortSettings &port) {
-                              return port.kind == ChannelType::Com
-                                  ? makeSerialLineKind(port, core, serialLine)
-                                  : makeTapKind(port, core);
-                          },
-                          [&](const PipeSettings &pipe) { return makePipeKind(pipe, core); },
-                          [&](const HidSettings &hid) { return makeHidKind(hid, core); },
-                          [&](const TcpClientSettings &client) {
-                              return makeTcpClientKind(client, core, sockets);
-                          },
-                          [&](const ServerSettings &server) { return makeTcpServerKind(server, core, sockets); },
-                          [&](const UdpSettings &udp) { return makeUdpKind(udp, core, sockets); },
-                      },
+    return std::visit(
+        Overloaded {
+            [&](const DevicePortSettings &port) {
+                return port.kind == ChannelType::Com ? makeSerialLineKind(port, core, serialLine)
+                                                     : makeTapKind(port, core);
+            },
+            [&](const PipeSettings &pipe) { return makePipeKind(pipe, core); },
+            [&](const HidSettings &hid) { return makeHidKind(hid, core); },
+            [&](const TcpClientSettings &client) { return makeTcpClientKind(client, core, sockets); },
+            [&](const ServerSettings &server) { return makeTcpServerKind(server, core, sockets); },
+            [&](const UdpSettings &udp) { return makeUdpKind(udp, core, sockets); },
+        },
         values);
 }

@@ -8,6 +8,12 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+namespace {
+
+constexpr qint64 tcpReadBufferSize = 65536;
+
+} // namespace
+
 class DataSocket::CallScope
 {
 public:
@@ -115,7 +121,8 @@ std::optional<DataSocket::Datagram> DataSocket::nextDatagram()
     const QNetworkDatagram datagram = socket->receiveDatagram();
     if (!datagram.isValid())
         return std::nullopt;
-    return Datagram { datagram.data(), datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()) };
+    return Datagram { datagram.data(), datagram.senderAddress(),
+        static_cast<quint16>(datagram.senderPort()) };
 }
 
 void DataSocket::send(const QByteArray &bytes)
@@ -162,6 +169,10 @@ void DataSocket::take(std::unique_ptr<QAbstractSocket> socket)
     m_socket->setParent(this);
     // A proxy configured for the whole program must not redirect a channel to a device.
     m_socket->setProxy(QNetworkProxy::NoProxy);
+    // What one data event takes from a TCP connection is bounded, so that a fast peer is held back
+    // by TCP's own flow control until the receive loop has read the queue, instead of flooding
+    // the queue past its limits in one pass.
+    m_socket->setReadBufferSize(tcpReadBufferSize);
     QAbstractSocket *s = m_socket.get();
     connect(s, &QAbstractSocket::readyRead, this, [this] { raise([this] { emit dataArrival(); }); });
     connect(s, &QAbstractSocket::connected, this, &DataSocket::onConnected);

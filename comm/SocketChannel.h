@@ -59,4 +59,5 @@ std::unique_ptr<ChannelKind> makeTcpClientKind(
     const TcpClientSettings &client, ChannelCore &core, const SocketChannelHost &host);
 std::unique_ptr<ChannelKind> makeTcpServerKind(
     const ServerSettings &server, ChannelCore &core, const SocketChannelHost &host);
-std::unique_ptr<ChannelKind> makeUdpKind(const UdpSettings &udp, ChannelCore &core, const SocketChannelHost &host);
+std::unique_ptr<ChannelKind> makeUdpKind(
+    const UdpSettings &udp, ChannelCore &core, const SocketChannelHost &host);

@@ -32,7 +32,8 @@ public:
 
     bool readyForTransmission() override
     {
-        return data->state() == DataSocket::bound && !(hasConfiguredPeer() ? configuredPeer : sender).isNull();
+        return data->state() == DataSocket::bound
+            && !(hasConfiguredPeer() ? configuredPeer : sender).isNull();
     }
 
     QString remoteHost() const override
@@ -118,7 +119,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<ChannelKind> makeUdpKind(const UdpSettings &udp, ChannelCore &core, const SocketChannelHost &host)
+std::unique_ptr<ChannelKind> makeUdpKind(
+    const UdpSettings &udp, ChannelCore &core, const SocketChannelHost &host)
 {
     return std::make_unique<UdpKind>(udp, core, host);
 }

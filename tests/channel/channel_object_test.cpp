@@ -21,23 +21,6 @@ TEST(ChannelObject, aNewObjectIsAClosedCom1)
     EXPECT_EQ(channel.ReadCharacter(), -1);
 }
 
-TEST(ChannelObject, socketChannelsFailToOpenWithAPlainReason)
-{
-    for (const char *settings : { "10.0.0.1:3001", "SERVER:3001", "PROXY:502", "UDP:10.0.0.1:3001" }) {
-        SCOPED_TRACE(settings);
-        ClCommChannel channel;
-        channel.setQueueID(1);
-        channel.setChannelSettings(QString::fromLatin1(settings));
-        ASSERT_EQ(channel.channelStatus(), ChannelStatus::Closed);
-        channel.openChannel();
-        EXPECT_EQ(channel.channelStatus(), ChannelStatus::Error);
-        EXPECT_FALSE(channel.IsOpen());
-        EXPECT_EQ(channel.channelLastError(), QStringLiteral("TCP and UDP channels are not available yet."));
-        EXPECT_EQ(channel.channelLastErrNum(), -1);
-        EXPECT_FALSE(channel.readyForTransmission());
-    }
-}
-
 TEST(ChannelObject, kindsAnswerTheirQuestions)
 {
     struct Case

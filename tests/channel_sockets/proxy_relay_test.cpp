@@ -56,11 +56,13 @@ TEST_F(ProxyRelay, carriesAClientThroughToAComPortAndBack)
     std::vector<uint8_t> atDevice;
     EXPECT_TRUE(pumpUntil([&] {
         relay();
-        const std::vector<uint8_t> more = line.read(request.size() - atDevice.size(), std::chrono::milliseconds(1));
+        const std::vector<uint8_t> more
+            = line.read(request.size() - atDevice.size(), std::chrono::milliseconds(1));
         atDevice.insert(atDevice.end(), more.begin(), more.end());
         return atDevice.size() >= static_cast<std::size_t>(request.size());
     }));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(atDevice.data()), static_cast<qsizetype>(atDevice.size())),
+    EXPECT_EQ(
+        QByteArray(reinterpret_cast<const char *>(atDevice.data()), static_cast<qsizetype>(atDevice.size())),
         request);
 
     const std::string answer("\x01\x03\x04\x00\x2A\xFF\x00\x9B\x8D", 9);

@@ -5,10 +5,10 @@
 #include "tests/common/rx_records.h"
 
 #include <QByteArray>
-#include <gtest/gtest.h>
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -89,7 +89,8 @@ TEST_F(UdpChannel, aConfiguredPeerIsTheOnlyOneHeardAndAnswered)
 {
     std::unique_ptr<QUdpSocket> peer = peerOn("127.0.0.1");
     std::unique_ptr<QUdpSocket> stranger = peerOn("127.0.0.2");
-    openChannel(channel, QStringLiteral("UDP:LOCALHOST:%1:%2").arg(peer->localPort()).arg(localPort), udpQueue);
+    openChannel(
+        channel, QStringLiteral("UDP:LOCALHOST:%1:%2").arg(peer->localPort()).arg(localPort), udpQueue);
     ASSERT_EQ(channel.channelStatus(), ChannelStatus::Open) << channel.channelLastError().toStdString();
     EXPECT_TRUE(channel.readyForTransmission());
     EXPECT_TRUE(transmitText(channel, "first"));
@@ -113,7 +114,8 @@ TEST_F(UdpChannel, aConfiguredPeerIsTheOnlyOneHeardAndAnswered)
 TEST_F(UdpChannel, goesOnAfterASocketError)
 {
     std::unique_ptr<QUdpSocket> peer = peerOn("127.0.0.1");
-    openChannel(channel, QStringLiteral("UDP:127.0.0.1:%1:%2").arg(peer->localPort()).arg(localPort), udpQueue);
+    openChannel(
+        channel, QStringLiteral("UDP:127.0.0.1:%1:%2").arg(peer->localPort()).arg(localPort), udpQueue);
     ASSERT_EQ(channel.channelStatus(), ChannelStatus::Open) << channel.channelLastError().toStdString();
     auto *socket = channel.findChild<QUdpSocket *>();
     ASSERT_NE(socket, nullptr);

@@ -14,22 +14,6 @@ constexpr qint64 tcpReadBufferSize = 65536;
 
 } // namespace
 
-class DataSocket::CallScope
-{
-public:
-    explicit CallScope(int &depth)
-        : depth(depth)
-    {
-        ++depth;
-    }
-    ~CallScope() { --depth; }
-    CallScope(const CallScope &) = delete;
-    CallScope &operator=(const CallScope &) = delete;
-
-private:
-    int &depth;
-};
-
 DataSocket::DataSocket(QObject *parent)
     : QObject(parent)
 {
@@ -68,7 +52,6 @@ DataSocket::State DataSocket::state() const
 
 void DataSocket::connectToHost(const QString &host, quint16 port)
 {
-    const CallScope call(m_callDepth);
     QTcpSocket &socket = tcpSocket();
     close();
     socket.connectToHost(host, port);
@@ -76,7 +59,6 @@ void DataSocket::connectToHost(const QString &host, quint16 port)
 
 void DataSocket::adopt(std::unique_ptr<QTcpSocket> accepted)
 {
-    const CallScope call(m_callDepth);
     close();
     take(std::move(accepted));
     onConnected();
@@ -84,7 +66,6 @@ void DataSocket::adopt(std::unique_ptr<QTcpSocket> accepted)
 
 void DataSocket::bindUdp(quint16 localPort)
 {
-    const CallScope call(m_callDepth);
     QUdpSocket &socket = udpSocket();
     close();
     if (!socket.bind(QHostAddress::AnyIPv4, localPort, QAbstractSocket::DontShareAddress)) {
@@ -107,13 +88,11 @@ void DataSocket::close()
 
 QByteArray DataSocket::readAll()
 {
-    const CallScope call(m_callDepth);
     return m_socket ? m_socket->readAll() : QByteArray();
 }
 
 std::optional<DataSocket::Datagram> DataSocket::nextDatagram()
 {
-    const CallScope call(m_callDepth);
     auto *socket = qobject_cast<QUdpSocket *>(m_socket.get());
     if (socket == nullptr || !socket->hasPendingDatagrams())
         return std::nullopt;
@@ -127,7 +106,6 @@ std::optional<DataSocket::Datagram> DataSocket::nextDatagram()
 
 void DataSocket::send(const QByteArray &bytes)
 {
-    const CallScope call(m_callDepth);
     auto *socket = qobject_cast<QTcpSocket *>(m_socket.get());
     if (socket == nullptr)
         return;
@@ -137,7 +115,6 @@ void DataSocket::send(const QByteArray &bytes)
 
 void DataSocket::sendTo(const QByteArray &bytes, const QHostAddress &address, quint16 port)
 {
-    const CallScope call(m_callDepth);
     if (auto *socket = qobject_cast<QUdpSocket *>(m_socket.get()))
         socket->writeDatagram(bytes, address, port);
 }
@@ -174,7 +151,7 @@ void DataSocket::take(std::unique_ptr<QAbstractSocket> socket)
     // the queue past its limits in one pass.
     m_socket->setReadBufferSize(tcpReadBufferSize);
     QAbstractSocket *s = m_socket.get();
-    connect(s, &QAbstractSocket::readyRead, this, [this] { raise([this] { emit dataArrival(); }); });
+    connect(s, &QAbstractSocket::readyRead, this, &DataSocket::dataArrival);
     connect(s, &QAbstractSocket::connected, this, &DataSocket::onConnected);
     connect(s, &QAbstractSocket::errorOccurred, this, &DataSocket::onSocketError);
     connect(s, &QAbstractSocket::disconnected, this, &DataSocket::onDisconnected);
@@ -193,6 +170,9 @@ void DataSocket::onConnected()
 {
     m_peerAddress = m_socket->peerAddress();
     m_peerPort = m_socket->peerPort();
+    // Each transmit is one message (a sequence, an automatic answer): it leaves at once and on its
+    // own, not held back to be joined with the next one.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
 
 void DataSocket::onSocketError(QAbstractSocket::SocketError error)
@@ -214,14 +194,6 @@ void DataSocket::onDisconnected()
         return;
     m_peerClosed = true;
     raiseLater([this] { emit closedByPeer(); });
-}
-
-void DataSocket::raise(std::function<void()> event)
-{
-    if (m_callDepth == 0)
-        event();
-    else
-        raiseLater(std::move(event));
 }
 
 void DataSocket::raiseLater(std::function<void()> event)

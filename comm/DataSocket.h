@@ -17,13 +17,12 @@ class QUdpSocket;
 // socket, or a bound UDP socket. It keeps the state numbers and raises the events the channel code
 // was written against, over Qt's sockets.
 //
-// Events are raised from Qt's event processing only, never inside a call to this object: an error
-// a call runs into (a refused connect on loopback, a failed write) is raised when events are next
-// processed, so that the caller's own status handling comes first. Errors and the peer's close
-// are always raised from a pass of their own, outside Qt's socket code, so that their handlers may
-// close, reconnect or bind the socket again; the state tells of them at once. A peer's close is
-// one event, closedByPeer, not an error. Closing drops everything pending and raises nothing.
-// GUI thread.
+// Events are raised from Qt's event processing only, never inside a call to this object. Errors
+// and the peer's close are raised from an event of their own, outside Qt's socket code: an error a
+// call runs into (a refused connect on loopback, a failed write) thus comes after the caller's own
+// status handling, and the handlers may close, reconnect or bind the socket again. The state tells
+// of them at once. A peer's close is one event, closedByPeer, not an error. Closing drops
+// everything pending and raises nothing. GUI thread.
 class DataSocket : public QObject
 {
     Q_OBJECT
@@ -82,9 +81,6 @@ signals:
     void errorRaised(int32_t number, const QString &description);
 
 private:
-    // Marks a call of this object for the length of its body.
-    class CallScope;
-
     QTcpSocket &tcpSocket();
     QUdpSocket &udpSocket();
     void take(std::unique_ptr<QAbstractSocket> socket);
@@ -92,8 +88,6 @@ private:
     void onConnected();
     void onSocketError(QAbstractSocket::SocketError error);
     void onDisconnected();
-    // Runs event now, or, inside a call of this object, as raiseLater does.
-    void raise(std::function<void()> event);
     // Runs event from the event loop, unless the socket was closed in between.
     void raiseLater(std::function<void()> event);
 
@@ -102,7 +96,6 @@ private:
     quint16 m_peerPort = 0;
     bool m_failed = false;
     bool m_peerClosed = false;
-    int m_callDepth = 0;
     // Counts closes, so that an event held back for the event loop is dropped after a close.
     uint64_t m_generation = 0;
 };

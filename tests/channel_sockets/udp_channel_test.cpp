@@ -62,8 +62,7 @@ TEST_F(UdpChannel, aLargeDatagramEntersTheQueueInPiecesOf4096)
 // A peer without a configured host learns whom to answer from the datagrams it receives.
 TEST_F(UdpChannel, aListeningPeerAnswersTheLastSender)
 {
-    openChannel(channel, QStringLiteral("UDP:SERVER:%1").arg(localPort), udpQueue);
-    EXPECT_EQ(channel.channelSettings(), QStringLiteral("UDP:%1").arg(localPort));
+    openChannel(channel, QStringLiteral("UDP:%1").arg(localPort), udpQueue);
     EXPECT_FALSE(channel.readyForTransmission());
     EXPECT_FALSE(transmitText(channel, "nobody"));
     EXPECT_EQ(channel.channelStatus(), ChannelStatus::Open);

@@ -40,9 +40,8 @@ void ListeningSocket::listen(quint16 port)
 void ListeningSocket::close()
 {
     m_failed = false;
+    // QTcpServer closes the connections still waiting to be accepted.
     m_server->close();
-    while (std::unique_ptr<QTcpSocket> waiting = nextPendingConnection())
-        waiting->abort();
 }
 
 std::unique_ptr<QTcpSocket> ListeningSocket::nextPendingConnection()

@@ -136,7 +136,7 @@ TEST_F(TcpServerChannel, aServerThatCanNoLongerAcceptSaysSo)
     EXPECT_TRUE(pumpUntil([&] { return refused.error() == QAbstractSocket::ConnectionRefusedError; }));
 }
 
-// Without a queue number the bytes stay in the channel's input buffer.
+// Without a queue number the bytes stay in the channel's bounded input buffer.
 TEST_F(TcpServerChannel, withoutAQueueKeepsTheBytesInItsInputBuffer)
 {
     open(0);
@@ -152,6 +152,10 @@ TEST_F(TcpServerChannel, withoutAQueueKeepsTheBytesInItsInputBuffer)
     EXPECT_EQ(kept, "kept");
     EXPECT_GT(announced, 0);
     EXPECT_EQ(modDLLSupport::libRXQueueRead(std::vector<int16_t>(8300).data()), -1);
+
+    // The buffer is bounded: what does not fit is dropped and reported.
+    client->write(QByteArray(70000, 'x'));
+    EXPECT_TRUE(pumpUntil([&] { return channel.channelStatus() == ChannelStatus::Overflow; }));
 }
 
 // Data that find the receive queue over its limits are reported as an overflow.

@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/AtomicFileWrite.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -7,10 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -65,22 +65,6 @@ QString makeFolder(const QString &folder)
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
         return errnoText();
     return QString();
-}
-
-bool writeAll(int fd, const QByteArray &data)
-{
-    const char *next = data.constData();
-    size_t left = size_t(data.size());
-    while (left > 0) {
-        const ssize_t n = ::write(fd, next, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        next += n;
-        left -= size_t(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -301,23 +285,9 @@ bool SettingsStore::setValue(const QString &section, const QString &key, const Q
 // crash or a full disk never leaves a half-written settings file behind.
 bool SettingsStore::writeFile(const Model &model)
 {
-    const QString folder = QFileInfo(m_filePath).absolutePath();
-    QString reason = makeFolder(folder);
-    QByteArray tempPath = QFile::encodeName(folder + QStringLiteral("/.Tessaline-settings-XXXXXX"));
-    const int fd = reason.isEmpty() ? ::mkostemp(tempPath.data(), O_CLOEXEC) : -1;
-    if (fd < 0 && reason.isEmpty())
-        reason = errnoText();
-    if (fd >= 0) {
-        if (!writeAll(fd, model.render().toUtf8()) || ::fchmod(fd, 0600) != 0 || ::fsync(fd) != 0)
-            reason = errnoText();
-        if (::close(fd) != 0 && reason.isEmpty())
-            reason = errnoText();
-        if (reason.isEmpty()
-            && ::rename(tempPath.constData(), QFile::encodeName(m_filePath).constData()) != 0)
-            reason = errnoText();
-        if (!reason.isEmpty())
-            ::unlink(tempPath.constData());
-    }
+    QString reason = makeFolder(QFileInfo(m_filePath).absolutePath());
+    if (reason.isEmpty())
+        reason = AtomicFileWrite::replaceFile(m_filePath, model.render().toUtf8(), 0600);
     if (reason.isEmpty())
         return true;
     m_lastError = QStringLiteral("Cannot save the settings to %1: %2").arg(m_filePath, reason);

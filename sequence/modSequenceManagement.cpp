@@ -18,9 +18,9 @@ namespace {
 
 using namespace sides;
 
-template <class Side> bool canAdd()
+template <class Side> bool canAdd(int32_t pending)
 {
-    if (Side::count() < sequenceLimit<Side>())
+    if (Side::count() + pending < sequenceLimit<Side>())
         return true;
     MessageBoxRequest request;
     request.text = Side::fullListText();
@@ -85,12 +85,22 @@ void allocateSequenceLists()
 
 bool canAddSendSeq()
 {
-    return canAdd<SendSide>();
+    return canAdd<SendSide>(0);
 }
 
 bool canAddReceiveSeq()
 {
-    return canAdd<ReceiveSide>();
+    return canAdd<ReceiveSide>(0);
+}
+
+bool canAddSendSeq(int32_t pending)
+{
+    return canAdd<SendSide>(pending);
+}
+
+bool canAddReceiveSeq(int32_t pending)
+{
+    return canAdd<ReceiveSide>(pending);
 }
 
 void clampSendSeqIndex(int16_t &index)

@@ -35,6 +35,9 @@ void allocateSequenceLists();
 // True while another sequence fits; otherwise tells the user so in an error box and returns false.
 bool canAddSendSeq();
 bool canAddReceiveSeq();
+// The same after pending more sequences that the caller is about to add.
+bool canAddSendSeq(int32_t pending);
+bool canAddReceiveSeq(int32_t pending);
 
 // A negative index becomes 0, one above the count the count.
 void clampSendSeqIndex(int16_t &index);

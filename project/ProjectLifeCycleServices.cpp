@@ -1,0 +1,27 @@
+#include "project/ProjectLifeCycleServices.h"
+
+#include "platform/PathHelpers.h"
+#include "platform/ProgramSettings.h"
+
+namespace {
+
+ProjectLifeCycleServices *installedServices = nullptr;
+
+} // namespace
+
+ProjectLifeCycleServices &ProjectLifeCycleServices::current()
+{
+    static DefaultProjectLifeCycleServices defaultServices;
+    return installedServices ? *installedServices : defaultServices;
+}
+
+void ProjectLifeCycleServices::install(ProjectLifeCycleServices *services)
+{
+    installedServices = services;
+}
+
+void DefaultProjectLifeCycleServices::setCurrentFile(const QString &folder, const QString &name)
+{
+    ProgramSettings::projectPath = folder.isEmpty() ? Common_Function::curDirWithSlash() : folder;
+    ProgramSettings::projectName = name;
+}

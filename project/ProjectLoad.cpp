@@ -1,0 +1,231 @@
+#include "project/ProjectLifeCycle.h"
+
+#include "platform/ProgramSettings.h"
+#include "project/BusyPointer.h"
+#include "project/ProjectFileReader.h"
+#include "project/ProjectLifeCycleServices.h"
+#include "project/ProjectMessages.h"
+#include "project/SiblingFiles.h"
+#include "sequence/MainWindowServices.h"
+#include "sequence/modSequenceManagement.h"
+
+#include <QFileInfo>
+
+namespace ProgramSettings {
+
+namespace {
+
+const QString projectEnding = QStringLiteral(".ptp");
+const QString notesEnding = QStringLiteral(".ptn");
+const QString scriptingProjectText = QStringLiteral("This is a Tessaline Scripting project ");
+
+bool isDevicePort(const QString &channel)
+{
+    return channel.startsWith(QLatin1String("COM")) || channel.startsWith(QLatin1String("TAP"))
+        || channel.startsWith(QLatin1String("WTP"));
+}
+
+QString readErrorText(const QString &fileName, const ProjectFileReader::Error &error)
+{
+    const QString text = QStringLiteral("Error opening project file ") + fileName;
+    if (error.kind == ProjectFileReader::Error::Kind::unknownVersion)
+        return text + QStringLiteral(" - unknown project file version");
+    if (error.reason.isEmpty())
+        return text;
+    if (error.line == 0)
+        return text + QStringLiteral("\n\n") + error.reason;
+    return text + QStringLiteral("\n\nLine %1: %2").arg(error.line).arg(error.reason);
+}
+
+ProjectFileReader::Result readFile(const QString &file, const ProjectFileReader::Options &options)
+{
+    BusyPointer busy;
+    ClInputFile input;
+    if (!input.OpenFile(file)) {
+        ProjectFileReader::Result result;
+        result.error = ProjectFileReader::Error { ProjectFileReader::Error::Kind::notReadable, 0, input.lastError() };
+        return result;
+    }
+    return ProjectFileReader::read(input, options);
+}
+
+ProjectFileReader::Options readOptions(bool addToExistingProject)
+{
+    ProjectFileReader::Options options;
+    options.readSettings = !addToExistingProject;
+    options.commSettings = commSettings;
+    options.commDisplayMode = commDisplayMode;
+    options.maximumSequenceLen = maximumSequenceLen;
+    if (addToExistingProject) {
+        options.sendStart = modSequenceManagement::sendSeqCount;
+        options.receiveStart = modSequenceManagement::receiveSeqCount;
+    }
+    // The lists still hold the old project while an open reads; records go from the start
+    // positions on, which the list's own test counts from its current count.
+    options.canAddSend = [start = options.sendStart](int32_t read) {
+        return modSequenceManagement::canAddSendSeq(start + read - modSequenceManagement::sendSeqCount);
+    };
+    options.canAddReceive = [start = options.receiveStart](int32_t read) {
+        return modSequenceManagement::canAddReceiveSeq(start + read - modSequenceManagement::receiveSeqCount);
+    };
+    return options;
+}
+
+// Appends the records read; the reader has checked that they fit.
+void appendSequences(ProjectFileContent &content)
+{
+    using namespace modSequenceManagement;
+    for (const SendSequenceRecord &record : content.sendSequences) {
+        copySendSeqRecord(sendSeqList[std::size_t(sendSeqCount)], record);
+        sendSeq_addNewElement();
+    }
+    for (const ReceiveSequenceRecord &record : content.receiveSequences) {
+        copyReceiveSeqRecord(receiveSeqList[std::size_t(receiveSeqCount)], record);
+        receiveSeq_addNewElement();
+    }
+}
+
+// The project takes what was read: an open replaces it, an import adds to it.
+void applyContent(ProjectFileContent &content, bool addToExistingProject)
+{
+    if (!addToExistingProject) {
+        newProject();
+        commSettings = content.commSettings;
+        commDisplayMode = content.commDisplayMode;
+    }
+    appendSequences(content);
+}
+
+void refreshLists()
+{
+    MainWindowServices &mainWindow = MainWindowServices::current();
+    mainWindow.setMainScreenDisplayStatus();
+    mainWindow.RefreshSendSeqList1();
+    mainWindow.RefreshReceiveSeqList1();
+}
+
+// The notes file beside the project; a project without one is no error.
+bool loadNotes(const QString &path, const QString &name, bool addToExistingProject,
+    const ProjectFileReader::Options &options)
+{
+    const std::optional<QString> notes = SiblingFiles::find(path, name, notesEnding);
+    if (!notes)
+        return true;
+    if (ProjectLifeCycleServices::current().LoadDocumentation(
+            *notes, addToExistingProject, options.sendStart, options.receiveStart))
+        return true;
+    ProjectMessages::tell(QStringLiteral("Error opening project documentation ") + QFileInfo(*notes).fileName()
+            + QStringLiteral(" - check if file is already open in second application, e.g. Word."),
+        MsgBoxIcon::critical);
+    if (addToExistingProject) {
+        MainWindowServices::current().EnableSave();
+        refreshLists();
+    } else {
+        newProject();
+    }
+    return false;
+}
+
+void warnTruncated()
+{
+    const QString limit = QString::number(maximumSequenceLen);
+    ProjectMessages::tell(QStringLiteral("Non-standard project file which uses sequence sizes > ") + limit
+            + QStringLiteral(" bytes. The sequences have been truncated to max. ") + limit
+            + QStringLiteral(" bytes. Please contact our support for more information."),
+        MsgBoxIcon::exclamation);
+}
+
+// Open: true when the user agrees to go on without the removed characters. Import: says so.
+bool acceptRemovedCharacters(QString &name, bool addToExistingProject)
+{
+    const QString text = scriptingProjectText
+        + QStringLiteral("that contains special Function Characters not supported by this Tessaline version. ");
+    if (addToExistingProject) {
+        ProjectMessages::tell(
+            text + QStringLiteral("Unsupported Function Characters in the added sequences have been removed."),
+            MsgBoxIcon::exclamation);
+        return true;
+    }
+    if (!ProjectMessages::askToProceed(text + QStringLiteral("Proceed and delete the unsupported Function Characters?")))
+        return false;
+    name += QStringLiteral("_UnsupportedFctChr");
+    return true;
+}
+
+// True when both channels are ports this program can open, or the user agrees to replace them.
+bool acceptSerialChannels(QString &name)
+{
+    if (isDevicePort(commSettings.CommChannelA) && isDevicePort(commSettings.CommChannelB))
+        return true;
+    if (!ProjectMessages::askToProceed(scriptingProjectText
+            + QStringLiteral("for network communications (TCP/IP, UDP), Named Pipes or USB HID connections. "
+                             "This Tessaline version only supports serial COM port connections and the "
+                             "Tessaline Tap/Tap Kestro/Tap Lumo accessories. ")
+            + QStringLiteral("Proceed and reset the communication channels to serial COM ports?")))
+        return false;
+    name += QStringLiteral("_SerialOnly");
+    return true;
+}
+
+// What the reader mended on the way, told once after reading.
+void tellRepairs(const ProjectFileReader::Result &result)
+{
+    QStringList notes;
+    if (result.lineFeedLineEnds) {
+        notes.append(QStringLiteral("The project file ends its lines with LF alone, as files copied through "
+                                    "Linux tools often do. It was read as usual and will be saved with CR LF."));
+    }
+    if (result.clearedAnswers > 0) {
+        notes.append(QStringLiteral("%1 receive sequence(s) answered with a send sequence that the file does not "
+                                    "hold. Their automatic answer has been cleared.")
+                         .arg(result.clearedAnswers));
+    }
+    if (!notes.isEmpty())
+        ProjectMessages::tell(notes.join(QStringLiteral("\n\n")), MsgBoxIcon::information);
+}
+
+// The project read becomes the program's: channels, stored settings, name and display.
+void finishRead(const QString &path, const QString &name, bool addToExistingProject)
+{
+    ProjectLifeCycleServices &services = ProjectLifeCycleServices::current();
+    services.applyChannelSettings();
+    if (addToExistingProject) {
+        MainWindowServices::current().EnableSave();
+    } else {
+        services.validateCommSettings();
+        services.setCurrentFile(path, name);
+        services.saveCommSettings();
+    }
+    services.setSequenceVisibility(true);
+    refreshLists();
+    services.ResetSequenceDoc();
+}
+
+} // namespace
+
+bool loadProjectFile(const QString &path, QString &name, bool addToExistingProject)
+{
+    MainWindowServices::current().closeFindDialog();
+    const ProjectFileReader::Options options = readOptions(addToExistingProject);
+    const QString file = SiblingFiles::pathForWriting(path, name, projectEnding);
+    ProjectFileReader::Result result = readFile(file, options);
+    if (result.error) {
+        ProjectMessages::tell(readErrorText(QFileInfo(file).fileName(), *result.error), MsgBoxIcon::critical);
+        return false;
+    }
+    applyContent(result.content, addToExistingProject);
+    if (!loadNotes(path, name, addToExistingProject, options))
+        return false;
+    if (result.truncated)
+        warnTruncated();
+    if ((result.unsupportedFound && !acceptRemovedCharacters(name, addToExistingProject))
+        || (!addToExistingProject && !acceptSerialChannels(name))) {
+        newProject();
+        return false;
+    }
+    tellRepairs(result);
+    finishRead(path, name, addToExistingProject);
+    return true;
+}
+
+} // namespace ProgramSettings

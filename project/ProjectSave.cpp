@@ -1,0 +1,71 @@
+#include "project/ProjectLifeCycle.h"
+
+#include "platform/AnsiCodePage.h"
+#include "platform/AtomicFileWrite.h"
+#include "platform/InternalError.h"
+#include "platform/ProgramSettings.h"
+#include "project/BusyPointer.h"
+#include "project/ProjectFileWriter.h"
+#include "project/ProjectLifeCycleServices.h"
+#include "project/ProjectMessages.h"
+#include "project/SiblingFiles.h"
+#include "sequence/modSequenceManagement.h"
+
+#include <span>
+
+namespace ProgramSettings {
+
+namespace {
+
+const QString saveFailedText = QStringLiteral("Error while saving the project");
+
+std::span<const SendSequenceRecord> definedSendSequences()
+{
+    return std::span(modSequenceManagement::sendSeqList).first(std::size_t(modSequenceManagement::sendSeqCount));
+}
+
+std::span<const ReceiveSequenceRecord> definedReceiveSequences()
+{
+    return std::span(modSequenceManagement::receiveSeqList)
+        .first(std::size_t(modSequenceManagement::receiveSeqCount));
+}
+
+// Writes the project file; the reason of a failure, or an empty text.
+QString writeProjectFile(const QString &file, int16_t version)
+{
+    BusyPointer busy;
+    const QString text = ProjectFileWriter::projectFileText(
+        version, commSettings, commDisplayMode, definedSendSequences(), definedReceiveSequences());
+    return AtomicFileWrite::replaceFile(file, AnsiCodePage::encode(text));
+}
+
+} // namespace
+
+bool saveProjectFile(const QString &path, const QString &name, int16_t &version)
+{
+    if (version == ProjectFileVersion::automatic)
+        version = ProjectFileWriter::automaticVersion(definedSendSequences(), definedReceiveSequences());
+    if (version < ProjectFileVersion::oldestWritten || version > ProjectFileVersion::newest) {
+        Common_Function::raiseInternalError(Common_Function::illegalValueError,
+            QStringLiteral("Illegal project file version"), QStringLiteral("ProgramSettings"));
+    }
+    const QString file = SiblingFiles::pathForWriting(path, name, QStringLiteral(".ptp"));
+    const QString reason = writeProjectFile(file, version);
+    if (!reason.isEmpty()) {
+        ProjectMessages::tell(
+            saveFailedText + QStringLiteral("\n\n%1:\n%2").arg(file, reason), MsgBoxIcon::critical);
+        return false;
+    }
+    ProjectLifeCycleServices &services = ProjectLifeCycleServices::current();
+    // Version 6 has no notes file; one left from an earlier save stays as it is.
+    if (version >= 7
+        && !services.SaveDocumentation(SiblingFiles::pathForWriting(path, name, QStringLiteral(".ptn")))) {
+        ProjectMessages::tell(saveFailedText, MsgBoxIcon::critical);
+        return false;
+    }
+    services.setCurrentFile(path, name);
+    services.DisableSave();
+    return true;
+}
+
+} // namespace ProgramSettings

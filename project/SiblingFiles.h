@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The files of one project share a folder and a name and differ in their ending (".ptp",
+// ".ptn", "_auto.pts"). Projects made on Windows may spell the ending or the name in another
+// case, so a file is found by its exact name first and then by its name ignoring case.
+namespace SiblingFiles {
+
+// The path of folder + name + ending when that file exists, else of the file in folder whose
+// name matches ignoring case (the first in name order); nothing when there is neither.
+std::optional<QString> find(const QString &folder, const QString &name, const QString &ending);
+
+// Where to write folder + name + ending: the file find() gives, so that saving replaces the file
+// that was read, else the exact name.
+QString pathForWriting(const QString &folder, const QString &name, const QString &ending);
+
+} // namespace SiblingFiles

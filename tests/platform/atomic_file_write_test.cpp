@@ -1,0 +1,85 @@
+#include "platform/AtomicFileWrite.h"
+
+#include "tests/common/qstring_printer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(AtomicFileWrite, replacesTheFileKeepingItsPermissions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.ptp"));
+    write(path, "old");
+    ::chmod(QFile::encodeName(path).constData(), 0640);
+    EXPECT_EQ(AtomicFileWrite::replaceFile(path, "new content"), QString());
+    EXPECT_EQ(contentOf(path), QByteArray("new content"));
+    EXPECT_EQ(modeOf(path), mode_t(0640));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("project.ptp") });
+
+    EXPECT_EQ(AtomicFileWrite::replaceFile(path, "private", 0600), QString());
+    EXPECT_EQ(modeOf(path), mode_t(0600));
+}
+
+TEST(AtomicFileWrite, aNewFileGetsTheUsualPermissions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.ptp"));
+    const mode_t mask = ::umask(022);
+    EXPECT_EQ(AtomicFileWrite::replaceFile(path, "x"), QString());
+    ::umask(mask);
+    EXPECT_EQ(modeOf(path), mode_t(0644));
+}
+
+TEST(AtomicFileWrite, aLinkStaysALinkToTheReplacedFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("real.ptp"));
+    const QString link = dir.filePath(QStringLiteral("link.ptp"));
+    write(target, "old");
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(AtomicFileWrite::replaceFile(link, "new"), QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contentOf(target), QByteArray("new"));
+}
+
+TEST(AtomicFileWrite, aFailureSaysWhyAndChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString folderAsFile = dir.filePath(QStringLiteral("plain"));
+    write(folderAsFile, "I am a file");
+    EXPECT_EQ(AtomicFileWrite::replaceFile(folderAsFile + QStringLiteral("/x.ptp"), "x"),
+        QStringLiteral("Not a directory"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_EQ(AtomicFileWrite::replaceFile(folder, "x"), QStringLiteral("Is a directory"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("plain") });
+    EXPECT_EQ(contentOf(folderAsFile), QByteArray("I am a file"));
+}

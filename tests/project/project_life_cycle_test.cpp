@@ -1,0 +1,168 @@
+#include "tests/project/project_test_support.h"
+
+#include "platform/ProgramInfo.h"
+#include "project/ProjectLifeCycle.h"
+
+using namespace projecttest;
+
+namespace {
+
+const QByteArray smallProject = crlfLines({ "VERSION", "8", "SEND", "0", "Hello", "48 69", "0", "5" });
+
+} // namespace
+
+class ProjectLifeCycle : public ProjectTest
+{
+protected:
+    QStringList openedNames() const { return sendNames(); }
+};
+
+TEST_F(ProjectLifeCycle, newProjectEmptiesTheListsAndKeepsSettingsAndFolder)
+{
+    ProgramSettings::commSettings.CommType = 1;
+    ProgramSettings::commSettings.ChannelAliasA = QStringLiteral("DTE");
+    ProgramSettings::commSettings.CommChannelB = QStringLiteral("COM7");
+    ProgramSettings::commDisplayMode = 2;
+    ProgramSettings::projectPath = QStringLiteral("/work/");
+    ProgramSettings::projectName = QStringLiteral("Old");
+    addSend(QStringLiteral("a"));
+    addReceive(QStringLiteral("r"), 0);
+    modSequenceManagement::sendEditorIndex = 1;
+
+    ProgramSettings::newProject();
+    EXPECT_EQ(modSequenceManagement::sendSeqCount, 0);
+    EXPECT_EQ(modSequenceManagement::receiveSeqCount, 0);
+    EXPECT_EQ(modSequenceManagement::sendEditorIndex, 0);
+    EXPECT_EQ(modSequenceManagement::sendSeqList[0].name, QString()) << "the placeholder is fresh";
+    EXPECT_EQ(ProgramSettings::commSettings.CommType, 1);
+    EXPECT_EQ(ProgramSettings::commSettings.ChannelAliasA, QStringLiteral("DTE"));
+    EXPECT_EQ(ProgramSettings::commSettings.CommChannelB, QStringLiteral("COM7"));
+    EXPECT_EQ(ProgramSettings::commDisplayMode, 2);
+    EXPECT_EQ(ProgramSettings::projectPath, QStringLiteral("/work/"));
+    EXPECT_EQ(ProgramSettings::projectName, QString());
+    EXPECT_EQ(calls,
+        (QStringList { QStringLiteral("closeFindDialog"), QStringLiteral("validateCommSettings"),
+            QStringLiteral("resetFindDialogState"), QStringLiteral("clearDocumentation"),
+            QStringLiteral("setWindowCaption"), QStringLiteral("DisableSave"), QStringLiteral("setSequenceVisibility 1"),
+            QStringLiteral("setMainScreenDisplayStatus"), QStringLiteral("RefreshSendSeqList1"),
+            QStringLiteral("RefreshReceiveSeqList1"), QStringLiteral("ResetSequenceDoc") }));
+}
+
+TEST_F(ProjectLifeCycle, aProjectIsOpenedByItsFolderAndNameWhateverTheExtension)
+{
+    writeFile(QStringLiteral("Demo.ptp"), smallProject);
+    writeFile(QStringLiteral("my.project.ptp"), smallProject);
+    const struct
+    {
+        const char *path;
+        const char *name;
+    } cases[] = { { "Demo.txt", "Demo" }, { "Demo.ptp", "Demo" }, { "my.project.ptp", "my.project" },
+        { "  Demo.ptp  ", "Demo" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        ProgramSettings::projectName.clear();
+        EXPECT_TRUE(ProgramSettings::openProject(folder() + QLatin1String(c.path), true, false));
+        EXPECT_EQ(ProgramSettings::projectName, QLatin1String(c.name));
+        EXPECT_EQ(openedNames(), QStringList { QStringLiteral("Hello") });
+    }
+    EXPECT_TRUE(messageBox.shown.empty());
+}
+
+TEST_F(ProjectLifeCycle, aMissingProjectFileLeavesTheProjectAlone)
+{
+    addSend(QStringLiteral("kept"));
+    const QString path = folder() + QStringLiteral("Absent.txt");
+    EXPECT_FALSE(ProgramSettings::openProject(path, true, false));
+    EXPECT_EQ(messageTexts(), QStringList { QStringLiteral("Could not find project file ") + path });
+    EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::critical);
+    EXPECT_EQ(sendNames(), QStringList { QStringLiteral("kept") });
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(ProjectLifeCycle, theScriptHintIsShownOnlyWhenAskedForAndTheScriptExists)
+{
+    writeFile(QStringLiteral("Demo.ptp"), smallProject);
+    const QString hint = QStringLiteral("This project also has an accompanying Tessaline script (_auto.pts file). "
+                                        "Script files are only executed in the extended 'Tessaline Scripting' "
+                                        "software edition. See ")
+        + QString::fromUtf8(ProgramInfo::productWebAddress) + QStringLiteral(" for more details.");
+    const QString path = folder() + QStringLiteral("Demo.ptp");
+
+    EXPECT_TRUE(ProgramSettings::openProject(path, true, false));
+    EXPECT_TRUE(messageBox.shown.empty()) << "no script beside it";
+
+    // The script is a program no one may run by opening a project: the hint names it only.
+    const QString script = writeFile(QStringLiteral("Demo_auto.pts"), "#!/bin/sh\ntouch ran\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    EXPECT_TRUE(ProgramSettings::openProject(path, true, false));
+    EXPECT_EQ(messageTexts(), QStringList { hint });
+    EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::information);
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("ran")));
+
+    messageBox.shown.clear();
+    EXPECT_TRUE(ProgramSettings::openProject(path, false, false)) << "a sample";
+    EXPECT_TRUE(ProgramSettings::openProject(path, false, true)) << "an import";
+    EXPECT_TRUE(messageBox.shown.empty());
+
+    // A name the reader suffixed is the one looked for.
+    writeFile(QStringLiteral("Net.ptp"),
+        crlfLines({ "VERSION", "8", "COMMSETTINGS", "0", "UDP:1", "COM2", "9600", "2", "63", "4", "0", "0" }));
+    writeFile(QStringLiteral("Net_auto.pts"), "");
+    messageBox.script = { MsgBoxResult::yes };
+    EXPECT_TRUE(ProgramSettings::openProject(folder() + QStringLiteral("Net.ptp"), true, false));
+    EXPECT_EQ(messageTexts().size(), 1) << "the channel question only";
+    writeFile(QStringLiteral("Net_SerialOnly_auto.pts"), "");
+    messageBox.script = { MsgBoxResult::yes };
+    EXPECT_TRUE(ProgramSettings::openProject(folder() + QStringLiteral("Net.ptp"), true, false));
+    EXPECT_EQ(messageTexts().size(), 3);
+    EXPECT_EQ(messageTexts().last(), hint);
+}
+
+TEST_F(ProjectLifeCycle, aNotesFileOpensTheProjectBesideIt)
+{
+    writeFile(QStringLiteral("Demo.ptp"), smallProject);
+    writeFile(QStringLiteral("Demo.ptn"), "notes");
+    writeFile(QStringLiteral("Demo_auto.pts"), "");
+    EXPECT_TRUE(ProgramSettings::openProjectNotes(folder() + QStringLiteral("Demo.ptn")));
+    EXPECT_EQ(openedNames(), QStringList { QStringLiteral("Hello") });
+    EXPECT_EQ(services.loadedNotes, QStringList { QStringLiteral("Demo.ptn 0 0 0") });
+    EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Demo"));
+    EXPECT_TRUE(messageBox.shown.empty()) << "never the script hint";
+}
+
+TEST_F(ProjectLifeCycle, notesAloneOpenAnEmptyProjectNamedAfterThem)
+{
+    addSend(QStringLiteral("old"));
+    writeFile(QStringLiteral("Notes.ptn"), "notes");
+    EXPECT_FALSE(ProgramSettings::openProjectNotes(folder() + QStringLiteral("Notes.ptn")));
+    EXPECT_EQ(modSequenceManagement::sendSeqCount, 0);
+    EXPECT_EQ(services.loadedNotes, QStringList { QStringLiteral("Notes.ptn 0 0 0") });
+    EXPECT_EQ(ProgramSettings::projectPath, folder());
+    EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Notes"));
+    EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList { QStringLiteral("LoadDocumentation"), QStringLiteral("setCurrentFile") }));
+    EXPECT_FALSE(calls.contains(QStringLiteral("EnableSave")));
+    EXPECT_TRUE(messageBox.shown.empty());
+
+    // The first Save then writes the project file beside the notes, without asking for a name.
+    int16_t version = 0;
+    EXPECT_TRUE(ProgramSettings::saveProjectFile(ProgramSettings::projectPath, ProgramSettings::projectName, version));
+    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("Notes.ptp")));
+}
+
+TEST_F(ProjectLifeCycle, notesThatCannotBeFoundOrReadAreReported)
+{
+    addSend(QStringLiteral("old"));
+    const QString missing = folder() + QStringLiteral("Missing.ptn");
+    EXPECT_FALSE(ProgramSettings::openProjectNotes(missing));
+    EXPECT_EQ(messageTexts(), QStringList { QStringLiteral("Could not find notepad file ") + missing });
+    EXPECT_EQ(sendNames(), QStringList { QStringLiteral("old") }) << "unchanged";
+
+    messageBox.shown.clear();
+    services.notesLoad = false;
+    ProgramSettings::projectName = QStringLiteral("Old");
+    const QString broken = writeFile(QStringLiteral("Broken.ptn"), "notes");
+    EXPECT_FALSE(ProgramSettings::openProjectNotes(broken));
+    EXPECT_EQ(messageTexts(), QStringList { QStringLiteral("Error while trying to open notepad file ") + broken });
+    EXPECT_EQ(modSequenceManagement::sendSeqCount, 0) << "empty";
+    EXPECT_EQ(ProgramSettings::projectName, QString()) << "and unnamed";
+}

@@ -1,0 +1,187 @@
+#include "tests/project/project_test_support.h"
+
+#include "platform/AnsiCodePage.h"
+#include "platform/InternalError.h"
+#include "project/ProjectFileWriter.h"
+#include "project/ProjectLifeCycle.h"
+
+#include <QDir>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace projecttest;
+
+namespace {
+
+// Lets no file of this process grow beyond limit bytes while it lives, so that a write fails
+// as on a full disk (root included); the signal that would end the process is ignored.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class ProjectSave : public ProjectTest
+{
+protected:
+    ProjectSave()
+    {
+        addSend(QStringLiteral("Request"), { 0x52, 0x51, 0x0D });
+        addReceive(QStringLiteral("Reply"), 0, { 0x52, 0x50, Any, 0x0D });
+    }
+
+    bool save(const QString &name, int16_t &version) { return ProgramSettings::saveProjectFile(folder(), name, version); }
+
+    // Sorted by code point.
+    QStringList filesInFolder() const
+    {
+        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        return files;
+    }
+};
+
+TEST_F(ProjectSave, saveWritesTheProjectAndMakesItCurrent)
+{
+    int16_t version = 0;
+    ASSERT_TRUE(save(QStringLiteral("Demo"), version));
+    EXPECT_EQ(version, 8);
+    const std::span<const SendSequenceRecord> sends(modSequenceManagement::sendSeqList.data(), 1);
+    const std::span<const ReceiveSequenceRecord> receives(modSequenceManagement::receiveSeqList.data(), 1);
+    EXPECT_EQ(readFile(QStringLiteral("Demo.ptp")),
+        AnsiCodePage::encode(ProjectFileWriter::projectFileText(8, ProgramSettings::commSettings, 0, sends, receives)));
+    EXPECT_EQ(services.savedNotes, QStringList { folder() + QStringLiteral("Demo.ptn") });
+    EXPECT_EQ(calls, (QStringList { QStringLiteral("SaveDocumentation"), QStringLiteral("setCurrentFile"),
+                         QStringLiteral("DisableSave") }));
+    EXPECT_EQ(ProgramSettings::projectPath, folder());
+    EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Demo"));
+    EXPECT_TRUE(messageBox.shown.empty());
+
+    modSequenceManagement::sendSeqList[0].checksumSpec = QStringLiteral("MOD256");
+    version = 0;
+    ASSERT_TRUE(save(QStringLiteral("Demo"), version));
+    EXPECT_EQ(version, 9);
+}
+
+TEST_F(ProjectSave, version6WritesNoNotes)
+{
+    writeFile(QStringLiteral("Old.ptn"), "earlier notes");
+    int16_t version = 6;
+    ASSERT_TRUE(save(QStringLiteral("Old"), version));
+    EXPECT_TRUE(services.savedNotes.isEmpty());
+    EXPECT_EQ(readFile(QStringLiteral("Old.ptn")), QByteArray("earlier notes"));
+    EXPECT_TRUE(readFile(QStringLiteral("Old.ptp")).startsWith("VERSION\r\n6\r\n"));
+}
+
+TEST_F(ProjectSave, anIllegalVersionIsAnInternalErrorAndWritesNothing)
+{
+    for (int16_t version : { 5, 10, -1 }) {
+        try {
+            save(QStringLiteral("Bad"), version);
+            ADD_FAILURE() << "no internal error for version " << version;
+        } catch (const InternalErrorException &error) {
+            EXPECT_EQ(error.reportedNumber(), 1002);
+            EXPECT_EQ(error.message(), QStringLiteral("Illegal project file version"));
+            EXPECT_EQ(error.source(), QStringLiteral("Tessaline.ProgramSettings"));
+        }
+    }
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+TEST_F(ProjectSave, aFailedWriteLeavesTheOldFileWholeAndSaysSo)
+{
+    const QByteArray old = "VERSION\r\n8\r\n\r\nthe last good project\r\n";
+    writeFile(QStringLiteral("Demo.ptp"), old);
+    ProgramSettings::projectName = QStringLiteral("Before");
+    int16_t version = 0;
+    {
+        const FileSizeLimit limit(64);
+        EXPECT_FALSE(save(QStringLiteral("Demo"), version));
+    }
+    EXPECT_EQ(readFile(QStringLiteral("Demo.ptp")), old);
+    EXPECT_EQ(filesInFolder(), QStringList { QStringLiteral("Demo.ptp") }) << "no temporary file left";
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts()[0].startsWith(
+        QStringLiteral("Error while saving the project\n\n") + folder() + QStringLiteral("Demo.ptp:\n")))
+        << messageTexts()[0].toStdString();
+    EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::critical);
+    EXPECT_TRUE(calls.isEmpty()) << "the project keeps its name and its modified state";
+    EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Before"));
+}
+
+TEST_F(ProjectSave, aFolderThatCannotBeWrittenIsReported)
+{
+    int16_t version = 0;
+    EXPECT_FALSE(ProgramSettings::saveProjectFile(folder() + QStringLiteral("gone/"), QStringLiteral("Demo"), version));
+    EXPECT_EQ(messageTexts(),
+        QStringList { QStringLiteral("Error while saving the project\n\n") + folder()
+            + QStringLiteral("gone/Demo.ptp:\nNo such file or directory") });
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(ProjectSave, notesThatCannotBeWrittenFailTheSave)
+{
+    services.notesSave = false;
+    int16_t version = 7;
+    EXPECT_FALSE(save(QStringLiteral("Demo"), version));
+    EXPECT_EQ(messageTexts(), QStringList { QStringLiteral("Error while saving the project") });
+    EXPECT_TRUE(readFile(QStringLiteral("Demo.ptp")).startsWith("VERSION\r\n7\r\n")) << "the project file stays";
+    EXPECT_EQ(calls, QStringList { QStringLiteral("SaveDocumentation") });
+}
+
+TEST_F(ProjectSave, theFileThatWasReadIsReplacedWhateverItsCase)
+{
+    writeFile(QStringLiteral("DEMO.PTP"), "old");
+    writeFile(QStringLiteral("demo.PTN"), "old notes");
+    int16_t version = 0;
+    ASSERT_TRUE(save(QStringLiteral("DEMO"), version));
+    EXPECT_EQ(filesInFolder(), (QStringList { QStringLiteral("DEMO.PTP"), QStringLiteral("demo.PTN") }));
+    EXPECT_TRUE(readFile(QStringLiteral("DEMO.PTP")).startsWith("VERSION\r\n8\r\n"));
+    EXPECT_EQ(services.savedNotes, QStringList { folder() + QStringLiteral("demo.PTN") });
+}
+
+TEST_F(ProjectSave, aSavedProjectOpensAsItWas)
+{
+    ProgramSettings::commSettings.CommType = 1;
+    ProgramSettings::commSettings.ChannelAliasA = QStringLiteral("DTE");
+    ProgramSettings::commDisplayMode = 3;
+    SendSequenceRecord &send = modSequenceManagement::sendSeqList[0];
+    send.checksumSpec = QStringLiteral("CRC-MODBUS L");
+    send.repeatInterval = 1234;
+    modSequenceManagement::receiveSeqList[0].comment = QStringLiteral("seen");
+    addReceive(QStringLiteral("Nothing"), -1);
+    const QByteArray before = AnsiCodePage::encode(ProjectFileWriter::projectFileText(9, ProgramSettings::commSettings,
+        ProgramSettings::commDisplayMode, std::span(modSequenceManagement::sendSeqList.data(), 1),
+        std::span(modSequenceManagement::receiveSeqList.data(), 2)));
+    int16_t version = 0;
+    ASSERT_TRUE(save(QStringLiteral("Round"), version));
+
+    resetProjectState();
+    QString name = QStringLiteral("Round");
+    ASSERT_TRUE(ProgramSettings::loadProjectFile(folder(), name, false));
+    EXPECT_EQ(ProgramSettings::commSettings.ChannelAliasA, QStringLiteral("DTE"));
+    EXPECT_EQ(ProgramSettings::commDisplayMode, 3);
+    version = 9;
+    ASSERT_TRUE(save(QStringLiteral("Again"), version));
+    EXPECT_EQ(readFile(QStringLiteral("Again.ptp")), before);
+}

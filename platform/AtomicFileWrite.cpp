@@ -76,7 +76,9 @@ void syncFolderOf(const QByteArray &file)
 QString replaceFile(const QString &path, QByteArrayView bytes, std::optional<mode_t> mode)
 {
     const QByteArray target = QFile::encodeName(finalPath(path));
-    struct stat existing {};
+    struct stat existing
+    {
+    };
     if (!mode && ::stat(target.constData(), &existing) == 0)
         mode = existing.st_mode & 07777;
 

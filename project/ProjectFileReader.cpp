@@ -27,7 +27,8 @@ std::optional<std::vector<SequenceElement>> parseLegacySequence(const QString &t
         return elements;
     for (const QString &piece : text.split(QLatin1Char('|'))) {
         const double value = std::nearbyint(double(ProjectFileNumbers::leadingNumber(piece)));
-        if (!(value >= std::numeric_limits<SequenceElement>::min() && value <= std::numeric_limits<SequenceElement>::max())
+        if (!(value >= std::numeric_limits<SequenceElement>::min()
+                && value <= std::numeric_limits<SequenceElement>::max())
             || !isElementValue(value) || value == sequenceEndMarker) {
             reason = QStringLiteral("The sequence holds the value %1, which is neither a byte (0 to 255) "
                                     "nor a special character.")
@@ -99,7 +100,8 @@ private:
         failOnLine(m_file.lineNumber(), reason, kind);
     }
 
-    [[noreturn]] static void failOnLine(int line, const QString &reason, Error::Kind kind = Error::Kind::notReadable)
+    [[noreturn]] static void failOnLine(
+        int line, const QString &reason, Error::Kind kind = Error::Kind::notReadable)
     {
         throw Failure { Error { kind, line, reason } };
     }
@@ -185,7 +187,8 @@ private:
         else if (line == Keyword::commSettings)
             readCommSettings();
         else if (line == Keyword::commDisplay)
-            readSettingsBlock(1, [this] { m_result.content.commDisplayMode = readInRange(contentFilterRange); });
+            readSettingsBlock(
+                1, [this] { m_result.content.commDisplayMode = readInRange(contentFilterRange); });
         else if (line == Keyword::commChannels && m_result.version == 7)
             readSettingsBlock(2, [this] { readChannelTexts(); });
         else if (line == Keyword::wendelTap)
@@ -270,12 +273,14 @@ private:
 
     // Fills sequence from the line's text; what does not fit or may not stand in this list is
     // dropped and noted.
-    void readSequence(ClSequence &sequence, const SequenceLine &source, const QString &allowedSpecialCharacters)
+    void readSequence(
+        ClSequence &sequence, const SequenceLine &source, const QString &allowedSpecialCharacters)
     {
         const QString &text = source.text;
         if (isLegacy()) {
             QString reason;
-            std::optional<std::vector<SequenceElement>> elements = ProgramSettings::parseLegacySequence(text, reason);
+            std::optional<std::vector<SequenceElement>> elements
+                = ProgramSettings::parseLegacySequence(text, reason);
             if (!elements)
                 failOnLine(source.line, reason);
             if (static_cast<int32_t>(elements->size()) > m_options.maximumSequenceLen) {

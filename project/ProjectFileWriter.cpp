@@ -24,7 +24,10 @@ public:
         text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         add(text);
     }
-    void addPrefixed(const QString &keyword, const QString &text) { addText(keyword + QLatin1Char(' ') + text); }
+    void addPrefixed(const QString &keyword, const QString &text)
+    {
+        addText(keyword + QLatin1Char(' ') + text);
+    }
     const QString &text() const { return m_text; }
 
 private:
@@ -119,8 +122,8 @@ void addReceive(Lines &lines, int16_t version, int index, const ReceiveSequenceR
 
 } // namespace
 
-int16_t automaticVersion(
-    std::span<const SendSequenceRecord> sendSequences, std::span<const ReceiveSequenceRecord> receiveSequences)
+int16_t automaticVersion(std::span<const SendSequenceRecord> sendSequences,
+    std::span<const ReceiveSequenceRecord> receiveSequences)
 {
     for (const SendSequenceRecord &record : sendSequences) {
         if (!record.checksumSpec.isEmpty())
@@ -134,7 +137,8 @@ int16_t automaticVersion(
 }
 
 QString projectFileText(int16_t version, const CommSettingsRecord &settings, int32_t commDisplayMode,
-    std::span<const SendSequenceRecord> sendSequences, std::span<const ReceiveSequenceRecord> receiveSequences)
+    std::span<const SendSequenceRecord> sendSequences,
+    std::span<const ReceiveSequenceRecord> receiveSequences)
 {
     Lines lines;
     lines.add(ProjectFileKeywords::version);
@@ -150,8 +154,8 @@ QString projectFileText(int16_t version, const CommSettingsRecord &settings, int
 
 QString projectFileText(int16_t version, const ProjectFileContent &content)
 {
-    return projectFileText(
-        version, content.commSettings, content.commDisplayMode, content.sendSequences, content.receiveSequences);
+    return projectFileText(version, content.commSettings, content.commDisplayMode, content.sendSequences,
+        content.receiveSequences);
 }
 
 QString repeatIntervalText(int32_t milliseconds)

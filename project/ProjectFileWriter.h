@@ -12,12 +12,13 @@ namespace ProjectFileWriter {
 
 // The version Save writes: 9 when a send or receive sequence has a checksum specification,
 // otherwise 8.
-int16_t automaticVersion(
-    std::span<const SendSequenceRecord> sendSequences, std::span<const ReceiveSequenceRecord> receiveSequences);
+int16_t automaticVersion(std::span<const SendSequenceRecord> sendSequences,
+    std::span<const ReceiveSequenceRecord> receiveSequences);
 
 // The whole file in version 6, 7, 8 or 9 (the caller checks the version).
 QString projectFileText(int16_t version, const CommSettingsRecord &settings, int32_t commDisplayMode,
-    std::span<const SendSequenceRecord> sendSequences, std::span<const ReceiveSequenceRecord> receiveSequences);
+    std::span<const SendSequenceRecord> sendSequences,
+    std::span<const ReceiveSequenceRecord> receiveSequences);
 QString projectFileText(int16_t version, const ProjectFileContent &content);
 
 // A repeat interval in milliseconds as the file writes it in seconds: "." as decimal point, no

@@ -32,8 +32,9 @@ SplitPath splitPath(const QString &fullPath)
 void tellScriptHint()
 {
     ProjectMessages::tell(
-        QStringLiteral("This project also has an accompanying Tessaline script (_auto.pts file). Script files "
-                       "are only executed in the extended 'Tessaline Scripting' software edition. See ")
+        QStringLiteral(
+            "This project also has an accompanying Tessaline script (_auto.pts file). Script files "
+            "are only executed in the extended 'Tessaline Scripting' software edition. See ")
             + QString::fromUtf8(ProgramInfo::productWebAddress) + QStringLiteral(" for more details."),
         MsgBoxIcon::information);
 }
@@ -42,7 +43,8 @@ bool openProjectFile(const QString &fullPath, bool showScriptHint, bool addToExi
 {
     SplitPath split = splitPath(fullPath);
     if (!SiblingFiles::find(split.folder, split.name, QStringLiteral(".ptp"))) {
-        ProjectMessages::tell(QStringLiteral("Could not find project file ") + fullPath, MsgBoxIcon::critical);
+        ProjectMessages::tell(
+            QStringLiteral("Could not find project file ") + fullPath, MsgBoxIcon::critical);
         return false;
     }
     const bool read = loadProjectFile(split.folder, split.name, addToExistingProject);
@@ -57,7 +59,8 @@ bool openNotesFile(const QString &fullPath)
     const SplitPath split = splitPath(fullPath);
     const std::optional<QString> notes = SiblingFiles::find(split.folder, split.name, QStringLiteral(".ptn"));
     if (!notes) {
-        ProjectMessages::tell(QStringLiteral("Could not find notepad file ") + fullPath, MsgBoxIcon::critical);
+        ProjectMessages::tell(
+            QStringLiteral("Could not find notepad file ") + fullPath, MsgBoxIcon::critical);
         return false;
     }
     if (SiblingFiles::find(split.folder, split.name, QStringLiteral(".ptp"))) {
@@ -70,7 +73,8 @@ bool openNotesFile(const QString &fullPath)
     if (services.LoadDocumentation(*notes, false, 0, 0))
         services.setCurrentFile(split.folder, split.name);
     else
-        ProjectMessages::tell(QStringLiteral("Error while trying to open notepad file ") + fullPath, MsgBoxIcon::critical);
+        ProjectMessages::tell(
+            QStringLiteral("Error while trying to open notepad file ") + fullPath, MsgBoxIcon::critical);
     return false;
 }
 
@@ -101,7 +105,8 @@ bool openProject(const QString &fullPath, bool showScriptHint, bool addToExistin
     try {
         return openProjectFile(fullPath, showScriptHint, addToExistingProject);
     } catch (const std::exception &) {
-        ProjectMessages::tell(QStringLiteral("Error while trying to open project ") + fullPath, MsgBoxIcon::critical);
+        ProjectMessages::tell(
+            QStringLiteral("Error while trying to open project ") + fullPath, MsgBoxIcon::critical);
         return false;
     }
 }

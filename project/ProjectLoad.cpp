@@ -43,7 +43,8 @@ ProjectFileReader::Result readFile(const QString &file, const ProjectFileReader:
     ClInputFile input;
     if (!input.OpenFile(file)) {
         ProjectFileReader::Result result;
-        result.error = ProjectFileReader::Error { ProjectFileReader::Error::Kind::notReadable, 0, input.lastError() };
+        result.error
+            = ProjectFileReader::Error { ProjectFileReader::Error::Kind::notReadable, 0, input.lastError() };
         return result;
     }
     return ProjectFileReader::read(input, options);
@@ -114,7 +115,8 @@ bool loadNotes(const QString &path, const QString &name, bool addToExistingProje
     if (ProjectLifeCycleServices::current().LoadDocumentation(
             *notes, addToExistingProject, options.sendStart, options.receiveStart))
         return true;
-    ProjectMessages::tell(QStringLiteral("Error opening project documentation ") + QFileInfo(*notes).fileName()
+    ProjectMessages::tell(QStringLiteral("Error opening project documentation ")
+            + QFileInfo(*notes).fileName()
             + QStringLiteral(" - check if file is already open in second application, e.g. Word."),
         MsgBoxIcon::critical);
     if (addToExistingProject) {
@@ -139,14 +141,16 @@ void warnTruncated()
 bool acceptRemovedCharacters(QString &name, bool addToExistingProject)
 {
     const QString text = scriptingProjectText
-        + QStringLiteral("that contains special Function Characters not supported by this Tessaline version. ");
+        + QStringLiteral(
+            "that contains special Function Characters not supported by this Tessaline version. ");
     if (addToExistingProject) {
-        ProjectMessages::tell(
-            text + QStringLiteral("Unsupported Function Characters in the added sequences have been removed."),
+        ProjectMessages::tell(text
+                + QStringLiteral("Unsupported Function Characters in the added sequences have been removed."),
             MsgBoxIcon::exclamation);
         return true;
     }
-    if (!ProjectMessages::askToProceed(text + QStringLiteral("Proceed and delete the unsupported Function Characters?")))
+    if (!ProjectMessages::askToProceed(
+            text + QStringLiteral("Proceed and delete the unsupported Function Characters?")))
         return false;
     name += QStringLiteral("_UnsupportedFctChr");
     return true;
@@ -172,13 +176,15 @@ void tellRepairs(const ProjectFileReader::Result &result)
 {
     QStringList notes;
     if (result.lineFeedLineEnds) {
-        notes.append(QStringLiteral("The project file ends its lines with LF alone, as files copied through "
-                                    "Linux tools often do. It was read as usual and will be saved with CR LF."));
+        notes.append(
+            QStringLiteral("The project file ends its lines with LF alone, as files copied through "
+                           "Linux tools often do. It was read as usual and will be saved with CR LF."));
     }
     if (result.clearedAnswers > 0) {
-        notes.append(QStringLiteral("%1 receive sequence(s) answered with a send sequence that the file does not "
-                                    "hold. Their automatic answer has been cleared.")
-                         .arg(result.clearedAnswers));
+        notes.append(
+            QStringLiteral("%1 receive sequence(s) answered with a send sequence that the file does not "
+                           "hold. Their automatic answer has been cleared.")
+                .arg(result.clearedAnswers));
     }
     if (!notes.isEmpty())
         ProjectMessages::tell(notes.join(QStringLiteral("\n\n")), MsgBoxIcon::information);

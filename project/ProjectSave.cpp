@@ -21,7 +21,8 @@ const QString saveFailedText = QStringLiteral("Error while saving the project");
 
 std::span<const SendSequenceRecord> definedSendSequences()
 {
-    return std::span(modSequenceManagement::sendSeqList).first(std::size_t(modSequenceManagement::sendSeqCount));
+    return std::span(modSequenceManagement::sendSeqList)
+        .first(std::size_t(modSequenceManagement::sendSeqCount));
 }
 
 std::span<const ReceiveSequenceRecord> definedReceiveSequences()

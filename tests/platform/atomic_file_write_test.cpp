@@ -3,8 +3,8 @@
 #include "tests/common/qstring_printer.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,7 +19,9 @@ QByteArray contentOf(const QString &path)
 
 mode_t modeOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     ::stat(QFile::encodeName(path).constData(), &info);
     return info.st_mode & 07777;
 }
@@ -42,7 +44,8 @@ TEST(AtomicFileWrite, replacesTheFileKeepingItsPermissions)
     EXPECT_EQ(AtomicFileWrite::replaceFile(path, "new content"), QString());
     EXPECT_EQ(contentOf(path), QByteArray("new content"));
     EXPECT_EQ(modeOf(path), mode_t(0640));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("project.ptp") });
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("project.ptp") });
 
     EXPECT_EQ(AtomicFileWrite::replaceFile(path, "private", 0600), QString());
     EXPECT_EQ(modeOf(path), mode_t(0600));
@@ -80,6 +83,7 @@ TEST(AtomicFileWrite, aFailureSaysWhyAndChangesNothing)
     const QString folder = dir.filePath(QStringLiteral("folder"));
     ASSERT_TRUE(QDir().mkdir(folder));
     EXPECT_EQ(AtomicFileWrite::replaceFile(folder, "x"), QStringLiteral("Is a directory"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("plain") });
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("plain") });
     EXPECT_EQ(contentOf(folderAsFile), QByteArray("I am a file"));
 }

@@ -31,8 +31,8 @@ TEST(CommSettingsTextForms, comPortNumbersAreHeldIn1To256)
     {
         const char *channel;
         int16_t number;
-    } cases[] = { { "COM300", 256 }, { "TAP0", 1 }, { "COM", 1 }, { "COM12:9600,NONE,8,1", 12 }, { "COM0", 1 },
-        { "com5", 1 }, { "COMx", 1 }, { "WTP3", 1 }, { "COM7 ", 7 } };
+    } cases[] = { { "COM300", 256 }, { "TAP0", 1 }, { "COM", 1 }, { "COM12:9600,NONE,8,1", 12 },
+        { "COM0", 1 }, { "com5", 1 }, { "COMx", 1 }, { "WTP3", 1 }, { "COM7 ", 7 } };
     for (const auto &c : cases)
         EXPECT_EQ(comPortNumber(QLatin1String(c.channel)), c.number) << c.channel;
     EXPECT_EQ(comPortName(12), QStringLiteral("COM12"));

@@ -7,8 +7,8 @@ namespace {
 // A version 9 file around the given record lines, settings at their defaults.
 QByteArray version9With(std::initializer_list<const char *> records)
 {
-    QByteArray bytes = crlfLines({ "VERSION", "9", "", "COMMSETTINGS", "0", "COM1", "COM2", "9600", "2", "63", "4",
-        "0", "0", "" });
+    QByteArray bytes = crlfLines(
+        { "VERSION", "9", "", "COMMSETTINGS", "0", "COM1", "COM2", "9600", "2", "63", "4", "0", "0", "" });
     return bytes + crlfLines(records);
 }
 
@@ -48,8 +48,8 @@ TEST(ProjectFileReader, theHeaderIsVersionThenANumberFrom1To9)
 TEST(ProjectFileReader, settingsOfEachEra)
 {
     // Versions 4 and 5 name COM ports by number and have no flow control.
-    ProjectFileReader::Result result = readProject(crlfLines(
-        { "VERSION", "5", "", "COMMSETTINGS", "1", "3", "7", "115200", "0", "0", "3", "2", "" }));
+    ProjectFileReader::Result result = readProject(
+        crlfLines({ "VERSION", "5", "", "COMMSETTINGS", "1", "3", "7", "115200", "0", "0", "3", "2", "" }));
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();
     CommSettingsRecord settings = result.content.commSettings;
     EXPECT_EQ(settings.CommType, 1);
@@ -63,8 +63,8 @@ TEST(ProjectFileReader, settingsOfEachEra)
     EXPECT_EQ(settings.CommFlowControl, 0);
 
     // Version 7: a COMMCHANNELS block names the channels after all.
-    result = readProject(crlfLines({ "VERSION", "7", "", "COMMSETTINGS", "0", "1", "2", "9600", "2", "63", "4", "0",
-        "4", "", "COMMDISPLAY", "3", "", "COMMCHANNELS", "TAP0", "COM3", "" }));
+    result = readProject(crlfLines({ "VERSION", "7", "", "COMMSETTINGS", "0", "1", "2", "9600", "2", "63",
+        "4", "0", "4", "", "COMMDISPLAY", "3", "", "COMMCHANNELS", "TAP0", "COM3", "" }));
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();
     EXPECT_EQ(result.content.commSettings.CommChannelA, QStringLiteral("TAP0"));
     EXPECT_EQ(result.content.commSettings.CommChannelB, QStringLiteral("COM3"));
@@ -72,8 +72,9 @@ TEST(ProjectFileReader, settingsOfEachEra)
     EXPECT_EQ(result.content.commDisplayMode, 3);
 
     // Version 9: texts, tap level and aliases.
-    result = readProject(crlfLines({ "VERSION", "9", "", "COMMSETTINGS", "0", "WTP1", "SERVER:2000", "1", "2", "63",
-        "4", "0", "+0", "", "COMMDISPLAY", "2", "", "WENDELTAP", "2", "", "CHANNELALIAS", " DTE", "", "" }));
+    result = readProject(
+        crlfLines({ "VERSION", "9", "", "COMMSETTINGS", "0", "WTP1", "SERVER:2000", "1", "2", "63", "4", "0",
+            "+0", "", "COMMDISPLAY", "2", "", "WENDELTAP", "2", "", "CHANNELALIAS", " DTE", "", "" }));
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();
     settings = result.content.commSettings;
     EXPECT_EQ(settings.CommChannelA, QStringLiteral("WTP1"));
@@ -92,11 +93,13 @@ TEST(ProjectFileReader, openingClearsAliasesAndLevelThatTheFileDoesNotHold)
     options.commSettings.WendelTapSignalingLevel = 1;
     options.commSettings.CommChannelA = QStringLiteral("COM5");
     options.commDisplayMode = 2;
-    ProjectFileReader::Result result = readProject(crlfLines({ "VERSION", "3", "", "COMMSETTINGS", "1", "", "" }), options);
+    ProjectFileReader::Result result
+        = readProject(crlfLines({ "VERSION", "3", "", "COMMSETTINGS", "1", "", "" }), options);
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();
     EXPECT_EQ(result.content.commSettings.ChannelAliasA, QString());
     EXPECT_EQ(result.content.commSettings.WendelTapSignalingLevel, 0);
-    EXPECT_EQ(result.content.commSettings.CommChannelA, QStringLiteral("COM5")) << "version 3 holds no settings";
+    EXPECT_EQ(result.content.commSettings.CommChannelA, QStringLiteral("COM5"))
+        << "version 3 holds no settings";
     EXPECT_EQ(result.content.commSettings.CommType, 0);
     EXPECT_EQ(result.content.commDisplayMode, 0) << "older files show all data";
 
@@ -109,9 +112,9 @@ TEST(ProjectFileReader, openingClearsAliasesAndLevelThatTheFileDoesNotHold)
 
 TEST(ProjectFileReader, anImportPassesOverSettingsValuesThatLookLikeKeywords)
 {
-    const QByteArray file = crlfLines({ "VERSION", "9", "", "COMMSETTINGS", "0", "SEND", "RECEIVE", "9600", "2",
-        "63", "4", "0", "0", "", "COMMDISPLAY", "0", "", "WENDELTAP", "0", "", "CHANNELALIAS", "SEND", "RECEIVE", "",
-        "SEND", "0", "Real", "41", "0", "5", "CHECKSUM ", "" });
+    const QByteArray file = crlfLines({ "VERSION", "9", "", "COMMSETTINGS", "0", "SEND", "RECEIVE", "9600",
+        "2", "63", "4", "0", "0", "", "COMMDISPLAY", "0", "", "WENDELTAP", "0", "", "CHANNELALIAS", "SEND",
+        "RECEIVE", "", "SEND", "0", "Real", "41", "0", "5", "CHECKSUM ", "" });
     for (const bool open : { true, false }) {
         ProjectFileReader::Options options;
         options.readSettings = open;
@@ -125,11 +128,11 @@ TEST(ProjectFileReader, anImportPassesOverSettingsValuesThatLookLikeKeywords)
 
 TEST(ProjectFileReader, recordFieldsAsTheFileGivesThem)
 {
-    const ProjectFileReader::Result result = readProject(version9With({ "send", "SEND", "0", "A", "41", "1", "0",
-        "CHECKSUM", "SEND", "1", "B", "42", "0", "100000", "CHECKSUM ", "SEND", "2", "C", "43", "0", ".5",
-        "CHECKSUM MOD256", "SEND", "3", "D", "44", "0", "1.2345x", "CHECKSUM", "RECEIVE", "0", "R", "41", "-1", "0",
-        "COMMENT", "1", "0", "1", "1", "CHECKSUM  two blanks", "1", "RECEIVE", "1", "S", "42", "-1", "1",
-        "COMMENT x", "0", "1", "0", "0", "CHECKSUM", "2" }));
+    const ProjectFileReader::Result result = readProject(version9With({ "send", "SEND", "0", "A", "41", "1",
+        "0", "CHECKSUM", "SEND", "1", "B", "42", "0", "100000", "CHECKSUM ", "SEND", "2", "C", "43", "0",
+        ".5", "CHECKSUM MOD256", "SEND", "3", "D", "44", "0", "1.2345x", "CHECKSUM", "RECEIVE", "0", "R",
+        "41", "-1", "0", "COMMENT", "1", "0", "1", "1", "CHECKSUM  two blanks", "1", "RECEIVE", "1", "S",
+        "42", "-1", "1", "COMMENT x", "0", "1", "0", "0", "CHECKSUM", "2" }));
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();
     const auto &sends = result.content.sendSequences;
     ASSERT_EQ(sends.size(), 4u);
@@ -185,17 +188,19 @@ TEST(ProjectFileReader, answersFollowTheSendRecordsTheyName)
     ProjectFileReader::Options options = importOptions();
     options.sendStart = 3;
     options.receiveStart = 5;
-    ProjectFileReader::Result result = readProject(crlfLines({ "VERSION", "2", "SEND", "0", "A", "65", "SEND", "1",
-        "B", "66", "RECEIVE", "0", "toB", "1", "2", "1", "RECEIVE", "1", "none", "1", "0", "1" }), options);
+    ProjectFileReader::Result result
+        = readProject(crlfLines({ "VERSION", "2", "SEND", "0", "A", "65", "SEND", "1", "B", "66", "RECEIVE",
+                          "0", "toB", "1", "2", "1", "RECEIVE", "1", "none", "1", "0", "1" }),
+            options);
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();
     EXPECT_EQ(result.content.receiveSequences[0].answerIndex, 4);
     EXPECT_EQ(result.content.receiveSequences[1].answerIndex, -1);
     EXPECT_EQ(result.clearedAnswers, 0);
 
     // A receive record may stand before the send record it answers with.
-    result = readProject(version9With({ "RECEIVE", "0", "early", "41", "1", "1", "COMMENT ", "0", "1", "0", "0",
-        "CHECKSUM ", "0", "SEND", "7", "A", "41", "0", "5", "CHECKSUM ", "SEND", "1", "B", "42", "0", "5",
-        "CHECKSUM " }));
+    result = readProject(version9With(
+        { "RECEIVE", "0", "early", "41", "1", "1", "COMMENT ", "0", "1", "0", "0", "CHECKSUM ", "0", "SEND",
+            "7", "A", "41", "0", "5", "CHECKSUM ", "SEND", "1", "B", "42", "0", "5", "CHECKSUM " }));
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();
     EXPECT_EQ(result.content.receiveSequences[0].answerIndex, 1);
 }
@@ -205,12 +210,13 @@ TEST(ProjectFileReader, answersThatNameNoSendRecordAreCleared)
     // File send indexes 0 and 2: answers 1 (a gap), 2, 500, -5 and -1.
     ProjectFileReader::Options options;
     options.sendStart = 0;
-    const ProjectFileReader::Result result = readProject(version9With({ "SEND", "0", "A", "41", "0", "5",
-        "CHECKSUM ", "SEND", "2", "B", "42", "0", "5", "CHECKSUM ", "RECEIVE", "0", "gap", "41", "1", "1",
-        "COMMENT ", "0", "1", "0", "0", "CHECKSUM ", "0", "RECEIVE", "1", "two", "41", "2", "1", "COMMENT ", "0",
-        "1", "0", "0", "CHECKSUM ", "0", "RECEIVE", "2", "far", "41", "500", "1", "COMMENT ", "0", "1", "0", "0",
-        "CHECKSUM ", "0", "RECEIVE", "3", "negative", "41", "-5", "1", "COMMENT ", "0", "1", "0", "0", "CHECKSUM ",
-        "0", "RECEIVE", "4", "none", "41", "-1", "1", "COMMENT ", "0", "1", "0", "0", "CHECKSUM ", "0" }));
+    const ProjectFileReader::Result result = readProject(
+        version9With({ "SEND", "0", "A", "41", "0", "5", "CHECKSUM ", "SEND", "2", "B", "42", "0", "5",
+            "CHECKSUM ", "RECEIVE", "0", "gap", "41", "1", "1", "COMMENT ", "0", "1", "0", "0", "CHECKSUM ",
+            "0", "RECEIVE", "1", "two", "41", "2", "1", "COMMENT ", "0", "1", "0", "0", "CHECKSUM ", "0",
+            "RECEIVE", "2", "far", "41", "500", "1", "COMMENT ", "0", "1", "0", "0", "CHECKSUM ", "0",
+            "RECEIVE", "3", "negative", "41", "-5", "1", "COMMENT ", "0", "1", "0", "0", "CHECKSUM ", "0",
+            "RECEIVE", "4", "none", "41", "-1", "1", "COMMENT ", "0", "1", "0", "0", "CHECKSUM ", "0" }));
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();
     std::vector<int16_t> answers;
     for (const ReceiveSequenceRecord &record : result.content.receiveSequences)
@@ -223,8 +229,8 @@ TEST(ProjectFileReader, sequencesAreCutToTheLengthLimitAndFilteredByKind)
 {
     ProjectFileReader::Options options;
     options.maximumSequenceLen = 3;
-    ProjectFileReader::Result result = readProject(version9With({ "SEND", "0", "long", "01 02 03 04", "0", "5",
-        "CHECKSUM " }), options);
+    ProjectFileReader::Result result
+        = readProject(version9With({ "SEND", "0", "long", "01 02 03 04", "0", "5", "CHECKSUM " }), options);
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();
     EXPECT_TRUE(result.truncated);
     EXPECT_FALSE(result.unsupportedFound);
@@ -235,8 +241,9 @@ TEST(ProjectFileReader, sequencesAreCutToTheLengthLimitAndFilteredByKind)
     EXPECT_TRUE(result.truncated) << "legacy sequences keep the limit too";
     EXPECT_EQ(elementsOf(result.content.sendSequences[0].sequence), (Elements { 1, 2, 3 }));
 
-    result = readProject(version9With({ "SEND", "0", "mask", "41 ^^ 0F 01 42", "0", "5", "CHECKSUM ", "RECEIVE",
-        "0", "all", "^^ 0F 01 ~~ 15 && 02", "-1", "1", "COMMENT ", "0", "1", "0", "0", "CHECKSUM ", "0" }));
+    result = readProject(
+        version9With({ "SEND", "0", "mask", "41 ^^ 0F 01 42", "0", "5", "CHECKSUM ", "RECEIVE", "0", "all",
+            "^^ 0F 01 ~~ 15 && 02", "-1", "1", "COMMENT ", "0", "1", "0", "0", "CHECKSUM ", "0" }));
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();
     EXPECT_FALSE(result.truncated);
     EXPECT_TRUE(result.unsupportedFound);
@@ -258,18 +265,24 @@ TEST(ProjectFileReader, aCorruptFileIsRefusedNamingTheLine)
         const char *failure;
     } cases[] = {
         { crlfLines({ "VERSION", "4", "SEND", "0", "bad", "65|-65|66" }),
-            "6: The sequence holds the value -65, which is neither a byte (0 to 255) nor a special character." },
+            "6: The sequence holds the value -65, which is neither a byte (0 to 255) nor a special "
+            "character." },
         { crlfLines({ "VERSION", "4", "RECEIVE", "0", "bad", "65|-1", "0", "1", "COMMENT ", "0" }),
-            "6: The sequence holds the value -1, which is neither a byte (0 to 255) nor a special character." },
+            "6: The sequence holds the value -1, which is neither a byte (0 to 255) nor a special "
+            "character." },
         { crlfLines({ "VERSION", "4", "SEND", "0", "bad", "256" }),
-            "6: The sequence holds the value 256, which is neither a byte (0 to 255) nor a special character." },
+            "6: The sequence holds the value 256, which is neither a byte (0 to 255) nor a special "
+            "character." },
         { crlfLines({ "VERSION", "4", "SEND", "0", "bad", "40000" }),
-            "6: The sequence holds the value 40000, which is neither a byte (0 to 255) nor a special character." },
+            "6: The sequence holds the value 40000, which is neither a byte (0 to 255) nor a special "
+            "character." },
         { crlfLines({ "VERSION", "9", "SEND", "-3", "bad", "41", "0", "5", "CHECKSUM " }),
             "4: The send sequence index -3 is negative." },
-        { crlfLines({ "VERSION", "9", "SEND", "0", "short", "41", "0" }), "7: The file ends inside the SEND block." },
+        { crlfLines({ "VERSION", "9", "SEND", "0", "short", "41", "0" }),
+            "7: The file ends inside the SEND block." },
         { crlfLines({ "VERSION", "9", "RECEIVE", "0", "x", "41", "yes" }), "7: \"yes\" is not a number." },
-        { crlfLines({ "VERSION", "9", "COMMSETTINGS", "2", "COM1" }), "4: The communication mode 2 is outside 0 to 1." },
+        { crlfLines({ "VERSION", "9", "COMMSETTINGS", "2", "COM1" }),
+            "4: The communication mode 2 is outside 0 to 1." },
         { crlfLines({ "VERSION", "9", "COMMSETTINGS", "0", "COM1", "COM2", "9600", "7" }),
             "8: The parity 7 is outside 0 to 4." },
         { crlfLines({ "VERSION", "9", "COMMSETTINGS", "0", "COM1", "COM2", "9600", "2", "300" }),
@@ -297,8 +310,10 @@ TEST(ProjectFileReader, aFullListEndsTheRead)
         asked.append(read);
         return read < 2;
     };
-    const ProjectFileReader::Result result = readProject(crlfLines({ "VERSION", "2", "RECEIVE", "0", "a", "65", "0",
-        "1", "RECEIVE", "1", "b", "66", "0", "1", "RECEIVE", "2", "c", "67", "0", "1" }), options);
+    const ProjectFileReader::Result result
+        = readProject(crlfLines({ "VERSION", "2", "RECEIVE", "0", "a", "65", "0", "1", "RECEIVE", "1", "b",
+                          "66", "0", "1", "RECEIVE", "2", "c", "67", "0", "1" }),
+            options);
     EXPECT_EQ(failureOf(result), QStringLiteral("15: No more receive sequences fit into the list."));
     EXPECT_EQ(asked, (QList<int32_t> { 0, 1, 2 }));
 }
@@ -318,7 +333,8 @@ TEST(ProjectFileReader, linesMayEndInCrCrLfOrLf)
 
 TEST(ProjectFileReader, textsAreWindows1252)
 {
-    const ProjectFileReader::Result result = readProject("VERSION\r\n1\r\nSEND\r\n0\r\nGr\xFC\xDF \x80\r\n65\r\n");
+    const ProjectFileReader::Result result
+        = readProject("VERSION\r\n1\r\nSEND\r\n0\r\nGr\xFC\xDF \x80\r\n65\r\n");
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();
     EXPECT_EQ(result.content.sendSequences[0].name, QString::fromUtf8("Grüß €"));
 }

@@ -25,15 +25,17 @@ ProjectFileContent exampleProject()
 
 QString writtenLine(const ProjectFileContent &project, int16_t version, int lineIndex)
 {
-    return ProjectFileWriter::projectFileText(version, project).split(QStringLiteral("\r\n")).value(lineIndex);
+    return ProjectFileWriter::projectFileText(version, project)
+        .split(QStringLiteral("\r\n"))
+        .value(lineIndex);
 }
 
 } // namespace
 
-const QByteArray version9Example = crlfLines({ "VERSION", "9", "", "COMMSETTINGS", "0", "COM1", "COM2", "9600",
-    "2", "63", "4", "0", "0", "", "COMMDISPLAY", "0", "", "WENDELTAP", "0", "", "CHANNELALIAS", "", "", "",
-    "SEND", "0", "Request", "52 51 0D", "0", ".5", "CHECKSUM ", "", "RECEIVE", "0", "Reply", "52 50 ?? 0D", "0",
-    "1", "COMMENT reply seen", "0", "1", "0", "0", "CHECKSUM ", "0", "" });
+const QByteArray version9Example = crlfLines({ "VERSION", "9", "", "COMMSETTINGS", "0", "COM1", "COM2",
+    "9600", "2", "63", "4", "0", "0", "", "COMMDISPLAY", "0", "", "WENDELTAP", "0", "", "CHANNELALIAS", "",
+    "", "", "SEND", "0", "Request", "52 51 0D", "0", ".5", "CHECKSUM ", "", "RECEIVE", "0", "Reply",
+    "52 50 ?? 0D", "0", "1", "COMMENT reply seen", "0", "1", "0", "0", "CHECKSUM ", "0", "" });
 
 TEST(ProjectFileWriter, writesTheVersion9ExampleByteForByte)
 {
@@ -43,15 +45,15 @@ TEST(ProjectFileWriter, writesTheVersion9ExampleByteForByte)
 TEST(ProjectFileWriter, writesEachOlderVersionWithItsOwnBlocks)
 {
     const ProjectFileContent project = exampleProject();
-    const QByteArray version8 = crlfLines({ "VERSION", "8", "", "COMMSETTINGS", "0", "COM1", "COM2", "9600", "2",
-        "63", "4", "0", "0", "", "COMMDISPLAY", "0", "", "WENDELTAP", "0", "", "CHANNELALIAS", "", "", "", "SEND",
-        "0", "Request", "52 51 0D", "0", ".5", "", "RECEIVE", "0", "Reply", "52 50 ?? 0D", "0", "1",
-        "COMMENT reply seen", "0", "1", "0", "0", "" });
-    const QByteArray version7 = crlfLines({ "VERSION", "7", "", "COMMSETTINGS", "0", "1", "2", "9600", "2", "63",
-        "4", "0", "0", "", "COMMDISPLAY", "0", "", "SEND", "0", "Request", "52 51 0D", "0", ".5", "", "RECEIVE",
-        "0", "Reply", "52 50 ?? 0D", "0", "1", "COMMENT reply seen", "0", "1", "0", "0", "" });
-    const QByteArray version6 = crlfLines({ "VERSION", "6", "", "COMMSETTINGS", "0", "1", "2", "9600", "2", "63",
-        "4", "0", "0", "", "SEND", "0", "Request", "52 51 0D", "0", ".5", "", "RECEIVE", "0", "Reply",
+    const QByteArray version8 = crlfLines({ "VERSION", "8", "", "COMMSETTINGS", "0", "COM1", "COM2", "9600",
+        "2", "63", "4", "0", "0", "", "COMMDISPLAY", "0", "", "WENDELTAP", "0", "", "CHANNELALIAS", "", "",
+        "", "SEND", "0", "Request", "52 51 0D", "0", ".5", "", "RECEIVE", "0", "Reply", "52 50 ?? 0D", "0",
+        "1", "COMMENT reply seen", "0", "1", "0", "0", "" });
+    const QByteArray version7 = crlfLines({ "VERSION", "7", "", "COMMSETTINGS", "0", "1", "2", "9600", "2",
+        "63", "4", "0", "0", "", "COMMDISPLAY", "0", "", "SEND", "0", "Request", "52 51 0D", "0", ".5", "",
+        "RECEIVE", "0", "Reply", "52 50 ?? 0D", "0", "1", "COMMENT reply seen", "0", "1", "0", "0", "" });
+    const QByteArray version6 = crlfLines({ "VERSION", "6", "", "COMMSETTINGS", "0", "1", "2", "9600", "2",
+        "63", "4", "0", "0", "", "SEND", "0", "Request", "52 51 0D", "0", ".5", "", "RECEIVE", "0", "Reply",
         "52 50 ?? 0D", "0", "1", "COMMENT reply seen", "0", "1", "0", "0", "" });
     EXPECT_EQ(AnsiCodePage::encode(ProjectFileWriter::projectFileText(8, project)), version8);
     EXPECT_EQ(AnsiCodePage::encode(ProjectFileWriter::projectFileText(7, project)), version7);
@@ -86,7 +88,8 @@ TEST(ProjectFileWriter, repeatIntervalsAreSecondsWithoutLeadingOrTrailingZeros)
     } cases[] = { { 5000, "5" }, { 500, ".5" }, { 10, ".01" }, { 1234, "1.234" }, { 12500, "12.5" },
         { 9999000, "9999" }, { 1, ".001" }, { 0, "0" }, { 100100, "100.1" } };
     for (const auto &c : cases)
-        EXPECT_EQ(ProjectFileWriter::repeatIntervalText(c.milliseconds), QString::fromLatin1(c.text)) << c.milliseconds;
+        EXPECT_EQ(ProjectFileWriter::repeatIntervalText(c.milliseconds), QString::fromLatin1(c.text))
+            << c.milliseconds;
 }
 
 TEST(ProjectFileWriter, eachVersionKeepsTheSpecialCharactersItCanHold)
@@ -107,7 +110,8 @@ TEST(ProjectFileWriter, eachVersionKeepsTheSpecialCharactersItCanHold)
     const ClSequence sendSequence = sequenceOf(send);
     const ClSequence receiveSequence = sequenceOf(receive);
     for (const auto &c : cases) {
-        EXPECT_EQ(ProgramSettings::sequenceToFileText(sendSequence, c.version, false), QString::fromLatin1(c.send))
+        EXPECT_EQ(
+            ProgramSettings::sequenceToFileText(sendSequence, c.version, false), QString::fromLatin1(c.send))
             << c.version;
         EXPECT_EQ(ProgramSettings::sequenceToFileText(receiveSequence, c.version, true),
             QString::fromLatin1(c.receive))
@@ -127,7 +131,8 @@ TEST(ProjectFileWriter, channelsAndSpeedFollowTheVersion)
     EXPECT_EQ(writtenLine(project, 9, 7), QStringLiteral("1")) << "baud None of a tap accessory";
     EXPECT_EQ(writtenLine(project, 7, 5), QStringLiteral("1")) << "no COM port: COM number 1";
     EXPECT_EQ(writtenLine(project, 7, 6), QStringLiteral("12"));
-    EXPECT_EQ(writtenLine(project, 7, 7), QStringLiteral("0")) << "a COM number cannot tell the accessory apart";
+    EXPECT_EQ(writtenLine(project, 7, 7), QStringLiteral("0"))
+        << "a COM number cannot tell the accessory apart";
     project.commSettings.CommChannelA = QStringLiteral("COM1");
     EXPECT_EQ(writtenLine(project, 9, 7), QStringLiteral("0"));
 }

@@ -43,9 +43,10 @@ TEST_F(ProjectLifeCycle, newProjectEmptiesTheListsAndKeepsSettingsAndFolder)
     EXPECT_EQ(calls,
         (QStringList { QStringLiteral("closeFindDialog"), QStringLiteral("validateCommSettings"),
             QStringLiteral("resetFindDialogState"), QStringLiteral("clearDocumentation"),
-            QStringLiteral("setWindowCaption"), QStringLiteral("DisableSave"), QStringLiteral("setSequenceVisibility 1"),
-            QStringLiteral("setMainScreenDisplayStatus"), QStringLiteral("RefreshSendSeqList1"),
-            QStringLiteral("RefreshReceiveSeqList1"), QStringLiteral("ResetSequenceDoc") }));
+            QStringLiteral("setWindowCaption"), QStringLiteral("DisableSave"),
+            QStringLiteral("setSequenceVisibility 1"), QStringLiteral("setMainScreenDisplayStatus"),
+            QStringLiteral("RefreshSendSeqList1"), QStringLiteral("RefreshReceiveSeqList1"),
+            QStringLiteral("ResetSequenceDoc") }));
 }
 
 TEST_F(ProjectLifeCycle, aProjectIsOpenedByItsFolderAndNameWhateverTheExtension)
@@ -82,9 +83,10 @@ TEST_F(ProjectLifeCycle, aMissingProjectFileLeavesTheProjectAlone)
 TEST_F(ProjectLifeCycle, theScriptHintIsShownOnlyWhenAskedForAndTheScriptExists)
 {
     writeFile(QStringLiteral("Demo.ptp"), smallProject);
-    const QString hint = QStringLiteral("This project also has an accompanying Tessaline script (_auto.pts file). "
-                                        "Script files are only executed in the extended 'Tessaline Scripting' "
-                                        "software edition. See ")
+    const QString hint
+        = QStringLiteral("This project also has an accompanying Tessaline script (_auto.pts file). "
+                         "Script files are only executed in the extended 'Tessaline Scripting' "
+                         "software edition. See ")
         + QString::fromUtf8(ProgramInfo::productWebAddress) + QStringLiteral(" for more details.");
     const QString path = folder() + QStringLiteral("Demo.ptp");
 
@@ -106,7 +108,8 @@ TEST_F(ProjectLifeCycle, theScriptHintIsShownOnlyWhenAskedForAndTheScriptExists)
 
     // A name the reader suffixed is the one looked for.
     writeFile(QStringLiteral("Net.ptp"),
-        crlfLines({ "VERSION", "8", "COMMSETTINGS", "0", "UDP:1", "COM2", "9600", "2", "63", "4", "0", "0" }));
+        crlfLines(
+            { "VERSION", "8", "COMMSETTINGS", "0", "UDP:1", "COM2", "9600", "2", "63", "4", "0", "0" }));
     writeFile(QStringLiteral("Net_auto.pts"), "");
     messageBox.script = { MsgBoxResult::yes };
     EXPECT_TRUE(ProgramSettings::openProject(folder() + QStringLiteral("Net.ptp"), true, false));
@@ -139,13 +142,15 @@ TEST_F(ProjectLifeCycle, notesAloneOpenAnEmptyProjectNamedAfterThem)
     EXPECT_EQ(services.loadedNotes, QStringList { QStringLiteral("Notes.ptn 0 0 0") });
     EXPECT_EQ(ProgramSettings::projectPath, folder());
     EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Notes"));
-    EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList { QStringLiteral("LoadDocumentation"), QStringLiteral("setCurrentFile") }));
+    EXPECT_EQ(calls.mid(calls.size() - 2),
+        (QStringList { QStringLiteral("LoadDocumentation"), QStringLiteral("setCurrentFile") }));
     EXPECT_FALSE(calls.contains(QStringLiteral("EnableSave")));
     EXPECT_TRUE(messageBox.shown.empty());
 
     // The first Save then writes the project file beside the notes, without asking for a name.
     int16_t version = 0;
-    EXPECT_TRUE(ProgramSettings::saveProjectFile(ProgramSettings::projectPath, ProgramSettings::projectName, version));
+    EXPECT_TRUE(ProgramSettings::saveProjectFile(
+        ProgramSettings::projectPath, ProgramSettings::projectName, version));
     EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("Notes.ptp")));
 }
 
@@ -162,7 +167,8 @@ TEST_F(ProjectLifeCycle, notesThatCannotBeFoundOrReadAreReported)
     ProgramSettings::projectName = QStringLiteral("Old");
     const QString broken = writeFile(QStringLiteral("Broken.ptn"), "notes");
     EXPECT_FALSE(ProgramSettings::openProjectNotes(broken));
-    EXPECT_EQ(messageTexts(), QStringList { QStringLiteral("Error while trying to open notepad file ") + broken });
+    EXPECT_EQ(
+        messageTexts(), QStringList { QStringLiteral("Error while trying to open notepad file ") + broken });
     EXPECT_EQ(modSequenceManagement::sendSeqCount, 0) << "empty";
     EXPECT_EQ(ProgramSettings::projectName, QString()) << "and unnamed";
 }

@@ -6,10 +6,10 @@ using namespace projecttest;
 
 namespace {
 
-const QByteArray twoSends = crlfLines({ "VERSION", "8", "", "COMMSETTINGS", "1", "COM3", "COM4", "19200", "0", "0",
-    "3", "2", "3", "", "COMMDISPLAY", "2", "", "WENDELTAP", "1", "", "CHANNELALIAS", "up", "down", "", "SEND", "0",
-    "First", "41", "0", "5", "", "SEND", "1", "Second", "42", "0", "5", "", "RECEIVE", "0", "Reply", "43", "1", "1",
-    "COMMENT ", "0", "1", "0", "0", "" });
+const QByteArray twoSends = crlfLines({ "VERSION", "8", "", "COMMSETTINGS", "1", "COM3", "COM4", "19200", "0",
+    "0", "3", "2", "3", "", "COMMDISPLAY", "2", "", "WENDELTAP", "1", "", "CHANNELALIAS", "up", "down", "",
+    "SEND", "0", "First", "41", "0", "5", "", "SEND", "1", "Second", "42", "0", "5", "", "RECEIVE", "0",
+    "Reply", "43", "1", "1", "COMMENT ", "0", "1", "0", "0", "" });
 
 // A project with its own settings, two send and one receive sequence, named Old.
 void setUpOldProject()
@@ -51,7 +51,8 @@ protected:
         EXPECT_EQ(ProgramSettings::commSettings.CommSpeed, 4800);
         EXPECT_EQ(ProgramSettings::commDisplayMode, 1);
         EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Old"));
-        EXPECT_FALSE(calls.contains(QStringLiteral("DisableSave")) || calls.contains(QStringLiteral("EnableSave")));
+        EXPECT_FALSE(
+            calls.contains(QStringLiteral("DisableSave")) || calls.contains(QStringLiteral("EnableSave")));
     }
 
     QString loadedName;
@@ -80,12 +81,13 @@ TEST_F(ProjectLoad, openingReplacesTheProjectAndStoresItsSettings)
     // The reset of newProject, then the notes, then the project read becomes the program's.
     const QStringList expected = { QStringLiteral("closeFindDialog"), QStringLiteral("closeFindDialog"),
         QStringLiteral("validateCommSettings"), QStringLiteral("resetFindDialogState"),
-        QStringLiteral("clearDocumentation"), QStringLiteral("setWindowCaption"), QStringLiteral("DisableSave"),
-        QStringLiteral("setSequenceVisibility 1"), QStringLiteral("setMainScreenDisplayStatus"),
-        QStringLiteral("RefreshSendSeqList1"), QStringLiteral("RefreshReceiveSeqList1"),
-        QStringLiteral("ResetSequenceDoc"), QStringLiteral("LoadDocumentation"),
-        QStringLiteral("applyChannelSettings"), QStringLiteral("validateCommSettings"),
-        QStringLiteral("setCurrentFile"), QStringLiteral("saveCommSettings"), QStringLiteral("setSequenceVisibility 1"),
+        QStringLiteral("clearDocumentation"), QStringLiteral("setWindowCaption"),
+        QStringLiteral("DisableSave"), QStringLiteral("setSequenceVisibility 1"),
+        QStringLiteral("setMainScreenDisplayStatus"), QStringLiteral("RefreshSendSeqList1"),
+        QStringLiteral("RefreshReceiveSeqList1"), QStringLiteral("ResetSequenceDoc"),
+        QStringLiteral("LoadDocumentation"), QStringLiteral("applyChannelSettings"),
+        QStringLiteral("validateCommSettings"), QStringLiteral("setCurrentFile"),
+        QStringLiteral("saveCommSettings"), QStringLiteral("setSequenceVisibility 1"),
         QStringLiteral("setMainScreenDisplayStatus"), QStringLiteral("RefreshSendSeqList1"),
         QStringLiteral("RefreshReceiveSeqList1"), QStringLiteral("ResetSequenceDoc") };
     EXPECT_EQ(calls, expected);
@@ -96,8 +98,9 @@ TEST_F(ProjectLoad, importingAppendsTheSequencesAndKeepsEverythingElse)
     writeFile(QStringLiteral("More.ptp"), twoSends);
     writeFile(QStringLiteral("More.ptn"), "notes");
     ASSERT_TRUE(load(QStringLiteral("More"), true));
-    EXPECT_EQ(sendNames(), (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("First"),
-                               QStringLiteral("Second") }));
+    EXPECT_EQ(sendNames(),
+        (QStringList {
+            QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("First"), QStringLiteral("Second") }));
     EXPECT_EQ(receiveNames(), (QStringList { QStringLiteral("r"), QStringLiteral("Reply") }));
     EXPECT_EQ(modSequenceManagement::receiveSeqList[0].answerIndex, 1);
     EXPECT_EQ(modSequenceManagement::receiveSeqList[1].answerIndex, 3) << "the file's second send sequence";
@@ -122,7 +125,8 @@ TEST_F(ProjectLoad, aCorruptFileLeavesTheProjectAsItWas)
         messageBox.shown.clear();
         EXPECT_FALSE(load(QStringLiteral("Bad"), add));
         ASSERT_EQ(messageTexts().size(), 1);
-        EXPECT_EQ(messageTexts()[0], QStringLiteral("Error opening project file Bad.ptp\n\nLine 46: \"not a flag\" is not a number."));
+        EXPECT_EQ(messageTexts()[0],
+            QStringLiteral("Error opening project file Bad.ptp\n\nLine 46: \"not a flag\" is not a number."));
         EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::critical);
         expectOldProject();
     }
@@ -139,8 +143,9 @@ TEST_F(ProjectLoad, eachReadErrorHasItsMessage)
     } cases[] = {
         { "Future", QStringLiteral("Error opening project file Future.ptp - unknown project file version") },
         { "Text",
-            QStringLiteral("Error opening project file Text.ptp\n\nLine 1: The file does not begin with \"VERSION\"; "
-                           "it is no project file.") },
+            QStringLiteral(
+                "Error opening project file Text.ptp\n\nLine 1: The file does not begin with \"VERSION\"; "
+                "it is no project file.") },
         { "Missing", QStringLiteral("Error opening project file Missing.ptp\n\nNo such file or directory") },
     };
     for (const auto &c : cases) {
@@ -164,7 +169,8 @@ TEST_F(ProjectLoad, aFullListSaysSoBeforeTheGeneralMessage)
     EXPECT_EQ(messageTexts()[0], QStringLiteral("Maximum number of Send Sequences reached"));
     EXPECT_EQ(messageBox.shown[0].title, QStringLiteral("Send Sequence List"));
     EXPECT_EQ(messageTexts()[1],
-        QStringLiteral("Error opening project file Two.ptp\n\nLine 32: No more send sequences fit into the list."));
+        QStringLiteral(
+            "Error opening project file Two.ptp\n\nLine 32: No more send sequences fit into the list."));
     EXPECT_EQ(sendNames(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
 
     messageBox.shown.clear();
@@ -175,22 +181,26 @@ TEST_F(ProjectLoad, aFullListSaysSoBeforeTheGeneralMessage)
 TEST_F(ProjectLoad, truncatedSequencesAreToldOnce)
 {
     ProgramSettings::maximumSequenceLen = 2;
-    writeFile(QStringLiteral("Long.ptp"), crlfLines({ "VERSION", "6", "SEND", "0", "a", "01 02 03", "0", "5", "SEND",
-        "1", "b", "01 02 03", "0", "5" }));
+    writeFile(QStringLiteral("Long.ptp"),
+        crlfLines({ "VERSION", "6", "SEND", "0", "a", "01 02 03", "0", "5", "SEND", "1", "b", "01 02 03", "0",
+            "5" }));
     ASSERT_TRUE(load(QStringLiteral("Long"), false));
     EXPECT_EQ(messageTexts(),
-        QStringList { QStringLiteral("Non-standard project file which uses sequence sizes > 2 bytes. The sequences "
-                                     "have been truncated to max. 2 bytes. Please contact our support for more "
-                                     "information.") });
+        QStringList {
+            QStringLiteral("Non-standard project file which uses sequence sizes > 2 bytes. The sequences "
+                           "have been truncated to max. 2 bytes. Please contact our support for more "
+                           "information.") });
     EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::exclamation);
 }
 
 TEST_F(ProjectLoad, removedFunctionCharactersAreAskedAboutWhenOpening)
 {
-    writeFile(QStringLiteral("Masks.ptp"), crlfLines({ "VERSION", "8", "SEND", "0", "m", "41 ^^ 0F 01", "0", "5" }));
-    const QString question = QStringLiteral("This is a Tessaline Scripting project that contains special Function "
-                                            "Characters not supported by this Tessaline version. Proceed and delete "
-                                            "the unsupported Function Characters?");
+    writeFile(QStringLiteral("Masks.ptp"),
+        crlfLines({ "VERSION", "8", "SEND", "0", "m", "41 ^^ 0F 01", "0", "5" }));
+    const QString question
+        = QStringLiteral("This is a Tessaline Scripting project that contains special Function "
+                         "Characters not supported by this Tessaline version. Proceed and delete "
+                         "the unsupported Function Characters?");
 
     messageBox.script = { MsgBoxResult::yes };
     ASSERT_TRUE(load(QStringLiteral("Masks"), false));
@@ -212,23 +222,28 @@ TEST_F(ProjectLoad, removedFunctionCharactersAreAskedAboutWhenOpening)
 
 TEST_F(ProjectLoad, removedFunctionCharactersAreToldWhenImporting)
 {
-    writeFile(QStringLiteral("Masks.ptp"), crlfLines({ "VERSION", "8", "SEND", "0", "m", "41 ^^ 0F 01", "0", "5" }));
+    writeFile(QStringLiteral("Masks.ptp"),
+        crlfLines({ "VERSION", "8", "SEND", "0", "m", "41 ^^ 0F 01", "0", "5" }));
     ASSERT_TRUE(load(QStringLiteral("Masks"), true));
     EXPECT_EQ(messageTexts(),
-        QStringList { QStringLiteral("This is a Tessaline Scripting project that contains special Function "
-                                     "Characters not supported by this Tessaline version. Unsupported Function "
-                                     "Characters in the added sequences have been removed.") });
+        QStringList {
+            QStringLiteral("This is a Tessaline Scripting project that contains special Function "
+                           "Characters not supported by this Tessaline version. Unsupported Function "
+                           "Characters in the added sequences have been removed.") });
     EXPECT_EQ(loadedName, QStringLiteral("Masks"));
     EXPECT_EQ(sendNames().size(), 3);
 }
 
 TEST_F(ProjectLoad, channelsThisProgramCannotOpenAreAskedAbout)
 {
-    writeFile(QStringLiteral("Net.ptp"), crlfLines({ "VERSION", "8", "COMMSETTINGS", "0", "SERVER:2000", "COM2",
-        "9600", "2", "63", "4", "0", "0" }));
+    writeFile(QStringLiteral("Net.ptp"),
+        crlfLines({ "VERSION", "8", "COMMSETTINGS", "0", "SERVER:2000", "COM2", "9600", "2", "63", "4", "0",
+            "0" }));
     const QString question = QStringLiteral(
-        "This is a Tessaline Scripting project for network communications (TCP/IP, UDP), Named Pipes or USB HID "
-        "connections. This Tessaline version only supports serial COM port connections and the Tessaline Tap/Tap "
+        "This is a Tessaline Scripting project for network communications (TCP/IP, UDP), Named Pipes or USB "
+        "HID "
+        "connections. This Tessaline version only supports serial COM port connections and the Tessaline "
+        "Tap/Tap "
         "Kestro/Tap Lumo accessories. Proceed and reset the communication channels to serial COM ports?");
 
     messageBox.script = { MsgBoxResult::yes };
@@ -253,8 +268,9 @@ TEST_F(ProjectLoad, notesThatCannotBeReadEndTheRead)
     writeFile(QStringLiteral("Demo.ptp"), twoSends);
     writeFile(QStringLiteral("Demo.ptn"), "notes");
     services.notesLoad = false;
-    const QString message = QStringLiteral("Error opening project documentation Demo.ptn - check if file is already "
-                                           "open in second application, e.g. Word.");
+    const QString message
+        = QStringLiteral("Error opening project documentation Demo.ptn - check if file is already "
+                         "open in second application, e.g. Word.");
 
     EXPECT_FALSE(load(QStringLiteral("Demo"), true));
     EXPECT_EQ(messageTexts(), QStringList { message });
@@ -270,16 +286,17 @@ TEST_F(ProjectLoad, notesThatCannotBeReadEndTheRead)
 
 TEST_F(ProjectLoad, repairsAreToldInOneClosingNote)
 {
-    QByteArray file = crlfLines({ "VERSION", "6", "SEND", "4", "a", "41", "0", "5", "RECEIVE", "0", "r", "42", "3",
-        "1", "COMMENT ", "0", "1", "0", "0" });
+    QByteArray file = crlfLines({ "VERSION", "6", "SEND", "4", "a", "41", "0", "5", "RECEIVE", "0", "r", "42",
+        "3", "1", "COMMENT ", "0", "1", "0", "0" });
     file.replace("\r\n", "\n");
     writeFile(QStringLiteral("Unix.ptp"), file);
     ASSERT_TRUE(load(QStringLiteral("Unix"), false));
     EXPECT_EQ(messageTexts(),
-        QStringList { QStringLiteral("The project file ends its lines with LF alone, as files copied through Linux "
-                                     "tools often do. It was read as usual and will be saved with CR LF.\n\n1 receive "
-                                     "sequence(s) answered with a send sequence that the file does not hold. Their "
-                                     "automatic answer has been cleared.") });
+        QStringList {
+            QStringLiteral("The project file ends its lines with LF alone, as files copied through Linux "
+                           "tools often do. It was read as usual and will be saved with CR LF.\n\n1 receive "
+                           "sequence(s) answered with a send sequence that the file does not hold. Their "
+                           "automatic answer has been cleared.") });
     EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::information);
     EXPECT_EQ(modSequenceManagement::receiveSeqList[0].answerIndex, -1);
 }

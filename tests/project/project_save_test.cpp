@@ -50,7 +50,10 @@ protected:
         addReceive(QStringLiteral("Reply"), 0, { 0x52, 0x50, Any, 0x0D });
     }
 
-    bool save(const QString &name, int16_t &version) { return ProgramSettings::saveProjectFile(folder(), name, version); }
+    bool save(const QString &name, int16_t &version)
+    {
+        return ProgramSettings::saveProjectFile(folder(), name, version);
+    }
 
     // Sorted by code point.
     QStringList filesInFolder() const
@@ -69,10 +72,12 @@ TEST_F(ProjectSave, saveWritesTheProjectAndMakesItCurrent)
     const std::span<const SendSequenceRecord> sends(modSequenceManagement::sendSeqList.data(), 1);
     const std::span<const ReceiveSequenceRecord> receives(modSequenceManagement::receiveSeqList.data(), 1);
     EXPECT_EQ(readFile(QStringLiteral("Demo.ptp")),
-        AnsiCodePage::encode(ProjectFileWriter::projectFileText(8, ProgramSettings::commSettings, 0, sends, receives)));
+        AnsiCodePage::encode(
+            ProjectFileWriter::projectFileText(8, ProgramSettings::commSettings, 0, sends, receives)));
     EXPECT_EQ(services.savedNotes, QStringList { folder() + QStringLiteral("Demo.ptn") });
-    EXPECT_EQ(calls, (QStringList { QStringLiteral("SaveDocumentation"), QStringLiteral("setCurrentFile"),
-                         QStringLiteral("DisableSave") }));
+    EXPECT_EQ(calls,
+        (QStringList { QStringLiteral("SaveDocumentation"), QStringLiteral("setCurrentFile"),
+            QStringLiteral("DisableSave") }));
     EXPECT_EQ(ProgramSettings::projectPath, folder());
     EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Demo"));
     EXPECT_TRUE(messageBox.shown.empty());
@@ -132,7 +137,8 @@ TEST_F(ProjectSave, aFailedWriteLeavesTheOldFileWholeAndSaysSo)
 TEST_F(ProjectSave, aFolderThatCannotBeWrittenIsReported)
 {
     int16_t version = 0;
-    EXPECT_FALSE(ProgramSettings::saveProjectFile(folder() + QStringLiteral("gone/"), QStringLiteral("Demo"), version));
+    EXPECT_FALSE(ProgramSettings::saveProjectFile(
+        folder() + QStringLiteral("gone/"), QStringLiteral("Demo"), version));
     EXPECT_EQ(messageTexts(),
         QStringList { QStringLiteral("Error while saving the project\n\n") + folder()
             + QStringLiteral("gone/Demo.ptp:\nNo such file or directory") });
@@ -145,7 +151,8 @@ TEST_F(ProjectSave, notesThatCannotBeWrittenFailTheSave)
     int16_t version = 7;
     EXPECT_FALSE(save(QStringLiteral("Demo"), version));
     EXPECT_EQ(messageTexts(), QStringList { QStringLiteral("Error while saving the project") });
-    EXPECT_TRUE(readFile(QStringLiteral("Demo.ptp")).startsWith("VERSION\r\n7\r\n")) << "the project file stays";
+    EXPECT_TRUE(readFile(QStringLiteral("Demo.ptp")).startsWith("VERSION\r\n7\r\n"))
+        << "the project file stays";
     EXPECT_EQ(calls, QStringList { QStringLiteral("SaveDocumentation") });
 }
 
@@ -170,9 +177,10 @@ TEST_F(ProjectSave, aSavedProjectOpensAsItWas)
     send.repeatInterval = 1234;
     modSequenceManagement::receiveSeqList[0].comment = QStringLiteral("seen");
     addReceive(QStringLiteral("Nothing"), -1);
-    const QByteArray before = AnsiCodePage::encode(ProjectFileWriter::projectFileText(9, ProgramSettings::commSettings,
-        ProgramSettings::commDisplayMode, std::span(modSequenceManagement::sendSeqList.data(), 1),
-        std::span(modSequenceManagement::receiveSeqList.data(), 2)));
+    const QByteArray before
+        = AnsiCodePage::encode(ProjectFileWriter::projectFileText(9, ProgramSettings::commSettings,
+            ProgramSettings::commDisplayMode, std::span(modSequenceManagement::sendSeqList.data(), 1),
+            std::span(modSequenceManagement::receiveSeqList.data(), 2)));
     int16_t version = 0;
     ASSERT_TRUE(save(QStringLiteral("Round"), version));
 

@@ -51,7 +51,10 @@ public:
 
     void closeFindDialog() override { m_calls.append(QStringLiteral("closeFindDialog")); }
     void EnableSave() override { m_calls.append(QStringLiteral("EnableSave")); }
-    void setMainScreenDisplayStatus() override { m_calls.append(QStringLiteral("setMainScreenDisplayStatus")); }
+    void setMainScreenDisplayStatus() override
+    {
+        m_calls.append(QStringLiteral("setMainScreenDisplayStatus"));
+    }
     void RefreshSendSeqList1() override { m_calls.append(QStringLiteral("RefreshSendSeqList1")); }
     void RefreshReceiveSeqList1() override { m_calls.append(QStringLiteral("RefreshReceiveSeqList1")); }
 
@@ -104,8 +107,8 @@ public:
     void validateCommSettings() override
     {
         m_calls.append(QStringLiteral("validateCommSettings"));
-        validatedChannels.append(
-            ProgramSettings::commSettings.CommChannelA + QLatin1Char(' ') + ProgramSettings::commSettings.CommChannelB);
+        validatedChannels.append(ProgramSettings::commSettings.CommChannelA + QLatin1Char(' ')
+            + ProgramSettings::commSettings.CommChannelB);
     }
     void saveCommSettings() override { m_calls.append(QStringLiteral("saveCommSettings")); }
     void applyChannelSettings() override { m_calls.append(QStringLiteral("applyChannelSettings")); }

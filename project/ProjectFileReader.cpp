@@ -29,7 +29,7 @@ std::optional<std::vector<SequenceElement>> parseLegacySequence(const QString &t
         const double value = std::nearbyint(double(ProjectFileNumbers::leadingNumber(piece)));
         if (!(value >= std::numeric_limits<SequenceElement>::min()
                 && value <= std::numeric_limits<SequenceElement>::max())
-            || !isElementValue(value) || value == sequenceEndMarker) {
+            || !isElementValue(value)) {
             reason = QStringLiteral("The sequence holds the value %1, which is neither a byte (0 to 255) "
                                     "nor a special character.")
                          .arg(piece.trimmed());
@@ -61,13 +61,13 @@ struct Range
     int32_t lowest;
     int32_t highest;
 };
-constexpr Range commTypeRange { "The communication mode", 0, 1 };
-constexpr Range parityRange { "The parity", 0, 4 };
-constexpr Range parityErrorCharRange { "The parity error character", 0, 255 };
-constexpr Range dataBitsRange { "The data bits", 0, 4 };
-constexpr Range stopBitsRange { "The stop bits", 0, 2 };
-constexpr Range contentFilterRange { "The display filter", 0, 3 };
-constexpr Range validationRange { "The checksum validation", 0, 2 };
+constexpr Range commTypeRange { "the communication mode", 0, 1 };
+constexpr Range parityRange { "the parity", 0, 4 };
+constexpr Range parityErrorCharRange { "the parity error character", 0, 255 };
+constexpr Range dataBitsRange { "the data bits", 0, 4 };
+constexpr Range stopBitsRange { "the stop bits", 0, 2 };
+constexpr Range contentFilterRange { "the display filter", 0, 3 };
+constexpr Range validationRange { "the checksum validation", 0, 2 };
 
 class Parser
 {
@@ -138,9 +138,9 @@ private:
     {
         const int32_t value = readInteger<int32_t>();
         if (value < range.lowest || value > range.highest) {
-            fail(QStringLiteral("%1 %2 is outside %3 to %4.")
-                     .arg(QLatin1String(range.what))
+            fail(QStringLiteral("The value %1 of %2 is outside %3 to %4.")
                      .arg(value)
+                     .arg(QLatin1String(range.what))
                      .arg(range.lowest)
                      .arg(range.highest));
         }

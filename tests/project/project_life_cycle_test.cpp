@@ -3,6 +3,8 @@
 #include "platform/ProgramInfo.h"
 #include "project/ProjectLifeCycle.h"
 
+#include <QDir>
+
 using namespace projecttest;
 
 namespace {
@@ -171,4 +173,18 @@ TEST_F(ProjectLifeCycle, notesThatCannotBeFoundOrReadAreReported)
         messageTexts(), QStringList { QStringLiteral("Error while trying to open notepad file ") + broken });
     EXPECT_EQ(modSequenceManagement::sendSeqCount, 0) << "empty";
     EXPECT_EQ(ProgramSettings::projectName, QString()) << "and unnamed";
+}
+
+TEST_F(ProjectLifeCycle, pathsAreNeverPassedThroughTheCodePage)
+{
+    const QString subfolder = QString::fromUtf8("Проекты ünal €");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(subfolder));
+    writeFile(subfolder + QStringLiteral("/Demo.ptp"), smallProject);
+    const QString path = folder() + subfolder + QStringLiteral("/Demo.ptp");
+    ASSERT_TRUE(ProgramSettings::openProject(path, true, false));
+    EXPECT_EQ(ProgramSettings::projectPath, folder() + subfolder + QLatin1Char('/'));
+    int16_t version = 0;
+    EXPECT_TRUE(
+        ProgramSettings::saveProjectFile(ProgramSettings::projectPath, QStringLiteral("Copy"), version));
+    EXPECT_TRUE(QFile::exists(folder() + subfolder + QStringLiteral("/Copy.ptp")));
 }

@@ -19,13 +19,13 @@ public:
     // Renders data[first..last] (direction 0: channel 1 or sent, 1: channel 2 or received) into
     // the active representations; elements outside 0..255 are skipped, the array's last element
     // (its end marker) is never rendered.
-    virtual void printAndLogIntCommData(int16_t direction, bool markSelection,
-                                        const SequenceElement *data, int32_t first,
-                                        int32_t last) = 0;
+    virtual void printAndLogIntCommData(
+        int16_t direction, bool markSelection, const SequenceElement *data, int32_t first, int32_t last)
+        = 0;
     // Outputs a time-stamp and channel header when one is due (always with force);
     // milliseconds -1 for none.
-    virtual void printHeader(int16_t direction, bool force, const QDateTime &timestamp,
-                             int16_t milliseconds) = 0;
+    virtual void printHeader(int16_t direction, bool force, const QDateTime &timestamp, int16_t milliseconds)
+        = 0;
     // The stamp text; an invalid timestamp means now, milliseconds -1 takes them from the clock.
     virtual QString formatTimeStamp(const QDateTime &timestamp, int16_t milliseconds) = 0;
     // A comment or message line in all four representations.
@@ -40,4 +40,12 @@ public:
     virtual void triggerSnapshot() = 0;
     // Recomputes which representations are rendered.
     virtual void updateActiveRepresentations() = 0;
+    // True while logging runs with the communication windows disabled: the idle pass then
+    // copies nothing into the windows.
+    virtual bool commWindowsDisabledByLogging() const = 0;
+
+    // The installed display, else one that renders nothing.
+    static CommDisplay &current();
+    // Non-owning; nullptr restores the one that renders nothing.
+    static void install(CommDisplay *display);
 };

@@ -1,10 +1,12 @@
 #include "platform/MessageBoxService.h"
 
+#include "platform/HelpViewer.h"
 #include "platform/ProgramInfo.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <algorithm>
 #include <vector>
 
@@ -67,7 +69,15 @@ public:
             box.addButton(choice.button);
         const int lastIndex = static_cast<int>(choices.size()) - 1;
         box.setDefaultButton(choices[std::clamp(request.defaultButton, 0, lastIndex)].button);
+        QAbstractButton *help = request.helpTopic > 0 ? box.addButton(QMessageBox::Help) : nullptr;
+        if (help != nullptr)
+            new QShortcut(QKeySequence::HelpContents, &box, help, &QAbstractButton::click);
+        // Every button of a QMessageBox closes it; Help shows its topic and opens the box again.
         box.exec();
+        while (help != nullptr && box.clickedButton() == help) {
+            MessageBoxService::showHelpTopic(request.helpTopic);
+            box.exec();
+        }
         const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
         for (const ButtonChoice &choice : choices) {
             if (choice.button == pressed)
@@ -91,8 +101,22 @@ private:
 };
 
 MessageBoxService *installedService = nullptr;
+std::function<void(int32_t)> helpAction;
 
 } // namespace
+
+void MessageBoxService::setHelpAction(std::function<void(int32_t topic)> action)
+{
+    helpAction = std::move(action);
+}
+
+void MessageBoxService::showHelpTopic(int32_t topic)
+{
+    if (helpAction)
+        helpAction(topic);
+    else
+        HelpViewer::current().showTopic(HelpViewer::defaultHelpFolder(), topic);
+}
 
 MessageBoxService &MessageBoxService::current()
 {

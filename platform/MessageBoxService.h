@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 
 enum class MsgBoxButtons { okOnly, okCancel, abortRetryIgnore, yesNoCancel, yesNo, retryCancel };
 enum class MsgBoxIcon { none, critical, question, exclamation, information };
@@ -16,6 +18,8 @@ struct MessageBoxRequest
     int defaultButton = 0;
     // Empty: the program's name.
     QString title;
+    // Above 0: a Help button (and F1) shows this help topic; the box stays open meanwhile.
+    int32_t helpTopic = 0;
 };
 
 // Modal message boxes. The default implementation shows a QMessageBox owned by the active
@@ -27,6 +31,11 @@ public:
 
     // Returns when the user has answered; closing the box counts as Cancel where there is one.
     virtual MsgBoxResult show(const MessageBoxRequest &request) = 0;
+
+    // What a box's Help button runs; until set, the topic's page of the help folder beside
+    // the program. An empty action restores that.
+    static void setHelpAction(std::function<void(int32_t topic)> action);
+    static void showHelpTopic(int32_t topic);
 
     static MessageBoxService &current();
     // Non-owning; nullptr restores the default.

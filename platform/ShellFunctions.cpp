@@ -2,6 +2,7 @@
 
 #include "platform/AnsiCodePage.h"
 #include "platform/DesktopService.h"
+#include "platform/MessageBoxService.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QFileInfo>
@@ -25,6 +26,14 @@ QUrl existingLocalFile(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() ? QUrl::fromLocalFile(info.absoluteFilePath()) : QUrl();
+}
+
+// Web addresses are written "www.example.com" in the program's own texts.
+QString withWebScheme(const QString &target)
+{
+    if (target.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return QStringLiteral("https://") + target;
+    return target;
 }
 
 QUrl openableUrl(const QString &target)
@@ -57,9 +66,23 @@ void shellOpen(const QString &target)
     const QString trimmed = target.trimmed();
     if (trimmed.isEmpty())
         return;
-    const QUrl url = openableUrl(trimmed);
-    if (url.isValid() && !url.isEmpty())
+    const QUrl url = openableUrl(withWebScheme(trimmed));
+    if (url.isValid() && !url.isEmpty()) {
         DesktopService::current().openUrl(url);
+        return;
+    }
+    MessageBoxRequest box;
+    box.text = refusedLinkText(trimmed);
+    box.icon = MsgBoxIcon::exclamation;
+    MessageBoxService::current().show(box);
+}
+
+QString refusedLinkText(const QString &target)
+{
+    return QStringLiteral("Could not open \"") + target
+        + QStringLiteral(
+            "\".\nOnly web addresses (http, https), mail links and existing files or folders are "
+            "opened.");
 }
 
 QString urlEncode(const QString &text)

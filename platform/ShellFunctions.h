@@ -8,10 +8,14 @@
 // through a shell or a command interpreter. GUI thread only.
 namespace Common_Function {
 
-// Opens an http, https or mailto link, or an existing local file or folder (a path or a file
-// link), with the desktop's program for it. Anything else, an empty or blank text included,
-// is ignored; failures are swallowed.
+// Opens an http, https or mailto link (a text beginning with "www." as https), or an existing
+// local file or folder (a path or a file link), with the desktop's program for it. Anything
+// else is refused with a message box (refusedLinkText); an empty or blank text is ignored.
+// A failure of the desktop to open what it was handed is swallowed.
 void shellOpen(const QString &target);
+
+// The message of a refused link: what was refused and what would be opened.
+QString refusedLinkText(const QString &target);
 
 // Percent-encodes the text by its ANSI codes: "-", "." and the codes 48 to 126 except "<", ">"
 // and "?" stay; every other code becomes "%" and two upper-case hexadecimal digits.

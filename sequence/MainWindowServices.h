@@ -26,6 +26,10 @@ public:
     virtual void setMainScreenDisplayStatus() = 0;
     // At most every 0.1 s: the modem-line lamps and, while communication runs, the others.
     virtual void updateAdditionalIndicators() = 0;
+    // Copies the output rendered since the last pass into the communication windows.
+    virtual void copyCommWindowBuffers() = 0;
+    // The main window's caption; the title of the boxes that speak for it.
+    virtual QString caption() const = 0;
     // Leaves a command ("Clean", "Find", "Options", "ProjectSettings", "ProjectSettings2") for
     // executeToolbarCommand, which the idle pass runs.
     virtual void setPendingCommand(const QString &command) = 0;
@@ -78,6 +82,8 @@ public:
 
     void setMainScreenDisplayStatus() override { }
     void updateAdditionalIndicators() override { }
+    void copyCommWindowBuffers() override { }
+    QString caption() const override { return QStringLiteral("Tessaline"); }
     void setPendingCommand(const QString &) override { }
     void executeToolbarCommand() override { }
     void setSequencesDisplayMode(int16_t &) override { }

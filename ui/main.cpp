@@ -1,47 +1,50 @@
+#include "comm/MdCommunication.h"
+#include "comm/MdMain.h"
+#include "comm/QtEventPump.h"
 #include "platform/DialogInternalErrorReporter.h"
+#include "platform/InternalError.h"
 #include "platform/MessageBoxService.h"
-#include "platform/ProgramInfo.h"
-#include "platform/modDLLSupport.h"
+#include "ui/ProgramWindows.h"
+#include "ui/Screenshots.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-
-namespace {
-
-// The program cannot run without a compatible core library: say so and end.
-bool coreLibraryUsable()
-{
-    if (modDLLSupport::initCoreLibrary())
-        return true;
-    MessageBoxRequest box;
-    box.text = modDLLSupport::coreLibraryErrorText + "\n"
-        + " Please re-install the application or contact the Tessaline support.";
-    box.icon = MsgBoxIcon::critical;
-    box.title = "Tessaline V" + ProgramInfo::versionText();
-    MessageBoxService::current().show(box);
-    return false;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Tessaline");
+    QApplication::setApplicationName(QStringLiteral("Tessaline"));
+    // The program's own main loop decides when it ends, never the last closed window.
+    QApplication::setQuitOnLastWindowClosed(false);
     DialogInternalErrorReporter internalErrorDialog;
     InternalErrorReporter::install(&internalErrorDialog);
-    if (!coreLibraryUsable())
-        return 1;
-    QMainWindow window;
-    window.setObjectName("frmMain");
-    window.setWindowTitle("Tessaline");
-    auto *label = new QLabel("Tessaline: the main window is not built yet.", &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(800, 500);
-    window.show();
-    const int result = app.exec();
+
+    QtEventPump pump;
+    MdCommunication communication;
+    MdCommunication::install(&communication);
+    MdMain mdMain(pump, communication);
+    MdMain::install(&mdMain);
+    MessageBoxService::setHelpAction(
+        [&mdMain](int32_t topic) { mdMain.showHelp(MdMain::helpContext, topic); });
+    if (Screenshots::requested())
+        Screenshots::start();
+
+    // The toolkit has taken its own options (-platform and the like) out of argv by now.
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+
+    int result = 1;
+    {
+        ProgramWindows windows;
+        try {
+            result = mdMain.Main(windows, arguments);
+        } catch (const InternalErrorException &) {
+            // The user has seen the report; the program ends as it said.
+        }
+    }
+    MessageBoxService::setHelpAction(nullptr);
+    MdMain::install(nullptr);
+    MdCommunication::install(nullptr);
     InternalErrorReporter::install(nullptr);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "platform/ScopedInstall.h"
 #include "platform/ShellFunctions.h"
 #include "platform/fakes/FakeDesktopService.h"
+#include "platform/fakes/FakeMessageBox.h"
 #include "platform/fakes/FakeProcessLauncher.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@ class ShellOpen : public testing::Test
 protected:
     FakeDesktopService desktop;
     ScopedInstall<DesktopService> installed { desktop };
+    FakeMessageBox boxes;
+    ScopedInstall<MessageBoxService> installedBoxes { boxes };
 };
 
 TEST_F(ShellOpen, passesWebAndMailLinks)
@@ -25,6 +28,7 @@ TEST_F(ShellOpen, passesWebAndMailLinks)
         shellOpen(QString::fromUtf8(link));
 
     ASSERT_EQ(desktop.opened.size(), 4u);
+    EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(desktop.opened[0].scheme(), QStringLiteral("http"));
     EXPECT_EQ(desktop.opened[1].scheme(), QStringLiteral("https"));
     EXPECT_EQ(desktop.opened[2].toString(), QStringLiteral("mailto:support@example.com"));
@@ -48,6 +52,19 @@ TEST_F(ShellOpen, opensExistingLocalFilesAndFoldersOnly)
     EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(file));
     EXPECT_EQ(desktop.opened[1], QUrl::fromLocalFile(folder.path()));
     EXPECT_EQ(desktop.opened[2], QUrl::fromLocalFile(file));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, refusedLinkText(folder.filePath(QStringLiteral("missing.txt"))));
+}
+
+TEST_F(ShellOpen, webAddressWithoutSchemeOpensAsHttps)
+{
+    shellOpen(QStringLiteral(" www.example.org/support "));
+    shellOpen(QStringLiteral("WWW.example.org"));
+
+    ASSERT_EQ(desktop.opened.size(), 2u);
+    EXPECT_EQ(desktop.opened[0], QUrl(QStringLiteral("https://www.example.org/support")));
+    EXPECT_EQ(desktop.opened[1].scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(ShellOpen, refusesOtherSchemesAndBlankText)
@@ -59,6 +76,10 @@ TEST_F(ShellOpen, refusesOtherSchemesAndBlankText)
         shellOpen(QString::fromUtf8(target));
 
     EXPECT_TRUE(desktop.opened.empty());
+    // Every refusal but the blank ones is said, naming what was refused.
+    ASSERT_EQ(boxes.shown.size(), std::size(refused) - 2);
+    EXPECT_EQ(boxes.shown[0].text, refusedLinkText(QStringLiteral("ftp://example.com/file")));
+    EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::exclamation);
 }
 
 TEST(UrlEncode, keepsUnreservedAndEncodesTheRest)

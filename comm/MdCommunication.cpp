@@ -1,0 +1,108 @@
+#include "comm/MdCommunication.h"
+
+#include "comm/MdMain.h"
+#include "platform/ProgramSettings.h"
+#include "platform/modDLLSupport.h"
+#include "sequence/MainWindowServices.h"
+
+namespace {
+
+MdCommunication *installedCommunication = nullptr;
+
+} // namespace
+
+MdCommunication::MdCommunication() = default;
+MdCommunication::~MdCommunication() = default;
+
+MdCommunication &MdCommunication::current()
+{
+    static MdCommunication defaultCommunication;
+    return installedCommunication ? *installedCommunication : defaultCommunication;
+}
+
+void MdCommunication::install(MdCommunication *communication)
+{
+    installedCommunication = communication;
+}
+
+void MdCommunication::initCommState()
+{
+    commStopped = 1;
+    snapshotArmed = false;
+    snapshotTriggered = false;
+    keyboardConsoleOn = false;
+    keyboardConsoleSaved = false;
+    userControlMode = 1;
+}
+
+void MdCommunication::initSendQueue()
+{
+    sendQueue.init(sendQueueSize);
+}
+
+void MdCommunication::createChannelObjects()
+{
+    m_channel1 = std::make_unique<ClCommChannel>();
+    m_channel2 = std::make_unique<ClCommChannel>();
+}
+
+void MdCommunication::releaseChannelObjects()
+{
+    m_channel1.reset();
+    m_channel2.reset();
+}
+
+ClCommChannel *MdCommunication::channelByNumber(int32_t number) const
+{
+    switch (number) {
+    case 1:
+        return m_channel1.get();
+    case 2:
+        return m_channel2.get();
+    default:
+        return nullptr;
+    }
+}
+
+void MdCommunication::setupCommChannelObjects()
+{
+    if (m_channel1)
+        m_channel1->setChannelSettings(channelSettingsString(0));
+    if (m_channel2)
+        m_channel2->setChannelSettings(channelSettingsString(1));
+}
+
+bool MdCommunication::isKestroTapMonitoring() const
+{
+    return ProgramSettings::commSettings.CommType == 1 && m_channel1
+        && m_channel1->channelType() == ChannelType::Wtp;
+}
+
+void MdCommunication::stopCommunication()
+{
+    if (commStopped != 0)
+        return;
+    for (ClCommChannel *channel : { m_channel1.get(), m_channel2.get() }) {
+        if (channel)
+            channel->closeChannel();
+    }
+    commStopped = 1;
+    try {
+        modDLLSupport::libRXQueueErase();
+    } catch (const modDLLSupport::CoreLibraryError &) {
+        // Without the library nothing was queued.
+    }
+    detachExternalDriver();
+    snapshotArmed = false;
+    keyboardConsoleSaved = keyboardConsoleOn;
+    keyboardConsoleOn = false;
+    if (!MdMain::current().quitRequested) {
+        MainWindowServices::current().resetRepeatSend();
+        MainWindowServices::current().setMainScreenDisplayStatus();
+    }
+}
+
+void MdCommunication::detachExternalDriver()
+{
+    externalDriverAttached = false;
+}

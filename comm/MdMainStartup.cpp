@@ -1,0 +1,88 @@
+// The order in which the program starts and ends.
+#include "comm/MdCommunication.h"
+#include "comm/MdMain.h"
+#include "comm/ProgramHost.h"
+#include "platform/HelpViewer.h"
+#include "platform/MessageBoxService.h"
+#include "platform/ProgramInfo.h"
+#include "platform/ProgramSettings.h"
+#include "platform/modDLLSupport.h"
+#include "sequence/MainWindowServices.h"
+#include "sequence/modSequenceManagement.h"
+
+int MdMain::Main(ProgramHost &host, const QStringList &arguments)
+{
+    quitRequested = false;
+    if (!checkCoreLibrary())
+        quitRequested = true;
+    // Set even when the check failed, as the program's help is independent of the library.
+    helpFile = HelpViewer::defaultHelpFolder();
+    if (quitRequested)
+        return 1;
+
+    m_host = &host;
+    ProgramSettings::loadTweaks();
+    MdCommunication &communication = MdCommunication::current();
+    communication.createChannelObjects();
+    communication.initCommState();
+
+    host.loadMainWindow();
+    setApplicationTitle();
+    MainWindowServices::current().setMainScreenDisplayStatus();
+
+    modSequenceManagement::allocateSequenceLists();
+    communication.initSendQueue();
+    host.newProject();
+
+    handleArguments(host, arguments);
+    if (arguments.isEmpty() && !ProgramSettings::skipWelcomeScreen)
+        host.showWelcome();
+
+    host.runMainLoop();
+    host.unloadMainWindow();
+    communication.releaseChannelObjects();
+    m_host = nullptr;
+    return 0;
+}
+
+// Without a compatible core library the program cannot talk to any channel: say so and end.
+bool MdMain::checkCoreLibrary()
+{
+    if (modDLLSupport::initCoreLibrary())
+        return true;
+    MessageBoxRequest box;
+    box.text = modDLLSupport::coreLibraryErrorText + QLatin1Char('\n')
+        + QStringLiteral(" Please re-install the application or contact the Tessaline support.");
+    box.icon = MsgBoxIcon::critical;
+    box.title = QStringLiteral("Tessaline ") + versionString();
+    MessageBoxService::current().show(box);
+    return false;
+}
+
+// Each argument in order; several projects open one after the other and the last stays.
+void MdMain::handleArguments(ProgramHost &host, const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        // The path is completed from the trimmed argument, as it was classified.
+        const QString path = completeArgumentPath(argument.trimmed());
+        switch (classifyArgument(argument)) {
+        case ArgumentKind::projectFile:
+            host.openProject(path, true, false);
+            break;
+        case ArgumentKind::notesFile:
+            host.openProjectNotes(path);
+            break;
+        case ArgumentKind::startMinimized:
+            host.minimizeMainWindow();
+            break;
+        case ArgumentKind::unsupported: {
+            MessageBoxRequest box;
+            box.text = QStringLiteral("Unsupported command line argument: ") + argument;
+            box.icon = MsgBoxIcon::critical;
+            box.title = applicationTitle;
+            MessageBoxService::current().show(box);
+            break;
+        }
+        }
+    }
+}

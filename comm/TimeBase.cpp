@@ -1,0 +1,44 @@
+#include "comm/TimeBase.h"
+
+#include "platform/Waits.h"
+#include "platform/modDLLSupport.h"
+
+#include <QTime>
+
+namespace {
+
+class SystemTimeBase final : public TimeBase
+{
+public:
+    int32_t readHiresTime(CorvalibSystemTime &time) override
+    {
+        try {
+            CorvalibSystemTime reading = time;
+            const int32_t state = modDLLSupport::libGetHiresTime(&reading);
+            if (state != 0)
+                time = reading;
+            return state;
+        } catch (const modDLLSupport::CoreLibraryError &) {
+            return 0;
+        }
+    }
+
+    double secondsOfDay() override { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+
+    void preciseWait(double milliseconds) override { Common_Function::preciseWait(milliseconds); }
+};
+
+TimeBase *installedTimeBase = nullptr;
+
+} // namespace
+
+TimeBase &TimeBase::current()
+{
+    static SystemTimeBase systemTimeBase;
+    return installedTimeBase ? *installedTimeBase : systemTimeBase;
+}
+
+void TimeBase::install(TimeBase *timeBase)
+{
+    installedTimeBase = timeBase;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "comm/ProgramHost.h"
+
+#include <memory>
+
+class frmMain;
+
+// The program's windows and project as the start-up routine drives them: owns the main window
+// from its load to its unload and installs it as the main-window services meanwhile. GUI
+// thread only.
+class ProgramWindows final : public ProgramHost
+{
+public:
+    ProgramWindows();
+    ~ProgramWindows() override;
+
+    void loadMainWindow() override;
+    void newProject() override;
+    bool openProject(const QString &path, bool showScriptNotice, bool addToExisting) override;
+    bool openProjectNotes(const QString &path) override;
+    void minimizeMainWindow() override;
+    void showWelcome() override;
+    void runMainLoop() override;
+    void unloadMainWindow() override;
+    QString userOptionsText() override;
+
+    // The loaded main window; nullptr before the load and after the unload.
+    frmMain *mainWindow() const { return m_mainWindow.get(); }
+
+private:
+    std::unique_ptr<frmMain> m_mainWindow;
+};

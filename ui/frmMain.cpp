@@ -1,0 +1,201 @@
+#include "ui/frmMain.h"
+
+#include "comm/MdCommunication.h"
+#include "comm/MdMain.h"
+#include "platform/MessageBoxService.h"
+#include "platform/ProgramSettings.h"
+#include "project/UserSettings.h"
+#include "sequence/modSequenceManagement.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tessaline"));
+    buildCommunicationArea();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { sessionEnding(); });
+}
+
+frmMain::~frmMain() = default;
+
+// The tab strip of the four communication windows above the area that holds them, and the
+// tab strip of the documentation area.
+void frmMain::buildCommunicationArea()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("picMainArea"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_tsTabCommunication = new QTabBar(central);
+    m_tsTabCommunication->setObjectName(QStringLiteral("tsTabCommunication"));
+    m_tsTabCommunication->setExpanding(false);
+    layout->addWidget(m_tsTabCommunication);
+
+    // The communication windows are placed into this area.
+    auto *windows = new QWidget(central);
+    windows->setObjectName(QStringLiteral("picCommWindowArea"));
+    windows->setBackgroundRole(QPalette::Base);
+    windows->setAutoFillBackground(true);
+    layout->addWidget(windows, 1);
+
+    m_tsTabDocAndScript = new QTabBar(central);
+    m_tsTabDocAndScript->setObjectName(QStringLiteral("tsTabDocAndScript"));
+    m_tsTabDocAndScript->setExpanding(false);
+    layout->addWidget(m_tsTabDocAndScript);
+
+    setCentralWidget(central);
+    resize(960, 640);
+}
+
+void frmMain::Form_Load()
+{
+    m_mainLoopStarted = false;
+    m_nonmodalFindFormVisible = false;
+    for (const char *tab : { " ASCII", "  HEX", "Decimal", "Binary" })
+        m_tsTabCommunication->addTab(QLatin1String(tab));
+    m_tsTabDocAndScript->addTab(QStringLiteral("Documentation"));
+    ProgramSettings::loadUserSettings(false);
+    MdCommunication::current().setupCommChannelObjects();
+    m_tsTabCommunication->setCurrentIndex(ProgramSettings::commTabIndex);
+    connect(m_tsTabCommunication, &QTabBar::tabBarClicked, this, &frmMain::tsTabCommunication_Click);
+    setMainScreenDisplayStatus();
+}
+
+void frmMain::tsTabCommunication_Click(int index)
+{
+    if (index >= 0)
+        ProgramSettings::commTabIndex = index;
+}
+
+void frmMain::MainLoop()
+{
+    MdMain::current().runMainLoop();
+}
+
+bool frmMain::Form_QueryUnload(CloseReason reason)
+{
+    MdMain &main = MdMain::current();
+    if (reason == CloseReason::user && !main.quitRequested) {
+        if (!VerifyIfSaveActualProject()) {
+            main.quitRequested = false;
+            return false;
+        }
+        main.quitRequested = true;
+        ProgramSettings::savePathSettings();
+        ProgramSettings::saveTextSetup();
+    } else {
+        main.quitRequested = true;
+    }
+    execUserStop();
+    return true;
+}
+
+void frmMain::Form_Unload()
+{
+    MdMain::current().closeHelp();
+    MdCommunication &communication = MdCommunication::current();
+    communication.detachExternalDriver();
+    communication.releaseChannelObjects();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    const CloseReason reason = m_sessionEnding ? CloseReason::sessionEnd : CloseReason::user;
+    if (Form_QueryUnload(reason))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool frmMain::VerifyIfSaveActualProject()
+{
+    if (!m_projectModified)
+        return true;
+    MessageBoxRequest box;
+    box.title = QStringLiteral("Tessaline");
+    box.text = QStringLiteral("Save changes for this project?");
+    box.icon = MsgBoxIcon::question;
+    box.buttons = MsgBoxButtons::yesNoCancel;
+    switch (MessageBoxService::current().show(box)) {
+    case MsgBoxResult::yes:
+        return m_projectSaver && m_projectSaver();
+    case MsgBoxResult::no:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmMain::EnableSave()
+{
+    m_projectModified = true;
+}
+
+void frmMain::DisableSave()
+{
+    m_projectModified = false;
+}
+
+void frmMain::setWindowCaption()
+{
+    QString caption = QStringLiteral("Tessaline");
+    if (!ProgramSettings::projectName.isEmpty())
+        caption += QStringLiteral(" - Project: ") + ProgramSettings::projectName;
+    if (caption != windowTitle())
+        setWindowTitle(caption);
+}
+
+void frmMain::setMainScreenDisplayStatus()
+{
+    setWindowCaption();
+}
+
+void frmMain::execUserStop()
+{
+    MdCommunication::current().stopCommunication();
+}
+
+void frmMain::resetRepeatSend()
+{
+    for (int16_t index = 0; index < modSequenceManagement::sendSeqCount; ++index)
+        modSequenceManagement::sendSeqList[static_cast<std::size_t>(index)].repeatActive = 0;
+}
+
+// The parts of the window that later pieces build (lamps and indicators, communication
+// windows, sequence lists, keyboard console, find dialog, snapshot and logging commands,
+// documentation area) take over these; until then there is nothing of theirs to refresh.
+void frmMain::updateAdditionalIndicators() { }
+
+void frmMain::copyCommWindowBuffers() { }
+
+void frmMain::setSequencesDisplayMode(int16_t &) { }
+
+void frmMain::setAdditionalClickLabels() { }
+
+void frmMain::keyboardConsoleKeyDown(int16_t &, int16_t &) { }
+
+void frmMain::closeFindDialog() { }
+
+void frmMain::mnuEditFindSequence_Click() { }
+
+void frmMain::RefreshSendSeqList1() { }
+
+void frmMain::RefreshReceiveSeqList1() { }
+
+void frmMain::mnuToolsStartSnapshotMode_Click() { }
+
+void frmMain::mnuToolsStopSnapshotMode_Click() { }
+
+void frmMain::mnuToolsStartLogging_Click() { }
+
+void frmMain::mnuToolsStopLogging_Click() { }
+
+void frmMain::showSequenceDoc(int16_t, int16_t) { }

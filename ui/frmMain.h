@@ -1,0 +1,105 @@
+#pragma once
+
+#include "sequence/MainWindowServices.h"
+#include "ui/PendingCommands.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QTabBar;
+
+// The program's one top-level window: its life cycle (load, close request, unload), the
+// pending-command dispatcher and the main loop, and the main window's side of the services the
+// engine, the display and the lists call. Later parts add the layout, menus, toolbar, status
+// bar, sequence lists and documentation area. GUI thread only.
+class frmMain final : public QMainWindow, public MainWindowServices
+{
+    Q_OBJECT
+
+public:
+    // Why the window is asked to close: by the user (close box, system menu, File > Exit) or
+    // by the desktop session ending (log-off, shutdown).
+    enum class CloseReason { user, sessionEnd };
+
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The load: tab strips and the communication-window area, the user settings, the channel
+    // settings handed to both channel objects, and the first refresh. Starts no timer and opens
+    // no channel.
+    void Form_Load();
+    // Runs idle passes until the quit flag is set.
+    void MainLoop();
+    // The close request: true when the window may close. A user's close asks to save a
+    // modified project (Cancel keeps the program running), sets the quit flag and saves the
+    // path settings and the text setup; a session end asks and saves nothing. Both stop the
+    // communication.
+    bool Form_QueryUnload(CloseReason reason);
+    // Closes the help windows, detaches the outside driver and releases the channel objects.
+    void Form_Unload();
+
+    // True when the current project may be discarded: not modified, or the user answered No,
+    // or Yes and the save succeeded.
+    bool VerifyIfSaveActualProject();
+    // The project save run by a Yes to the save question; until one is set a Yes answers false
+    // (the window stays open and nothing is lost).
+    void setProjectSaver(std::function<bool()> saver) { m_projectSaver = std::move(saver); }
+    // Clears the modified state and disables saving.
+    void DisableSave();
+    // The caption: "Tessaline", and " - Project: " and the name when a project is named.
+    void setWindowCaption();
+
+    // The dispatcher whose handlers the command parts register.
+    PendingCommandDispatcher &commands() { return m_commands; }
+    const QString &pendingCommand() const { return m_commands.pendingCommand(); }
+
+    // MainWindowServices
+    bool mainLoopStarted() const override { return m_mainLoopStarted; }
+    void setMainLoopStarted(bool started) override { m_mainLoopStarted = started; }
+    bool nonmodalFindFormVisible() const override { return m_nonmodalFindFormVisible; }
+    void setNonmodalFindFormVisible(bool visible) override { m_nonmodalFindFormVisible = visible; }
+    bool displayTooSlowShown() const override { return m_displayTooSlowShown; }
+    void setDisplayTooSlowShown(bool shown) override { m_displayTooSlowShown = shown; }
+    bool projectModified() const override { return m_projectModified; }
+    void setMainScreenDisplayStatus() override;
+    void updateAdditionalIndicators() override;
+    void copyCommWindowBuffers() override;
+    QString caption() const override { return windowTitle(); }
+    void setPendingCommand(const QString &command) override { m_commands.setPendingCommand(command); }
+    void executeToolbarCommand() override { m_commands.executeToolbarCommand(); }
+    void setSequencesDisplayMode(int16_t &representation) override;
+    void setAdditionalClickLabels() override;
+    void execUserStop() override;
+    void keyboardConsoleKeyDown(int16_t &keyCode, int16_t &shift) override;
+    void closeFindDialog() override;
+    void mnuEditFindSequence_Click() override;
+    void resetRepeatSend() override;
+    void EnableSave() override;
+    void RefreshSendSeqList1() override;
+    void RefreshReceiveSeqList1() override;
+    void mnuToolsStartSnapshotMode_Click() override;
+    void mnuToolsStopSnapshotMode_Click() override;
+    void mnuToolsStartLogging_Click() override;
+    void mnuToolsStopLogging_Click() override;
+    void showSequenceDoc(int16_t sendIndex, int16_t receiveIndex) override;
+
+    // The desktop session is ending: the next close request is a session end.
+    void sessionEnding() { m_sessionEnding = true; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildCommunicationArea();
+    void tsTabCommunication_Click(int index);
+
+    PendingCommandDispatcher m_commands;
+    std::function<bool()> m_projectSaver;
+    QTabBar *m_tsTabCommunication = nullptr;
+    QTabBar *m_tsTabDocAndScript = nullptr;
+    bool m_mainLoopStarted = false;
+    bool m_nonmodalFindFormVisible = false;
+    bool m_displayTooSlowShown = false;
+    bool m_projectModified = false;
+    bool m_sessionEnding = false;
+};

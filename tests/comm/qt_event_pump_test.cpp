@@ -1,0 +1,93 @@
+#include "comm/MdMain.h"
+#include "comm/QtEventPump.h"
+#include "platform/ScopedInstall.h"
+#include "tests/comm/idle_test_support.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(QtEventPump, processPendingRunsQueuedWorkAndDeliversDeferredDeletes)
+{
+    QtEventPump pump;
+    bool ran = false;
+    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    QPointer<QObject> doomed = new QObject;
+    doomed->deleteLater();
+
+    pump.processPending();
+
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(doomed.isNull());
+}
+
+TEST(QtEventPump, waitHandlesEventsAsTheyArriveAndLastsItsTime)
+{
+    QtEventPump pump;
+    qint64 handledAt = -1;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(2, Qt::PreciseTimer, qApp, [&] { handledAt = clock.elapsed(); });
+
+    pump.waitWithEvents(MdMain::idleWaitMs);
+
+    const qint64 waited = clock.elapsed();
+    EXPECT_GE(handledAt, 0);
+    EXPECT_GE(waited, MdMain::idleWaitMs);
+    // Handled inside the wait, not after it.
+    EXPECT_LT(handledAt, waited);
+}
+
+TEST(QtEventPump, sleepHandlesNoEvent)
+{
+    QtEventPump pump;
+    bool ran = false;
+    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+
+    pump.sleep(MdMain::idleSleepMs);
+    EXPECT_FALSE(ran);
+
+    pump.processPending();
+    EXPECT_TRUE(ran);
+}
+
+// A modal dialog opened by an event handler runs its own event loop; the idle loop stands
+// still until the dialog is closed, so no pending command runs behind the dialog's back.
+TEST(QtEventPump, noPassRunsWhileAModalDialogIsOpen)
+{
+    PassLog log;
+    ScriptedTurns turns(log);
+    RecordingWindow window(log);
+    ScopedInstall<MainWindowServices> installedWindow(window);
+    QtEventPump pump;
+    MdMain main(pump, turns);
+
+    QStringList seenWhileModal;
+    int dialogTicks = 0;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            QDialog dialog;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                seenWhileModal = log.calls;
+                if (++dialogTicks == 10)
+                    dialog.accept();
+            });
+            tick.start(2);
+            dialog.exec();
+        },
+        Qt::QueuedConnection);
+
+    main.idleProcessing();
+    main.idleProcessing();
+
+    EXPECT_EQ(dialogTicks, 10);
+    // While the dialog ran, the first pass was still inside its event step: nothing of a pass
+    // had happened.
+    EXPECT_TRUE(seenWhileModal.isEmpty()) << seenWhileModal.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(log.calls.count(QStringLiteral("command")), 2);
+}

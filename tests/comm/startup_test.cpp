@@ -1,0 +1,138 @@
+#include "comm/MdCommunication.h"
+#include "comm/MdMain.h"
+#include "comm/ProgramHost.h"
+#include "platform/HelpViewer.h"
+#include "platform/ProgramInfo.h"
+#include "platform/ProgramSettings.h"
+#include "platform/ScopedInstall.h"
+#include "platform/fakes/FakeMessageBox.h"
+#include "platform/modDLLSupport.h"
+#include "tests/comm/idle_test_support.h"
+#include "tests/common/qstring_printer.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what start-up asks of the windows and the project; its main loop ends at once.
+class RecordingHost final : public ProgramHost
+{
+public:
+    explicit RecordingHost(MdMain &main)
+        : m_main(main)
+    {
+    }
+
+    QStringList calls;
+    bool channelsExistWhenLoaded = false;
+
+    void loadMainWindow() override
+    {
+        calls << QStringLiteral("load");
+        channelsExistWhenLoaded = MdCommunication::current().channel1() && MdCommunication::current().channel2();
+    }
+    void newProject() override { calls << QStringLiteral("new"); }
+    bool openProject(const QString &path, bool showScriptNotice, bool addToExisting) override
+    {
+        calls << QStringLiteral("open %1 %2 %3").arg(path, showScriptNotice ? "true" : "false", addToExisting ? "true" : "false");
+        return true;
+    }
+    bool openProjectNotes(const QString &path) override
+    {
+        calls << QStringLiteral("notes ") + path;
+        return true;
+    }
+    void minimizeMainWindow() override { calls << QStringLiteral("minimize"); }
+    void showWelcome() override { calls << QStringLiteral("welcome"); }
+    void runMainLoop() override
+    {
+        calls << QStringLiteral("loop");
+        m_main.quitRequested = true;
+    }
+    void unloadMainWindow() override { calls << QStringLiteral("unload"); }
+    QString userOptionsText() override { return QString(); }
+
+private:
+    MdMain &m_main;
+};
+
+class StartUp : public testing::Test
+{
+protected:
+    ~StartUp() override { ProgramSettings::skipWelcomeScreen = false; }
+
+    QStringList callsAfterStart(const QStringList &arguments)
+    {
+        EXPECT_EQ(main.Main(host, arguments), 0);
+        return host.calls;
+    }
+
+    PassLog log;
+    RecordingPump pump { log };
+    MdCommunication communication;
+    ScopedInstall<MdCommunication> installedCommunication { communication };
+    MdMain main { pump, communication };
+    ScopedInstall<MdMain> installedMain { main };
+    FakeMessageBox boxes;
+    ScopedInstall<MessageBoxService> installedBoxes { boxes };
+    RecordingHost host { main };
+    const QString current = QDir::currentPath() + QLatin1Char('/');
+};
+
+} // namespace
+
+TEST_F(StartUp, withoutArgumentsShowsTheWelcomeAndEndsInOrder)
+{
+    EXPECT_EQ(callsAfterStart({}), (QStringList { "load", "new", "welcome", "loop", "unload" }));
+    EXPECT_TRUE(host.channelsExistWhenLoaded);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(main.helpFile, HelpViewer::defaultHelpFolder());
+    EXPECT_EQ(main.applicationTitle,
+        QStringLiteral("Tessaline V%1.%2").arg(ProgramInfo::versionMajor).arg(ProgramInfo::versionMinor));
+    EXPECT_EQ(communication.channel1(), nullptr);
+    EXPECT_EQ(communication.sendQueue.maxQueueSize(), MdCommunication::sendQueueSize);
+}
+
+TEST_F(StartUp, welcomeCanBeSwitchedOff)
+{
+    ProgramSettings::skipWelcomeScreen = true;
+    EXPECT_FALSE(callsAfterStart({}).contains(QStringLiteral("welcome")));
+}
+
+TEST_F(StartUp, argumentsAreHandledInOrderWithoutWelcome)
+{
+    const QStringList calls
+        = callsAfterStart({ "My Project.ptp", "-m", "/data/b.PTP", "notes.ptn", " c.ptp ", "-x", "" });
+
+    EXPECT_EQ(calls,
+        (QStringList { "load", "new", "open " + current + "My Project.ptp true false", "minimize",
+            "open /data/b.PTP true false", "notes " + current + "notes.ptn",
+            // Completed from the trimmed argument, as it was classified.
+            "open " + current + "c.ptp true false", "loop", "unload" }));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Unsupported command line argument: -x"));
+    EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::critical);
+    EXPECT_EQ(boxes.shown[0].title, main.applicationTitle);
+    EXPECT_EQ(boxes.shown[1].text, QStringLiteral("Unsupported command line argument: "));
+}
+
+TEST_F(StartUp, missingLibraryShowsOneBoxAndNoWindow)
+{
+    QTemporaryDir empty;
+    modDLLSupport::setLibraryFolder(empty.path());
+
+    EXPECT_EQ(main.Main(host, { "a.ptp" }), 1);
+
+    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_TRUE(main.quitRequested);
+    EXPECT_EQ(main.helpFile, HelpViewer::defaultHelpFolder());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::critical);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Tessaline ") + MdMain::versionString());
+    EXPECT_TRUE(boxes.shown[0].text.endsWith(
+        QStringLiteral("\n Please re-install the application or contact the Tessaline support.")));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(modDLLSupport::coreLibraryErrorText));
+    EXPECT_EQ(communication.channel1(), nullptr);
+}

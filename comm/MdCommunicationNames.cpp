@@ -18,9 +18,9 @@ const std::array<const char *, 15> baudRateNames = { "110", "300", "600", "1200"
 const std::array<const char *, 5> dataBitsNames = { "4", "5", "6", "7", "8" };
 const std::array<const char *, 3> stopBitsNames = { "1", "1.5", "2" };
 const std::array<const char *, 5> parityNames = { "Even", "Mark", "None", "Odd", "Space" };
-const std::array<const char *, 7> flowControlNames = { "No Handshaking", "Manual RTS/DTR Control",
-    "RTS/CTS Handshaking", "XON/XOFF Handshaking", "RTS/CTS + XON/XOFF", "RTS/CTS (Single Byte)",
-    "RTS high while sending" };
+const std::array<const char *, 7> flowControlNames
+    = { "No Handshaking", "Manual RTS/DTR Control", "RTS/CTS Handshaking", "XON/XOFF Handshaking",
+          "RTS/CTS + XON/XOFF", "RTS/CTS (Single Byte)", "RTS high while sending" };
 const std::array<const char *, 3> signalLevelNames = { "0-RS232/TTL", "1-RS485/422", "2-Inverted" };
 
 template <std::size_t N> QString nameAt(const std::array<const char *, N> &table, int32_t index)

@@ -151,7 +151,8 @@ void MdMain::closeHelp()
 
 void MdMain::setApplicationTitle()
 {
-    applicationTitle = QStringLiteral("Tessaline V%1.%2").arg(ProgramInfo::versionMajor).arg(ProgramInfo::versionMinor);
+    applicationTitle
+        = QStringLiteral("Tessaline V%1.%2").arg(ProgramInfo::versionMajor).arg(ProgramInfo::versionMinor);
 }
 
 QString MdMain::productName()

@@ -64,13 +64,16 @@ void saveCommSettings()
     saveSettingValue(communication, QStringLiteral("CommChannelB"), record.CommChannelB);
     const bool accessory = isAccessoryPort(record.CommChannelA) || isAccessoryPort(record.CommChannelB);
     saveSettingValue(communication, QStringLiteral("CommSpeedStr"),
-        record.CommSpeed == 0 && accessory ? QStringLiteral("1") : MdCommunication::longToText(record.CommSpeed));
+        record.CommSpeed == 0 && accessory ? QStringLiteral("1")
+                                           : MdCommunication::longToText(record.CommSpeed));
     fields::writeInteger(communication, QStringLiteral("CommParity"), record.CommParity);
     fields::writeInteger(communication, QStringLiteral("CommParErrChar"), record.CommParErrChar);
     fields::writeInteger(communication, QStringLiteral("CommDataBits"), record.CommDataBits);
     fields::writeInteger(communication, QStringLiteral("CommStopBits"), record.CommStopBits);
-    saveSettingValue(communication, QStringLiteral("CommFlowControl"), flowControlToCode(record.CommFlowControl));
-    fields::writeInteger(communication, QStringLiteral("WendelTapSignalingLevel"), record.WendelTapSignalingLevel);
+    saveSettingValue(
+        communication, QStringLiteral("CommFlowControl"), flowControlToCode(record.CommFlowControl));
+    fields::writeInteger(
+        communication, QStringLiteral("WendelTapSignalingLevel"), record.WendelTapSignalingLevel);
     saveSettingValue(communication, QStringLiteral("ChannelAliasA"), record.ChannelAliasA);
     saveSettingValue(communication, QStringLiteral("ChannelAliasB"), record.ChannelAliasB);
 }
@@ -90,8 +93,10 @@ void validateCommSettings()
     if (!isDevicePort(record.CommChannelA))
         record.CommChannelA = QStringLiteral("COM1");
     if (!isDevicePort(record.CommChannelB))
-        record.CommChannelB = record.CommChannelA == QLatin1String("COM2") ? QStringLiteral("COM1") : QStringLiteral("COM2");
-    if (record.CommSpeed == 1 && (isAccessoryPort(record.CommChannelA) || isAccessoryPort(record.CommChannelB)))
+        record.CommChannelB
+            = record.CommChannelA == QLatin1String("COM2") ? QStringLiteral("COM1") : QStringLiteral("COM2");
+    if (record.CommSpeed == 1
+        && (isAccessoryPort(record.CommChannelA) || isAccessoryPort(record.CommChannelB)))
         record.CommSpeed = 0;
     // Records also come from project files, which nothing else holds in range; every table
     // and list indexed by these fields relies on it.

@@ -79,7 +79,8 @@ void savePathSettings()
 
 void loadUserShortcuts()
 {
-    modShortcutManagement::shortcutsFromString(getSettingValue(edit, QStringLiteral("Usershortcuts"), defaultShortcuts),
+    modShortcutManagement::shortcutsFromString(
+        getSettingValue(edit, QStringLiteral("Usershortcuts"), defaultShortcuts),
         modShortcutManagement::controlCharShortcutTable());
 }
 

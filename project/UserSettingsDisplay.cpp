@@ -40,7 +40,8 @@ std::array<ColourKey, 4> colourKeys()
 
 void loadTextSetup()
 {
-    fields::readInteger<int32_t>(textSetup, QStringLiteral("DispSequListRepresentation"), sequenceDisplayMode, 0);
+    fields::readInteger<int32_t>(
+        textSetup, QStringLiteral("DispSequListRepresentation"), sequenceDisplayMode, 0);
     // The lists, editors and find dialog index by it: a hand-edited value outside the four
     // representations would leave them without one.
     if (sequenceDisplayMode < 0 || sequenceDisplayMode > 3)
@@ -59,7 +60,8 @@ void loadTextSetup()
     commTabIndex = std::clamp(commTabIndex, 0, 3);
     for (std::size_t representation = 0; representation < 4; ++representation) {
         int16_t enabled = commWindowModeEnabled[representation] ? 1 : 0;
-        fields::readInteger<int16_t>(textSetup, windowModeKey(representation), enabled, representation < 3 ? 1 : 0);
+        fields::readInteger<int16_t>(
+            textSetup, windowModeKey(representation), enabled, representation < 3 ? 1 : 0);
         commWindowModeEnabled[representation] = enabled != 0;
     }
     // The options dialog never lets the last window go; a store that did would leave no
@@ -82,7 +84,8 @@ void saveTextSetup()
     fields::writeInteger(textSetup, QStringLiteral("DispCommWindowFormat"), commWindowPlainText);
     fields::writeInteger(textSetup, QStringLiteral("ActualCommDisplayMode"), commTabIndex);
     for (std::size_t representation = 0; representation < 4; ++representation)
-        fields::writeInteger(textSetup, windowModeKey(representation), commWindowModeEnabled[representation] ? 1 : 0);
+        fields::writeInteger(
+            textSetup, windowModeKey(representation), commWindowModeEnabled[representation] ? 1 : 0);
     saveBoolSetting(textSetup, QStringLiteral("ControlCharNameInASCII"), controlCharNameInASCII);
     saveBoolSetting(textSetup, QStringLiteral("ControlCharSuppress"), controlCharSuppress);
 }

@@ -22,7 +22,8 @@ struct TemplateKey
 
 std::array<TemplateKey, 3> templateKeys()
 {
-    return { { { "LogHTMLHeader", MdLogFile::htmlHeaderTemplate }, { "LogHTMLFooter", MdLogFile::htmlFooterTemplate },
+    return { { { "LogHTMLHeader", MdLogFile::htmlHeaderTemplate },
+        { "LogHTMLFooter", MdLogFile::htmlFooterTemplate },
         { "LogHTMLDataElement", MdLogFile::htmlDataElementTemplate } } };
 }
 
@@ -34,7 +35,8 @@ void loadLogFileSettings()
     fields::readBool(logFile, QStringLiteral("Decimal"), MdLogFile::logDecimal, false);
     fields::readBool(logFile, QStringLiteral("HEX"), MdLogFile::logHex, false);
     fields::readBool(logFile, QStringLiteral("Binary"), MdLogFile::logBinary, false);
-    const double format = roundHalfEven(leadingNumber(getSettingValue(logFile, QStringLiteral("Format"), QStringLiteral("0"))));
+    const double format = roundHalfEven(
+        leadingNumber(getSettingValue(logFile, QStringLiteral("Format"), QStringLiteral("0"))));
     MdLogFile::logFormat = static_cast<int16_t>(std::clamp(format, 0.0, 2.0));
     fields::readBool(logFile, QStringLiteral("CommWindowDisabled"), MdLogFile::commWindowDisabled, false);
     fields::readBool(logFile, QStringLiteral("NoHeaders"), MdLogFile::logNoHeaders, false);

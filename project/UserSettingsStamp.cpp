@@ -27,7 +27,8 @@ void loadStampSettings()
     fields::readBool(stamp, QStringLiteral("MilliSeconds"), stampMilliSeconds, true);
     fields::readBool(stamp, QStringLiteral("MilliSecondsV18Stamp"), stampMilliSecondsV18, false);
     fields::readBool(stamp, QStringLiteral("AdditionalStampIntervals"), additionalStampIntervals, false);
-    additionalStampIntervalMs = storedHundredthsAsMs(QStringLiteral("AdditionalStampIntervalsSeconds"), "500", 100);
+    additionalStampIntervalMs
+        = storedHundredthsAsMs(QStringLiteral("AdditionalStampIntervalsSeconds"), "500", 100);
     fields::readBool(stamp, QStringLiteral("AdditionalStampPause"), additionalStampPause, false);
     additionalStampPauseMs = storedHundredthsAsMs(QStringLiteral("AdditionalStampPauseSeconds"), "50", 2);
 }
@@ -41,10 +42,12 @@ void saveStampSettings()
     saveBoolSetting(stamp, QStringLiteral("MilliSecondsV18Stamp"), stampMilliSecondsV18);
     saveBoolSetting(stamp, QStringLiteral("AdditionalStampIntervals"), additionalStampIntervals);
     const int32_t intervalHundredths = additionalStampIntervalMs < 10 ? 1 : additionalStampIntervalMs / 10;
-    saveSettingValue(stamp, QStringLiteral("AdditionalStampIntervalsSeconds"), numberWithSignBlank(intervalHundredths));
+    saveSettingValue(
+        stamp, QStringLiteral("AdditionalStampIntervalsSeconds"), numberWithSignBlank(intervalHundredths));
     saveBoolSetting(stamp, QStringLiteral("AdditionalStampPause"), additionalStampPause);
     const double pauseHundredths = additionalStampPauseMs < 2 ? 0.2 : additionalStampPauseMs / 10.0;
-    saveSettingValue(stamp, QStringLiteral("AdditionalStampPauseSeconds"), numberWithSignBlank(pauseHundredths));
+    saveSettingValue(
+        stamp, QStringLiteral("AdditionalStampPauseSeconds"), numberWithSignBlank(pauseHundredths));
 }
 
 } // namespace ProgramSettings

@@ -5,12 +5,13 @@
 const QStringList &PendingCommandDispatcher::commandKeys()
 {
     static const QStringList keys { QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
-        QStringLiteral("ProjectSettings"), QStringLiteral("Options"), QStringLiteral("Find"), QStringLiteral("Start"),
-        QStringLiteral("Stop"), QStringLiteral("Clean"), QStringLiteral("Print"), QStringLiteral("LogStart"),
-        QStringLiteral("LogStop"), QStringLiteral("SnapStart"), QStringLiteral("SnapStop"),
-        QStringLiteral("ConsoleOn"), QStringLiteral("ConsoleOff"), QStringLiteral("EditSendSeq"),
-        QStringLiteral("EditReceiveSeq"), QStringLiteral("ProjectSettings2"), QStringLiteral("ProjectSettings3"),
-        QStringLiteral("Options2"), QStringLiteral("ExpOptions"), QStringLiteral("ExpOptions2") };
+        QStringLiteral("ProjectSettings"), QStringLiteral("Options"), QStringLiteral("Find"),
+        QStringLiteral("Start"), QStringLiteral("Stop"), QStringLiteral("Clean"), QStringLiteral("Print"),
+        QStringLiteral("LogStart"), QStringLiteral("LogStop"), QStringLiteral("SnapStart"),
+        QStringLiteral("SnapStop"), QStringLiteral("ConsoleOn"), QStringLiteral("ConsoleOff"),
+        QStringLiteral("EditSendSeq"), QStringLiteral("EditReceiveSeq"), QStringLiteral("ProjectSettings2"),
+        QStringLiteral("ProjectSettings3"), QStringLiteral("Options2"), QStringLiteral("ExpOptions"),
+        QStringLiteral("ExpOptions2") };
     return keys;
 }
 

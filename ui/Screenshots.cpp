@@ -56,7 +56,7 @@ void drawAndAnswerModal()
         return;
     lastDrawn = modal;
     const QString name = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
-                                                        : modal->objectName();
+                                                       : modal->objectName();
     save(*modal, QStringLiteral("modal-%1-%2").arg(++count).arg(name));
     if (auto *dialog = qobject_cast<QDialog *>(modal))
         dialog->reject();

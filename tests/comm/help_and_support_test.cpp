@@ -117,8 +117,8 @@ TEST_F(HelpAndSupport, supportMailCarriesTheSummaryAndTheClipboardTheOptions)
     // The summary's options come from the program while it runs.
     ASSERT_EQ(main.Main(host, { "-m" }), 0);
 
-    const QString summary = QStringLiteral("Tessaline ") + MdMain::versionString() + "\r\nWindows OS: "
-        + Common_Function::osVersionText() + "\r\n";
+    const QString summary = QStringLiteral("Tessaline ") + MdMain::versionString()
+        + "\r\nWindows OS: " + Common_Function::osVersionText() + "\r\n";
     EXPECT_EQ(clipboard.contents[ClipboardFormat::plainText],
         "My Tessaline configuration is:" + summary + "Tessaline User Options\r\n<Tessaline></Tessaline>\r\n");
     ASSERT_EQ(desktop.opened.size(), 1u);

@@ -1,8 +1,8 @@
 #include "comm/MdCommunication.h"
+#include "platform/InternalError.h"
 #include "platform/ProgramSettings.h"
 #include "platform/ScopedInstall.h"
 #include "platform/fakes/FakeInternalErrorReporter.h"
-#include "platform/InternalError.h"
 #include "tests/common/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,8 @@ TEST(MdCommunication, firmwareVersionsCompareAsNumbers)
     const Case cases[] = { { "", false }, { "  ", false }, { "25", true }, { "25 ", true }, { "9", true },
         { "26", false }, { "100", false }, { "beta", true } };
     for (const Case &c : cases)
-        EXPECT_EQ(MdCommunication::kestroFirmwareUpdateAvailable(QString::fromUtf8(c.version)), c.update) << c.version;
+        EXPECT_EQ(MdCommunication::kestroFirmwareUpdateAvailable(QString::fromUtf8(c.version)), c.update)
+            << c.version;
 }
 
 TEST(MdCommunication, nameTablesGiveEmptyTextsOutsideThem)

@@ -14,7 +14,8 @@ TEST(QtEventPump, processPendingRunsQueuedWorkAndDeliversDeferredDeletes)
 {
     QtEventPump pump;
     bool ran = false;
-    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { ran = true; }, Qt::QueuedConnection);
     QPointer<QObject> doomed = new QObject;
     doomed->deleteLater();
 
@@ -45,7 +46,8 @@ TEST(QtEventPump, sleepHandlesNoEvent)
 {
     QtEventPump pump;
     bool ran = false;
-    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { ran = true; }, Qt::QueuedConnection);
 
     pump.sleep(MdMain::idleSleepMs);
     EXPECT_FALSE(ran);

@@ -31,12 +31,14 @@ public:
     void loadMainWindow() override
     {
         calls << QStringLiteral("load");
-        channelsExistWhenLoaded = MdCommunication::current().channel1() && MdCommunication::current().channel2();
+        channelsExistWhenLoaded
+            = MdCommunication::current().channel1() && MdCommunication::current().channel2();
     }
     void newProject() override { calls << QStringLiteral("new"); }
     bool openProject(const QString &path, bool showScriptNotice, bool addToExisting) override
     {
-        calls << QStringLiteral("open %1 %2 %3").arg(path, showScriptNotice ? "true" : "false", addToExisting ? "true" : "false");
+        calls << QStringLiteral("open %1 %2 %3")
+                     .arg(path, showScriptNotice ? "true" : "false", addToExisting ? "true" : "false");
         return true;
     }
     bool openProjectNotes(const QString &path) override

@@ -1,0 +1,215 @@
+#include "comm/MdCommunication.h"
+#include "platform/ProgramSettings.h"
+#include "platform/ScopedInstall.h"
+#include "platform/SettingsStore.h"
+#include "project/CommSettings.h"
+#include "tests/common/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace PS = ProgramSettings;
+
+namespace {
+
+class CommSettings : public testing::Test
+{
+protected:
+    CommSettings() { communication.createChannelObjects(); }
+    ~CommSettings() override { PS::commSettings = CommSettingsRecord(); }
+
+    static void store(const char *key, const char *value)
+    {
+        ASSERT_TRUE(SettingsStore::user().setValue(
+            QStringLiteral("Communication"), QLatin1String(key), QString::fromUtf8(value)));
+    }
+    static std::optional<QString> stored(const char *key)
+    {
+        return SettingsStore::user().value(QStringLiteral("Communication"), QLatin1String(key));
+    }
+
+    CommSettingsRecord &record = PS::commSettings;
+    MdCommunication communication;
+    ScopedInstall<MdCommunication> installed { communication };
+};
+
+} // namespace
+
+TEST_F(CommSettings, anEmptyStoreGivesTheDefaultsAndTheChannelObjectsTheirTexts)
+{
+    record.CommChannelA = QStringLiteral("COM9");
+    PS::loadCommSettings();
+
+    EXPECT_EQ(record.CommType, 0);
+    EXPECT_EQ(record.CommChannelA, QStringLiteral("COM1"));
+    EXPECT_EQ(record.CommChannelB, QStringLiteral("COM2"));
+    EXPECT_EQ(record.CommSpeed, 9600);
+    EXPECT_EQ(record.CommParity, 2);
+    EXPECT_EQ(record.CommParErrChar, 63);
+    EXPECT_EQ(record.CommDataBits, 4);
+    EXPECT_EQ(record.CommStopBits, 0);
+    EXPECT_EQ(record.CommFlowControl, 0);
+    EXPECT_EQ(communication.channel1()->channelSettings(), QStringLiteral("COM1:9600,NONE,8,1,OFF,63"));
+    EXPECT_EQ(communication.channel2()->channelSettings(), QStringLiteral("COM2:9600,NONE,8,1,OFF,63"));
+}
+
+TEST_F(CommSettings, legacyPortNumbersNameTheChannels)
+{
+    store("CommPortA", "5");
+    PS::loadCommSettings();
+    EXPECT_EQ(record.CommChannelA, QStringLiteral("COM5"));
+    EXPECT_EQ(record.CommChannelB, QStringLiteral("COM2"));
+
+    store("CommChannelA", "TAP0");
+    PS::loadCommSettings();
+    EXPECT_EQ(record.CommChannelA, QStringLiteral("TAP0"));
+}
+
+TEST_F(CommSettings, storedValuesAreHeldInRange)
+{
+    store("CommParity", "7");
+    store("CommDataBits", "0");
+    store("CommStopBits", "-1");
+    store("CommParErrChar", "300");
+    store("WendelTapSignalingLevel", "5");
+    store("ChannelAliasA", "  left  ");
+    store("CommFlowControl", " 3 ");
+    PS::loadCommSettings();
+
+    EXPECT_EQ(record.CommParity, 4);
+    EXPECT_EQ(record.CommDataBits, 1);
+    EXPECT_EQ(record.CommStopBits, 0);
+    EXPECT_EQ(record.CommParErrChar, 63);
+    EXPECT_EQ(record.WendelTapSignalingLevel, 0);
+    EXPECT_EQ(record.ChannelAliasA, QStringLiteral("left"));
+    EXPECT_EQ(record.CommFlowControl, 3);
+}
+
+TEST_F(CommSettings, validationReplacesChannelsThatAreNoDevicePorts)
+{
+    struct Case
+    {
+        int32_t commType;
+        const char *channelA;
+        const char *channelB;
+        const char *expectedA;
+        const char *expectedB;
+        int32_t expectedFlow;
+    };
+    const Case cases[] = {
+        { 0, "SERVER:5000", "COM3", "COM1", "COM3", 0 },
+        { 1, "SERVER:5000", "COM3", "COM1", "COM3", 2 },
+        { 0, "COM2", "xyz", "COM2", "COM1", 2 },
+        { 0, "COM7", "xyz", "COM7", "COM2", 2 },
+        { 0, "COM7", "com3", "COM7", "COM2", 2 },
+        { 0, "TAP0", "TAP1", "TAP0", "TAP1", 0 },
+    };
+    for (const Case &c : cases) {
+        record = CommSettingsRecord();
+        record.CommType = c.commType;
+        record.CommChannelA = QString::fromUtf8(c.channelA);
+        record.CommChannelB = QString::fromUtf8(c.channelB);
+        record.CommFlowControl = 2;
+        PS::validateCommSettings();
+        EXPECT_EQ(record.CommChannelA, QLatin1String(c.expectedA)) << c.channelA;
+        EXPECT_EQ(record.CommChannelB, QLatin1String(c.expectedB)) << c.channelB;
+        EXPECT_EQ(record.CommFlowControl, c.expectedFlow) << c.channelA;
+    }
+}
+
+// Project files bring records that no loader held in range; every table indexed by them
+// relies on the check.
+TEST_F(CommSettings, validationHoldsEveryIndexInItsTable)
+{
+    record.CommType = 5;
+    record.CommParity = -3;
+    record.CommDataBits = 9;
+    record.CommStopBits = 4;
+    record.CommFlowControl = 12;
+    PS::validateCommSettings();
+
+    EXPECT_EQ(record.CommType, 1);
+    EXPECT_EQ(record.CommParity, 0);
+    EXPECT_EQ(record.CommDataBits, 4);
+    EXPECT_EQ(record.CommStopBits, 2);
+    EXPECT_EQ(record.CommFlowControl, 6);
+}
+
+TEST_F(CommSettings, accessoryWithoutRateIsStoredAsOneAndReadBackAsNone)
+{
+    record.CommChannelA = QStringLiteral("WTP0");
+    record.CommSpeed = 0;
+    PS::saveCommSettings();
+    EXPECT_EQ(stored("CommSpeedStr"), QStringLiteral("1"));
+    PS::loadCommSettings();
+    EXPECT_EQ(record.CommSpeed, 0);
+
+    store("CommChannelA", "COM1");
+    PS::loadCommSettings();
+    EXPECT_EQ(record.CommSpeed, 1);
+}
+
+TEST_F(CommSettings, everyFieldSurvivesSaveAndLoad)
+{
+    record.CommType = 1;
+    record.CommChannelA = QStringLiteral("COM12");
+    record.CommChannelB = QStringLiteral("TAP1");
+    record.CommSpeed = 57600;
+    record.CommParity = 3;
+    record.CommParErrChar = 0;
+    record.CommDataBits = 2;
+    record.CommStopBits = 2;
+    record.CommFlowControl = 6;
+    record.WendelTapSignalingLevel = 2;
+    record.ChannelAliasA = QStringLiteral("DTE");
+    record.ChannelAliasB = QStringLiteral("DCE");
+    const CommSettingsRecord saved = record;
+    PS::saveCommSettings();
+    record = CommSettingsRecord();
+    PS::loadCommSettings();
+
+    EXPECT_EQ(record.CommType, saved.CommType);
+    EXPECT_EQ(record.CommChannelA, saved.CommChannelA);
+    EXPECT_EQ(record.CommChannelB, saved.CommChannelB);
+    EXPECT_EQ(record.CommSpeed, saved.CommSpeed);
+    EXPECT_EQ(record.CommParity, saved.CommParity);
+    EXPECT_EQ(record.CommParErrChar, saved.CommParErrChar);
+    EXPECT_EQ(record.CommDataBits, saved.CommDataBits);
+    EXPECT_EQ(record.CommStopBits, saved.CommStopBits);
+    EXPECT_EQ(record.CommFlowControl, saved.CommFlowControl);
+    EXPECT_EQ(record.WendelTapSignalingLevel, saved.WendelTapSignalingLevel);
+    EXPECT_EQ(record.ChannelAliasA, saved.ChannelAliasA);
+    EXPECT_EQ(record.ChannelAliasB, saved.ChannelAliasB);
+    EXPECT_EQ(stored("CommPortA"), QStringLiteral("12"));
+    EXPECT_EQ(stored("CommPortB"), QStringLiteral("1"));
+    EXPECT_EQ(stored("CommFlowControl"), QStringLiteral("+0"));
+}
+
+TEST(FlowControlCode, writtenAndReadForms)
+{
+    const char *written[] = { "0", "1", "2", "3", "4", "+2", "+0", "0" };
+    for (int32_t mode = 0; mode <= 7; ++mode)
+        EXPECT_EQ(PS::flowControlToCode(mode), QLatin1String(written[mode])) << mode;
+
+    struct Case
+    {
+        const char *code;
+        int32_t mode;
+    };
+    const Case cases[] = { { "+2", 2 }, { "4", 3 }, { " 3 ", 3 }, { "x", 0 }, { "+0", 6 }, { "1", 1 }, { "", 0 } };
+    for (const Case &c : cases)
+        EXPECT_EQ(PS::flowControlFromCode(QLatin1String(c.code)), c.mode) << c.code;
+}
+
+TEST(ComPortNumber, legacyNumbersOfChannelTexts)
+{
+    struct Case
+    {
+        const char *channel;
+        int32_t number;
+    };
+    const Case cases[] = { { "COM300", 256 }, { "TAP0", 1 }, { "COM", 1 }, { "COM12:9600", 12 }, { "COM0", 1 },
+        { "com5", 1 }, { "COMx", 1 } };
+    for (const Case &c : cases)
+        EXPECT_EQ(PS::comPortNumber(QLatin1String(c.channel)), c.number) << c.channel;
+    EXPECT_EQ(PS::comPortName(7), QStringLiteral("COM7"));
+}

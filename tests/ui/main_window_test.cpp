@@ -1,0 +1,240 @@
+#include "comm/MdCommunication.h"
+#include "comm/MdMain.h"
+#include "comm/QtEventPump.h"
+#include "platform/ProgramSettings.h"
+#include "platform/ScopedInstall.h"
+#include "platform/SettingsStore.h"
+#include "platform/fakes/FakeHelpViewer.h"
+#include "platform/fakes/FakeMessageBox.h"
+#include "tests/common/qstring_printer.h"
+#include "ui/ProgramWindows.h"
+#include "ui/frmMain.h"
+
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the passes of the real event pump and lets a test act after a number of them.
+class CountingPump final : public EventPump
+{
+public:
+    int passes = 0;
+    std::function<void(int)> afterEvents;
+
+    void processPending() override
+    {
+        m_pump.processPending();
+        if (afterEvents)
+            afterEvents(++passes);
+    }
+    void waitWithEvents(int32_t milliseconds) override { m_pump.waitWithEvents(milliseconds); }
+    void sleep(int32_t milliseconds) override { m_pump.sleep(milliseconds); }
+
+private:
+    QtEventPump m_pump;
+};
+
+class MainWindow : public testing::Test
+{
+protected:
+    ~MainWindow() override { ProgramSettings::projectName.clear(); }
+
+    CountingPump pump;
+    MdCommunication communication;
+    ScopedInstall<MdCommunication> installedCommunication { communication };
+    MdMain main { pump, communication };
+    ScopedInstall<MdMain> installedMain { main };
+    FakeMessageBox boxes;
+    ScopedInstall<MessageBoxService> installedBoxes { boxes };
+    FakeHelpViewer help;
+    ScopedInstall<HelpViewer> installedHelp { help };
+};
+
+// A loaded main window with channel objects, as start-up leaves it.
+class LoadedMainWindow : public MainWindow
+{
+protected:
+    LoadedMainWindow()
+    {
+        communication.createChannelObjects();
+        windows.loadMainWindow();
+        window = windows.mainWindow();
+    }
+
+    ProgramWindows windows;
+    frmMain *window = nullptr;
+};
+
+bool textSetupSaved()
+{
+    return SettingsStore::user().value(QStringLiteral("TextSetup"), QStringLiteral("DispFontSize")).has_value();
+}
+
+} // namespace
+
+TEST_F(MainWindow, theProgramStartsRunsAFewPassesAndClosesInOrder)
+{
+    ProgramWindows windows;
+    QStringList seen;
+    pump.afterEvents = [&](int pass) {
+        if (pass == 5) {
+            seen << QString::number(windows.mainWindow()->isVisible());
+            windows.mainWindow()->close();
+        }
+    };
+
+    EXPECT_EQ(main.Main(windows, {}), 0);
+
+    EXPECT_EQ(seen, QStringList { "1" });
+    EXPECT_EQ(pump.passes, 5);
+    EXPECT_TRUE(main.quitRequested);
+    EXPECT_EQ(windows.mainWindow(), nullptr);
+    EXPECT_EQ(communication.channel1(), nullptr);
+    // Nothing was modified: no question, but the text setup was saved.
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(textSetupSaved());
+    EXPECT_EQ(help.closeAllCalls, 1);
+}
+
+TEST_F(LoadedMainWindow, loadBuildsTheTabStripsAndHandsTheChannelSettings)
+{
+    auto *tabs = window->findChild<QTabBar *>(QStringLiteral("tsTabCommunication"));
+    ASSERT_NE(tabs, nullptr);
+    QStringList captions;
+    for (int index = 0; index < tabs->count(); ++index)
+        captions << tabs->tabText(index);
+    EXPECT_EQ(captions, (QStringList { " ASCII", "  HEX", "Decimal", "Binary" }));
+    auto *docTabs = window->findChild<QTabBar *>(QStringLiteral("tsTabDocAndScript"));
+    ASSERT_NE(docTabs, nullptr);
+    EXPECT_EQ(docTabs->tabText(0), QStringLiteral("Documentation"));
+    EXPECT_NE(window->findChild<QWidget *>(QStringLiteral("picCommWindowArea")), nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(&MainWindowServices::current(), window);
+
+    EXPECT_EQ(communication.channel1()->channelSettings(), MdCommunication::channelSettingsString(0));
+    EXPECT_EQ(communication.channel2()->channelSettings(), MdCommunication::channelSettingsString(1));
+    EXPECT_FALSE(window->mainLoopStarted());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessaline"));
+}
+
+TEST_F(LoadedMainWindow, captionNamesTheProject)
+{
+    ProgramSettings::projectName = QStringLiteral("PingPong");
+    window->setMainScreenDisplayStatus();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessaline - Project: PingPong"));
+    EXPECT_EQ(window->caption(), window->windowTitle());
+}
+
+TEST_F(LoadedMainWindow, closeRequestsByAnswerAndReason)
+{
+    struct Case
+    {
+        frmMain::CloseReason reason;
+        bool modified;
+        std::optional<MsgBoxResult> answer;
+        bool saveSucceeds;
+        bool closes;
+        bool settingsSaved;
+    };
+    using R = frmMain::CloseReason;
+    const Case cases[] = {
+        { R::user, false, std::nullopt, false, true, true },
+        { R::user, true, MsgBoxResult::yes, true, true, true },
+        { R::user, true, MsgBoxResult::yes, false, false, false },
+        { R::user, true, MsgBoxResult::no, false, true, true },
+        { R::user, true, MsgBoxResult::cancel, false, false, false },
+        { R::sessionEnd, true, std::nullopt, false, true, false },
+        { R::sessionEnd, false, std::nullopt, false, true, false },
+    };
+    for (const Case &c : cases) {
+        SettingsStore::user().setValue(QStringLiteral("TextSetup"), QStringLiteral("DispFontSize"), QString());
+        boxes.shown.clear();
+        if (c.answer)
+            boxes.script.push_back(*c.answer);
+        main.quitRequested = false;
+        communication.commStopped = 0; // running: the close stops it
+        int saves = 0;
+        window->setProjectSaver([&] {
+            ++saves;
+            return c.saveSucceeds;
+        });
+        if (c.modified)
+            window->EnableSave();
+        else
+            window->DisableSave();
+
+        const bool closes = window->Form_QueryUnload(c.reason);
+
+        const auto row = static_cast<int>(&c - cases);
+        EXPECT_EQ(closes, c.closes) << row;
+        EXPECT_EQ(main.quitRequested, c.closes) << row;
+        EXPECT_EQ(boxes.shown.size(), c.answer ? 1u : 0u) << row;
+        EXPECT_EQ(saves, c.answer == MsgBoxResult::yes ? 1 : 0) << row;
+        const std::optional<QString> fontSize
+            = SettingsStore::user().value(QStringLiteral("TextSetup"), QStringLiteral("DispFontSize"));
+        EXPECT_EQ(fontSize != QString(), c.settingsSaved) << row;
+        // A cancelled close leaves communication running; every other one stops it.
+        EXPECT_EQ(communication.communicationStopped(), c.closes) << row;
+    }
+}
+
+TEST_F(LoadedMainWindow, theSaveQuestionAsksOnlyForAModifiedProject)
+{
+    EXPECT_TRUE(window->VerifyIfSaveActualProject());
+    EXPECT_TRUE(boxes.shown.empty());
+
+    window->EnableSave();
+    boxes.script.push_back(MsgBoxResult::yes);
+    // No project save in place: a Yes cannot save, so the project is kept.
+    EXPECT_FALSE(window->VerifyIfSaveActualProject());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Save changes for this project?"));
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Tessaline"));
+    EXPECT_EQ(boxes.shown[0].buttons, MsgBoxButtons::yesNoCancel);
+    EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::question);
+}
+
+TEST_F(LoadedMainWindow, aSessionEndClosesWithoutQuestion)
+{
+    window->EnableSave();
+    window->sessionEnding();
+    window->close();
+
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(main.quitRequested);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(textSetupSaved());
+}
+
+TEST_F(LoadedMainWindow, aCancelledCloseKeepsTheWindowOpen)
+{
+    window->EnableSave();
+    boxes.script.push_back(MsgBoxResult::cancel);
+    window->close();
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(main.quitRequested);
+}
+
+TEST_F(LoadedMainWindow, aPendingCommandRunsAtTheEndOfThePass)
+{
+    QStringList ran;
+    window->commands().setHandler(QStringLiteral("Options"), [&] { ran << QStringLiteral("Options"); });
+    window->setPendingCommand(QStringLiteral("Options"));
+    EXPECT_TRUE(ran.isEmpty());
+
+    main.idleProcessing();
+    EXPECT_EQ(ran, QStringList { "Options" });
+    EXPECT_TRUE(window->pendingCommand().isEmpty());
+}
+
+TEST_F(LoadedMainWindow, unloadReleasesTheChannelObjectsAndClosesHelp)
+{
+    windows.unloadMainWindow();
+    EXPECT_EQ(communication.channel1(), nullptr);
+    EXPECT_EQ(help.closeAllCalls, 1);
+    EXPECT_NE(&MainWindowServices::current(), static_cast<MainWindowServices *>(window));
+    // The end of start-up releases them again; nothing happens.
+    communication.releaseChannelObjects();
+}

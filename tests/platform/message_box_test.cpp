@@ -72,3 +72,41 @@ TEST(QtMessageBox, defaultButtonTitleAndIcon)
     EXPECT_EQ(title, QStringLiteral("Tessaline"));
     EXPECT_EQ(icon, QMessageBox::Warning);
 }
+
+TEST(QtMessageBox, helpShowsTheTopicAndKeepsTheBoxForTheAnswer)
+{
+    std::vector<int32_t> topics;
+    MessageBoxService::setHelpAction([&](int32_t topic) { topics.push_back(topic); });
+    MessageBoxRequest request;
+    request.text = QStringLiteral("Port in use");
+    request.buttons = MsgBoxButtons::okCancel;
+    request.helpTopic = 24;
+
+    // First Help, then, once the box is back, Cancel.
+    int clicks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible() || clicks != static_cast<int>(topics.size()))
+            return;
+        box->button(clicks++ == 0 ? QMessageBox::Help : QMessageBox::Cancel)->click();
+    });
+    poll.start(1);
+    const MsgBoxResult result = MessageBoxService::current().show(request);
+    MessageBoxService::setHelpAction(nullptr);
+
+    EXPECT_EQ(result, MsgBoxResult::cancel);
+    EXPECT_EQ(topics, std::vector<int32_t> { 24 });
+}
+
+TEST(QtMessageBox, noHelpButtonWithoutATopic)
+{
+    MessageBoxRequest request;
+    request.text = QStringLiteral("Plain");
+    bool hasHelp = true;
+    showAndAnswer(request, [&](QMessageBox &box) {
+        hasHelp = box.button(QMessageBox::Help) != nullptr;
+        box.defaultButton()->click();
+    });
+    EXPECT_FALSE(hasHelp);
+}

@@ -106,3 +106,12 @@ void MdCommunication::detachExternalDriver()
 {
     externalDriverAttached = false;
 }
+
+bool MdCommunication::kestroFirmwareUpdateAvailable(const QString &reportedVersion)
+{
+    const QString version = reportedVersion.trimmed();
+    if (version.isEmpty())
+        return false;
+    const std::optional<double> number = ProgramSettings::settingNumber(version);
+    return number.value_or(0.0) < currentKestroFirmware;
+}

@@ -147,12 +147,3 @@ QString MdCommunication::serialParameterString()
         text += QLatin1Char(',') + QString::number(settings.WendelTapSignalingLevel);
     return text;
 }
-
-bool MdCommunication::kestroFirmwareUpdateAvailable(const QString &reportedVersion)
-{
-    const QString version = reportedVersion.trimmed();
-    if (version.isEmpty())
-        return false;
-    const std::optional<double> number = ProgramSettings::settingNumber(version);
-    return number.value_or(0.0) < currentKestroFirmware;
-}

@@ -18,11 +18,15 @@ TEST(QtEventPump, processPendingRunsQueuedWorkAndDeliversDeferredDeletes)
         qApp, [&] { ran = true; }, Qt::QueuedConnection);
     QPointer<QObject> doomed = new QObject;
     doomed->deleteLater();
+    // Handlers that run inside the pass ask for deletes too.
+    QPointer<QObject> doomedByHandler = new QObject;
+    QMetaObject::invokeMethod(qApp, [&] { doomedByHandler->deleteLater(); }, Qt::QueuedConnection);
 
     pump.processPending();
 
     EXPECT_TRUE(ran);
     EXPECT_TRUE(doomed.isNull());
+    EXPECT_TRUE(doomedByHandler.isNull());
 }
 
 TEST(QtEventPump, waitHandlesEventsAsTheyArriveAndLastsItsTime)

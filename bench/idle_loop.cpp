@@ -46,7 +46,12 @@ void BM_StoppedProgramIdle(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_StoppedProgramIdle)->ArgName("waitSwitch")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StoppedProgramIdle)
+    ->ArgName("waitSwitch")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {

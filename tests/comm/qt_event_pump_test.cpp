@@ -20,7 +20,8 @@ TEST(QtEventPump, processPendingRunsQueuedWorkAndDeliversDeferredDeletes)
     doomed->deleteLater();
     // Handlers that run inside the pass ask for deletes too.
     QPointer<QObject> doomedByHandler = new QObject;
-    QMetaObject::invokeMethod(qApp, [&] { doomedByHandler->deleteLater(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { doomedByHandler->deleteLater(); }, Qt::QueuedConnection);
 
     pump.processPending();
 

@@ -43,6 +43,7 @@ TEST(HelpViewer, aMissingPageShowsNothing)
     QTemporaryDir help;
     EXPECT_FALSE(HelpViewer::current().showTopic(help.path(), 42));
     EXPECT_EQ(helpWindow(), nullptr);
-    EXPECT_EQ(HelpViewer::topicPagePath(QStringLiteral("/opt/t/help"), 42), QStringLiteral("/opt/t/help/42.html"));
+    EXPECT_EQ(
+        HelpViewer::topicPagePath(QStringLiteral("/opt/t/help"), 42), QStringLiteral("/opt/t/help/42.html"));
     EXPECT_TRUE(HelpViewer::defaultHelpFolder().endsWith(QStringLiteral("/help")));
 }

@@ -137,7 +137,8 @@ TEST(UserSettings, aFirstRunGivesEveryDefaultAndWritesNothing)
     EXPECT_TRUE(MdLogFile::logAppendMode);
     EXPECT_FALSE(MdLogFile::commWindowDisabled || MdLogFile::logNoHeaders);
     EXPECT_TRUE(MdLogFile::htmlHeaderTemplate.startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC ")));
-    EXPECT_EQ(MdLogFile::htmlDataElementTemplate, QStringLiteral("<span style=\"color:#%TEXTCOLOR%\">%DATA%</span>"));
+    EXPECT_EQ(MdLogFile::htmlDataElementTemplate,
+        QStringLiteral("<span style=\"color:#%TEXTCOLOR%\">%DATA%</span>"));
     EXPECT_EQ(modShortcutManagement::shortcutsToString(modShortcutManagement::controlCharShortcutTable()),
         QStringLiteral("10,3,13,n,13,2,13,r,"));
     EXPECT_FALSE(PS::expertNoDataForwarding || PS::expertExternalProcessMode || PS::expertDisableComHotplug);
@@ -147,7 +148,8 @@ TEST(UserSettings, everySettingSurvivesSaveAndLoad)
 {
     setEverySetting();
     PS::saveUserSettings(false);
-    const QString shortcuts = modShortcutManagement::shortcutsToString(modShortcutManagement::controlCharShortcutTable());
+    const QString shortcuts
+        = modShortcutManagement::shortcutsToString(modShortcutManagement::controlCharShortcutTable());
     forgetEverySetting();
     PS::loadUserSettings(false);
 
@@ -180,7 +182,8 @@ TEST(UserSettings, everySettingSurvivesSaveAndLoad)
     EXPECT_EQ(MdLogFile::htmlHeaderTemplate, QStringLiteral("<html>café €\r\n"));
     EXPECT_EQ(MdLogFile::htmlFooterTemplate, QStringLiteral("</html>"));
     EXPECT_EQ(MdLogFile::htmlDataElementTemplate, QStringLiteral("<b>%DATA%</b>"));
-    EXPECT_EQ(modShortcutManagement::shortcutsToString(modShortcutManagement::controlCharShortcutTable()), shortcuts);
+    EXPECT_EQ(modShortcutManagement::shortcutsToString(modShortcutManagement::controlCharShortcutTable()),
+        shortcuts);
 }
 
 TEST(UserSettings, storedFormsAreThoseOfTheSettingsFile)
@@ -220,12 +223,15 @@ TEST(UserSettings, valuesOutOfRangeAreCorrectedAndUnreadableOnesKeepTheField)
         { "TextSetup", "DispSequListRepresentation", "7", [] { return PS::sequenceDisplayMode; }, 0 },
         { "Colors", "Dir2TextColor", "-5", [] { return PS::commTextColor[2]; }, 0 },
         { "Colors", "DispBack", "99999999", [] { return PS::commWindowBackColor; }, 16777215 },
-        { "Stamp", "AdditionalStampIntervalsSeconds", " 7", [] { return PS::additionalStampIntervalMs; }, 100 },
+        { "Stamp", "AdditionalStampIntervalsSeconds", " 7", [] { return PS::additionalStampIntervalMs; },
+            100 },
         { "Stamp", "AdditionalStampIntervalsSeconds", "1234.56", [] { return PS::additionalStampIntervalMs; },
             12346 },
-        { "Stamp", "AdditionalStampIntervalsSeconds", "x", [] { return PS::additionalStampIntervalMs; }, 100 },
+        { "Stamp", "AdditionalStampIntervalsSeconds", "x", [] { return PS::additionalStampIntervalMs; },
+            100 },
         { "Stamp", "AdditionalStampPauseSeconds", " .5", [] { return PS::additionalStampPauseMs; }, 5 },
-        { "Stamp", "AdditionalStampPauseSeconds", "999999", [] { return PS::additionalStampPauseMs; }, 99000 },
+        { "Stamp", "AdditionalStampPauseSeconds", "999999", [] { return PS::additionalStampPauseMs; },
+            99000 },
         { "LogFile", "Format", "7", [] { return MdLogFile::logFormat; }, 2 },
         { "LogFile", "Format", "1.5", [] { return MdLogFile::logFormat; }, 2 },
         { "LogFile", "Format", "-1", [] { return MdLogFile::logFormat; }, 0 },
@@ -248,7 +254,8 @@ TEST(UserSettings, stampIntervalsAreWrittenInTheirStoredForm)
         const char *interval;
         const char *pause;
     };
-    const Case cases[] = { { 5000, 500, " 500", " 50" }, { 5, 1, " 1", " .2" }, { 12349, 5, " 1234", " .5" } };
+    const Case cases[]
+        = { { 5000, 500, " 500", " 50" }, { 5, 1, " 1", " .2" }, { 12349, 5, " 1234", " .5" } };
     for (const Case &c : cases) {
         PS::additionalStampIntervalMs = c.intervalMs;
         PS::additionalStampPauseMs = c.pauseMs;
@@ -260,7 +267,8 @@ TEST(UserSettings, stampIntervalsAreWrittenInTheirStoredForm)
 
 TEST(UserSettings, noWindowModeLeftEnablesAscii)
 {
-    for (const char *key : { "CommDisplayModeEnabled 0", "CommDisplayModeEnabled 1", "CommDisplayModeEnabled 2" })
+    for (const char *key :
+        { "CommDisplayModeEnabled 0", "CommDisplayModeEnabled 1", "CommDisplayModeEnabled 2" })
         store("TextSetup", key, QStringLiteral("0"));
     PS::loadTextSetup();
     EXPECT_EQ(PS::commWindowModeEnabled, (std::array<bool, 4> { true, false, false, false }));
@@ -284,7 +292,8 @@ TEST(UserSettings, expertSwitchesReachOnlyTheOptionsText)
     PS::saveUserSettings(true);
 
     EXPECT_FALSE(stored("Expert", "ExpertNoDataForwarding").has_value());
-    EXPECT_TRUE(PS::settingsXmlText.contains(QStringLiteral("<ExpertDisableComHotplug>true</ExpertDisableComHotplug>")));
+    EXPECT_TRUE(PS::settingsXmlText.contains(
+        QStringLiteral("<ExpertDisableComHotplug>true</ExpertDisableComHotplug>")));
     PS::loadExpertSettings();
     EXPECT_FALSE(PS::expertNoDataForwarding || PS::expertExternalProcessMode || PS::expertDisableComHotplug);
 }
@@ -294,8 +303,8 @@ TEST(UserSettings, optionsTextHoldsTheSectionsInOrderWithoutPaths)
     PS::saveUserSettings(true);
 
     const QString &text = PS::settingsXmlText;
-    const QStringList sections { "<Colors>", "<TextSetup>", "<Communication>", "<Stamp>", "<LogFile>", "<Edit>",
-        "<Expert>" };
+    const QStringList sections { "<Colors>", "<TextSetup>", "<Communication>", "<Stamp>", "<LogFile>",
+        "<Edit>", "<Expert>" };
     qsizetype previous = -1;
     for (const QString &section : sections) {
         const qsizetype at = text.indexOf(section);

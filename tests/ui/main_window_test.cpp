@@ -68,7 +68,9 @@ protected:
 
 bool textSetupSaved()
 {
-    return SettingsStore::user().value(QStringLiteral("TextSetup"), QStringLiteral("DispFontSize")).has_value();
+    return SettingsStore::user()
+        .value(QStringLiteral("TextSetup"), QStringLiteral("DispFontSize"))
+        .has_value();
 }
 
 } // namespace
@@ -148,7 +150,8 @@ TEST_F(LoadedMainWindow, closeRequestsByAnswerAndReason)
         { R::sessionEnd, false, std::nullopt, false, true, false },
     };
     for (const Case &c : cases) {
-        SettingsStore::user().setValue(QStringLiteral("TextSetup"), QStringLiteral("DispFontSize"), QString());
+        SettingsStore::user().setValue(
+            QStringLiteral("TextSetup"), QStringLiteral("DispFontSize"), QString());
         boxes.shown.clear();
         if (c.answer)
             boxes.script.push_back(*c.answer);

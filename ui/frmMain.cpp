@@ -12,6 +12,7 @@
 #include <QSessionManager>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
@@ -104,6 +105,19 @@ void frmMain::Form_Unload()
     MdCommunication &communication = MdCommunication::current();
     communication.detachExternalDriver();
     communication.releaseChannelObjects();
+    closeOtherWindows();
+}
+
+// Every other window still open (a non-modal dialog, a window of another object), the most
+// recently opened first.
+void frmMain::closeOtherWindows()
+{
+    // The toolkit lists its windows in the order they were created.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        if (*window != windowHandle() && (*window)->isVisible())
+            (*window)->close();
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

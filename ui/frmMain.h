@@ -35,7 +35,8 @@ public:
     // path settings and the text setup; a session end asks and saves nothing. Both stop the
     // communication.
     bool Form_QueryUnload(CloseReason reason);
-    // Closes the help windows, detaches the outside driver and releases the channel objects.
+    // Closes the help windows, detaches the outside driver, releases the channel objects and
+    // closes every other window still open.
     void Form_Unload();
 
     // True when the current project may be discarded: not modified, or the user answered No,
@@ -91,6 +92,7 @@ protected:
 
 private:
     void buildCommunicationArea();
+    void closeOtherWindows();
     void tsTabCommunication_Click(int index);
 
     PendingCommandDispatcher m_commands;

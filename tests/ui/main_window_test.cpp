@@ -232,9 +232,15 @@ TEST_F(LoadedMainWindow, aPendingCommandRunsAtTheEndOfThePass)
     EXPECT_TRUE(window->pendingCommand().isEmpty());
 }
 
-TEST_F(LoadedMainWindow, unloadReleasesTheChannelObjectsAndClosesHelp)
+TEST_F(LoadedMainWindow, unloadReleasesTheChannelObjectsAndClosesEveryWindow)
 {
+    QWidget findDialog;
+    findDialog.setWindowTitle(QStringLiteral("Find"));
+    findDialog.show();
+
     windows.unloadMainWindow();
+
+    EXPECT_FALSE(findDialog.isVisible());
     EXPECT_EQ(communication.channel1(), nullptr);
     EXPECT_EQ(help.closeAllCalls, 1);
     EXPECT_NE(&MainWindowServices::current(), static_cast<MainWindowServices *>(window));

@@ -111,9 +111,6 @@ public:
     static QString signalLevelName(int32_t index); // "0-RS232/TTL", "1-RS485/422", "2-Inverted"
     // The index of the baud-rate name equal to the trimmed text; 6 ("9600") when none is.
     static int32_t baudRateIndex(const QString &text);
-    // The number at the start of the text, fractions rounded half to even, held in 0 to
-    // 99999999; 0 for a text without a number, 9600 for one beyond 32 bits.
-    static int32_t parseBaudRate(const QString &text);
     // The decimal text, "-" before a negative value.
     static QString longToText(int32_t value);
 

@@ -3,13 +3,10 @@
 #include "comm/MdCommunication.h"
 
 #include "platform/InternalError.h"
-#include "platform/LeadingNumber.h"
 #include "platform/ProgramSettings.h"
 
 #include <QStringList>
-#include <algorithm>
 #include <array>
-#include <limits>
 
 namespace {
 
@@ -94,23 +91,6 @@ int32_t MdCommunication::baudRateIndex(const QString &text)
             return static_cast<int32_t>(index);
     }
     return 6;
-}
-
-int32_t MdCommunication::parseBaudRate(const QString &text)
-{
-    QStringView rest = QStringView(text).trimmed();
-    bool negative = false;
-    if (rest.startsWith(QLatin1Char('-')) || rest.startsWith(QLatin1Char('+'))) {
-        negative = rest.front() == QLatin1Char('-');
-        rest = rest.mid(1);
-    }
-    const std::optional<int64_t> magnitude = Common_Function::roundedLeadingMagnitude(rest);
-    if (!magnitude)
-        return 0;
-    const int64_t value = negative ? -*magnitude : *magnitude;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        return 9600;
-    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, 99999999));
 }
 
 QString MdCommunication::longToText(int32_t value)

@@ -1,6 +1,7 @@
 #include "project/CommSettings.h"
 
 #include "comm/MdCommunication.h"
+#include "project/CommSettingsTextForms.h"
 #include "project/SettingsFields.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ void loadCommSettings()
     fields::readInteger<int16_t>(communication, QStringLiteral("CommPortB"), portB, 2);
     record.CommChannelA = readText("CommChannelA", comPortName(portA));
     record.CommChannelB = readText("CommChannelB", comPortName(portB));
-    record.CommSpeed = MdCommunication::parseBaudRate(readText("CommSpeedStr", QStringLiteral("9600")));
+    record.CommSpeed = parseBaudRate(readText("CommSpeedStr", QStringLiteral("9600")));
     fields::readInteger<int32_t>(communication, QStringLiteral("CommParity"), record.CommParity, 2);
     record.CommParity = std::clamp(record.CommParity, 0, 4);
     fields::readInteger<uint8_t>(communication, QStringLiteral("CommParErrChar"), record.CommParErrChar, 63);
@@ -106,51 +107,6 @@ void validateCommSettings()
     record.CommStopBits = std::clamp(record.CommStopBits, 0, 2);
     record.CommFlowControl = std::clamp(record.CommFlowControl, 0, 6);
     MdCommunication::current().setupCommChannelObjects();
-}
-
-QString flowControlToCode(int32_t mode)
-{
-    switch (mode) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-        return QString::number(mode);
-    case 5:
-        return QStringLiteral("+2");
-    case 6:
-        return QStringLiteral("+0");
-    default:
-        return QStringLiteral("0");
-    }
-}
-
-int32_t flowControlFromCode(const QString &code)
-{
-    const QString text = code.trimmed();
-    if (text == QLatin1String("1"))
-        return 1;
-    if (text == QLatin1String("2") || text == QLatin1String("+2"))
-        return 2;
-    if (text == QLatin1String("3") || text == QLatin1String("4"))
-        return 3;
-    if (text == QLatin1String("+0"))
-        return 6;
-    return 0;
-}
-
-int32_t comPortNumber(const QString &channel)
-{
-    if (!channel.startsWith(QLatin1String("COM")))
-        return 1;
-    const QString name = channel.section(QLatin1Char(':'), 0, 0).trimmed().toUpper();
-    const std::optional<int16_t> number = settingInteger<int16_t>(name.mid(3));
-    return number ? std::clamp<int32_t>(*number, 1, 256) : 1;
-}
-
-QString comPortName(int32_t number)
-{
-    return QStringLiteral("COM") + QString::number(number);
 }
 
 } // namespace ProgramSettings

@@ -1,26 +1,11 @@
 #include "ui/ProgramWindows.h"
 
-#include "platform/MessageBoxService.h"
 #include "platform/ProgramSettings.h"
-#include "project/CommSettings.h"
+#include "project/ProjectLifeCycle.h"
 #include "project/UserSettings.h"
-#include "sequence/modSequenceManagement.h"
+#include "ui/ProgramProjectServices.h"
 #include "ui/Screenshots.h"
 #include "ui/frmMain.h"
-
-#include <QFileInfo>
-
-namespace {
-
-void projectError(const QString &text)
-{
-    MessageBoxRequest box;
-    box.text = text;
-    box.icon = MsgBoxIcon::critical;
-    MessageBoxService::current().show(box);
-}
-
-} // namespace
 
 ProgramWindows::ProgramWindows() = default;
 
@@ -33,45 +18,25 @@ void ProgramWindows::loadMainWindow()
 {
     m_mainWindow = std::make_unique<frmMain>();
     MainWindowServices::install(m_mainWindow.get());
+    m_projectServices = std::make_unique<ProgramProjectServices>(*m_mainWindow);
+    ProjectLifeCycleServices::install(m_projectServices.get());
     m_mainWindow->Form_Load();
     m_mainWindow->show();
 }
 
-// An empty project that counts as not modified; the communication settings stay.
 void ProgramWindows::newProject()
 {
-    if (m_mainWindow)
-        m_mainWindow->closeFindDialog();
-    modSequenceManagement::clearSendSeqList();
-    modSequenceManagement::clearReceiveSeqList();
-    ProgramSettings::validateCommSettings();
-    ProgramSettings::projectName.clear();
-    if (m_mainWindow) {
-        m_mainWindow->DisableSave();
-        m_mainWindow->setWindowCaption();
-    }
+    ProgramSettings::newProject();
 }
 
-// The project file reader is not part of the program yet: a missing file gets its own message,
-// any other file the message of a project that could not be loaded.
-bool ProgramWindows::openProject(const QString &path, bool, bool)
+bool ProgramWindows::openProject(const QString &path, bool showScriptNotice, bool addToExisting)
 {
-    if (!QFileInfo(path).isFile()) {
-        projectError(QStringLiteral("Could not find project file ") + path);
-        return false;
-    }
-    projectError(QStringLiteral("Error while trying to open project ") + path);
-    return false;
+    return ProgramSettings::openProject(path, showScriptNotice, addToExisting);
 }
 
 bool ProgramWindows::openProjectNotes(const QString &path)
 {
-    if (!QFileInfo(path).isFile()) {
-        projectError(QStringLiteral("Could not find notepad file ") + path);
-        return false;
-    }
-    projectError(QStringLiteral("Error while trying to open notepad file ") + path);
-    return false;
+    return ProgramSettings::openProjectNotes(path);
 }
 
 void ProgramWindows::minimizeMainWindow()
@@ -97,6 +62,8 @@ void ProgramWindows::unloadMainWindow()
     if (!m_mainWindow)
         return;
     m_mainWindow->Form_Unload();
+    ProjectLifeCycleServices::install(nullptr);
+    m_projectServices.reset();
     MainWindowServices::install(nullptr);
     m_mainWindow.reset();
 }

@@ -5,10 +5,11 @@
 #include <memory>
 
 class frmMain;
+class ProgramProjectServices;
 
 // The program's windows and project as the start-up routine drives them: owns the main window
-// from its load to its unload and installs it as the main-window services meanwhile. GUI
-// thread only.
+// from its load to its unload and installs it, and the project services that reach it, as the
+// services the engine, the lists and the project code call meanwhile. GUI thread only.
 class ProgramWindows final : public ProgramHost
 {
 public:
@@ -30,4 +31,5 @@ public:
 
 private:
     std::unique_ptr<frmMain> m_mainWindow;
+    std::unique_ptr<ProgramProjectServices> m_projectServices;
 };

@@ -101,19 +101,6 @@ TEST(MdCommunication, nameTablesGiveEmptyTextsOutsideThem)
     EXPECT_EQ(MdCommunication::longToText(-42), QStringLiteral("-42"));
 }
 
-TEST(MdCommunication, parseBaudRate)
-{
-    struct Case
-    {
-        const char *text;
-        int32_t rate;
-    };
-    const Case cases[] = { { "9600", 9600 }, { " 115200 baud", 115200 }, { "2.5", 2 }, { "3.5", 4 },
-        { "abc", 0 }, { "", 0 }, { "-300", 0 }, { "123456789", 99999999 }, { "99999999999", 9600 } };
-    for (const Case &c : cases)
-        EXPECT_EQ(MdCommunication::parseBaudRate(QString::fromUtf8(c.text)), c.rate) << c.text;
-}
-
 TEST_F(CommSettingsTexts, devicePortsCarryTheLineParameters)
 {
     EXPECT_EQ(MdCommunication::channelSettingsString(0), QStringLiteral("COM1:9600,NONE,8,1,OFF,63"));

@@ -183,34 +183,3 @@ TEST_F(CommSettings, everyFieldSurvivesSaveAndLoad)
     EXPECT_EQ(stored("CommPortB"), QStringLiteral("1"));
     EXPECT_EQ(stored("CommFlowControl"), QStringLiteral("+0"));
 }
-
-TEST(FlowControlCode, writtenAndReadForms)
-{
-    const char *written[] = { "0", "1", "2", "3", "4", "+2", "+0", "0" };
-    for (int32_t mode = 0; mode <= 7; ++mode)
-        EXPECT_EQ(PS::flowControlToCode(mode), QLatin1String(written[mode])) << mode;
-
-    struct Case
-    {
-        const char *code;
-        int32_t mode;
-    };
-    const Case cases[]
-        = { { "+2", 2 }, { "4", 3 }, { " 3 ", 3 }, { "x", 0 }, { "+0", 6 }, { "1", 1 }, { "", 0 } };
-    for (const Case &c : cases)
-        EXPECT_EQ(PS::flowControlFromCode(QLatin1String(c.code)), c.mode) << c.code;
-}
-
-TEST(ComPortNumber, legacyNumbersOfChannelTexts)
-{
-    struct Case
-    {
-        const char *channel;
-        int32_t number;
-    };
-    const Case cases[] = { { "COM300", 256 }, { "TAP0", 1 }, { "COM", 1 }, { "COM12:9600", 12 },
-        { "COM0", 1 }, { "com5", 1 }, { "COMx", 1 } };
-    for (const Case &c : cases)
-        EXPECT_EQ(PS::comPortNumber(QLatin1String(c.channel)), c.number) << c.channel;
-    EXPECT_EQ(PS::comPortName(7), QStringLiteral("COM7"));
-}

@@ -6,11 +6,13 @@
 #include "platform/SettingsStore.h"
 #include "platform/fakes/FakeHelpViewer.h"
 #include "platform/fakes/FakeMessageBox.h"
+#include "project/ProjectLifeCycle.h"
 #include "tests/common/qstring_printer.h"
 #include "ui/ProgramWindows.h"
 #include "ui/frmMain.h"
 
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +99,29 @@ TEST_F(MainWindow, theProgramStartsRunsAFewPassesAndClosesInOrder)
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(textSetupSaved());
     EXPECT_EQ(help.closeAllCalls, 1);
+}
+
+TEST_F(MainWindow, aProjectOnTheCommandLineOpens)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    int16_t version = 0;
+    ASSERT_TRUE(
+        ProgramSettings::saveProjectFile(folder.path() + QLatin1Char('/'), QStringLiteral("Demo"), version));
+    ProgramSettings::projectName.clear();
+
+    ProgramWindows windows;
+    QString caption;
+    pump.afterEvents = [&](int pass) {
+        if (pass == 2) {
+            caption = windows.mainWindow()->windowTitle();
+            windows.mainWindow()->close();
+        }
+    };
+    EXPECT_EQ(main.Main(windows, { folder.filePath(QStringLiteral("Demo.ptp")), QStringLiteral("-m") }), 0);
+
+    EXPECT_EQ(caption, QStringLiteral("Tessaline - Project: Demo"));
+    EXPECT_TRUE(boxes.shown.empty()) << (boxes.shown.empty() ? "" : boxes.shown[0].text.toStdString());
 }
 
 TEST_F(LoadedMainWindow, loadBuildsTheTabStripsAndHandsTheChannelSettings)

@@ -1,0 +1,36 @@
+#include "ui/ProgramProjectServices.h"
+
+#include "comm/MdCommunication.h"
+#include "project/CommSettings.h"
+#include "ui/frmMain.h"
+
+void ProgramProjectServices::DisableSave()
+{
+    m_mainWindow.DisableSave();
+}
+
+void ProgramProjectServices::setWindowCaption()
+{
+    m_mainWindow.setWindowCaption();
+}
+
+void ProgramProjectServices::validateCommSettings()
+{
+    ProgramSettings::validateCommSettings();
+}
+
+void ProgramProjectServices::saveCommSettings()
+{
+    ProgramSettings::saveCommSettings();
+}
+
+void ProgramProjectServices::applyChannelSettings()
+{
+    MdCommunication::current().setupCommChannelObjects();
+}
+
+void ProgramProjectServices::setCurrentFile(const QString &folder, const QString &name)
+{
+    DefaultProjectLifeCycleServices::setCurrentFile(folder, name);
+    m_mainWindow.setWindowCaption();
+}

@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <span>
+
+class ClLineBreakDetector;
 
 // What the communication engine hands to the display: sent and received bytes, time-stamp and
 // channel headers, comments and event messages, and the snapshot trigger. The display renders
@@ -18,9 +21,9 @@ public:
 
     // Renders data[first..last] (direction 0: channel 1 or sent, 1: channel 2 or received) into
     // the active representations; elements outside 0..255 are skipped, the array's last element
-    // (its end marker) is never rendered.
+    // (its end marker) is never rendered, and first and last are held inside the array.
     virtual void printAndLogIntCommData(
-        int16_t direction, bool markSelection, const SequenceElement *data, int32_t first, int32_t last)
+        int16_t direction, bool markSelection, std::span<const SequenceElement> data, int32_t first, int32_t last)
         = 0;
     // Outputs a time-stamp and channel header when one is due (always with force);
     // milliseconds -1 for none.
@@ -43,6 +46,25 @@ public:
     // True while logging runs with the communication windows disabled: the idle pass then
     // copies nothing into the windows.
     virtual bool commWindowsDisabledByLogging() const = 0;
+
+    // Communication start: the header prefixes of both channels ("[name] - ", padded to one
+    // length) and a run without headers yet, so that the first data always get one.
+    virtual void startHeaders(const QString &channelHeader1, const QString &channelHeader2) = 0;
+    // The one line-break detector of the ASCII output; the send engine asks it whether a line
+    // break is still pending after a sent sequence, and communication start resets it.
+    virtual ClLineBreakDetector &lineBreakDetector() = 0;
+
+    // Snapshot mode: armed by the main window's command while communication runs (cleared by
+    // every stop), triggered by a matching receive sequence (cleared by every start).
+    virtual bool snapshotArmed() const = 0;
+    virtual void setSnapshotArmed(bool armed) = 0;
+    virtual bool snapshotTriggered() const = 0;
+    virtual void clearSnapshotTrigger() = 0;
+    // Forgets the selection marks and character counts of the four windows (arming).
+    virtual void resetSnapshotWindows() = 0;
+    // A triggered snapshot has filled a window: the engine stops communication at the end of
+    // its current call, which clears the armed flag and with it this request.
+    virtual bool snapshotFull() const = 0;
 
     // The installed display, else one that renders nothing.
     static CommDisplay &current();

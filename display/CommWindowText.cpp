@@ -1,0 +1,36 @@
+#include "display/CommWindowText.h"
+
+#include "platform/AnsiCodePage.h"
+
+CommWindowText CommWindowText::convert(const char *bytes, const char *colours, int32_t length,
+                                       bool formFeedBreaks, int32_t mark)
+{
+    CommWindowText out;
+    out.text = QString(length, Qt::Uninitialized);
+    QChar *chars = out.text.data();
+    int32_t written = 0;
+    char runColour = colours && length > 0 ? colours[0] : '0';
+    for (int32_t i = 0; i < length; ++i) {
+        if (colours && colours[i] != runColour) {
+            out.runs.push_back({ written, runColour - '0' });
+            runColour = colours[i];
+        }
+        if (i == mark)
+            out.markPosition = written;
+        const auto byte = static_cast<uint8_t>(bytes[i]);
+        if (byte == '\r' && i + 1 < length && bytes[i + 1] == '\n') {
+            ++i; // the LF of the pair shares the one line break
+            if (i == mark)
+                out.markPosition = written;
+            chars[written++] = QLatin1Char('\n');
+        } else if (byte == '\f' && formFeedBreaks) {
+            chars[written++] = QLatin1Char('\n');
+        } else {
+            chars[written++] = AnsiCodePage::character(byte);
+        }
+    }
+    out.text.truncate(written);
+    if (written > 0)
+        out.runs.push_back({ written, colours ? runColour - '0' : 0 });
+    return out;
+}

@@ -1,0 +1,96 @@
+#include "display/CommWindowView.h"
+
+#include "display/CommWindowBuffer.h"
+#include "display/CommWindowText.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <algorithm>
+
+CommWindowView::CommWindowView(int representation, QWidget *parent)
+    : QPlainTextEdit(parent)
+    , m_representation(representation)
+{
+    setObjectName(QStringLiteral("rtfWin_%1").arg(representation));
+    setUndoRedoEnabled(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+int32_t CommWindowView::textLength() const
+{
+    return document()->characterCount() - 1;
+}
+
+bool CommWindowView::flushPending(CommWindowBuffer &buffer, const CommWindowFormats &formats, bool holdBack,
+                                  bool snapshotArmed)
+{
+    const bool pending = buffer.length() > 0;
+    if (pending && !holdBack) {
+        setUpdatesEnabled(false);
+        QTextCursor edit(document());
+        edit.beginEditBlock();
+        trimWindowControl(buffer.snapshot(), textLimit - buffer.length());
+        insertPending(buffer, formats);
+        edit.endEditBlock();
+        buffer.clear();
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        setTextCursor(end);
+        setUpdatesEnabled(true);
+    }
+    // A mark still in the buffer belongs to text the window does not show yet.
+    if (buffer.snapshot().hasMark() && buffer.snapshot().inWindow && isVisible())
+        restoreWindowSelection(buffer.snapshot(), snapshotArmed);
+    return pending;
+}
+
+void CommWindowView::trimWindowControl(SnapshotWindowState &mark, int32_t room)
+{
+    room = std::max(room, 0);
+    const int32_t length = textLength();
+    if (room >= length)
+        return;
+    const int32_t removed = length - std::max(room - CommWindowBuffer::trimMargin, 0);
+    QTextCursor front(document());
+    front.setPosition(removed, QTextCursor::KeepAnchor);
+    front.removeSelectedText();
+    if (mark.inWindow)
+        mark.shiftSelectionMark(removed);
+}
+
+void CommWindowView::insertPending(CommWindowBuffer &buffer, const CommWindowFormats &formats)
+{
+    SnapshotWindowState &mark = buffer.snapshot();
+    const bool carryMark = mark.hasMark() && !mark.inWindow;
+    const CommWindowText text = CommWindowText::convert(buffer.text(),
+        formats.plainText ? nullptr : buffer.colours(), buffer.length(), !formats.plainText,
+        carryMark ? mark.markStart : -1);
+    const int32_t start = textLength();
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    int32_t runStart = 0;
+    for (const CommWindowText::Run &run : text.runs) {
+        const QTextCharFormat &format = formats.plainText ? formats.plain : formats.colour[run.colourIndex];
+        cursor.insertText(text.text.mid(runStart, run.end - runStart), format);
+        runStart = run.end;
+    }
+    if (carryMark && text.markPosition >= 0) {
+        mark.markStart = start + text.markPosition;
+        mark.inWindow = true;
+    }
+}
+
+void CommWindowView::restoreWindowSelection(SnapshotWindowState &mark, bool snapshotArmed)
+{
+    const int32_t last = textLength();
+    QTextCursor selection(document());
+    selection.setPosition(std::min(mark.markStart, last));
+    selection.setPosition(std::min(mark.markStart + mark.markLength, last), QTextCursor::KeepAnchor);
+    setTextCursor(selection);
+    if (!snapshotArmed) {
+        mark.markStart = 0;
+        mark.markLength = 0;
+        mark.inWindow = false;
+    }
+}

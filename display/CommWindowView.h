@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QTextCharFormat>
+#include <array>
+#include <cstdint>
+
+class CommWindowBuffer;
+struct SnapshotWindowState;
+
+// The character formats of the three colour indices (comments, channel 1, channel 2) in
+// formatted output, and the one format of plain output.
+struct CommWindowFormats
+{
+    std::array<QTextCharFormat, 3> colour;
+    QTextCharFormat plain;
+    bool plainText = false;
+};
+
+// One communication window: the text of one representation, bounded and trimmed from the front
+// in blocks. Takes the pending output of its buffer once per idle pass in one edit (one run per
+// colour), so the document is laid out once per pass whatever the amount. Undo is off: every
+// pass would otherwise grow its stack. GUI thread only.
+class CommWindowView : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    static constexpr int32_t textLimit = 128000;
+
+    CommWindowView(int representation, QWidget *parent);
+
+    int representation() const { return m_representation; }
+    // Characters in the window, one per line break.
+    int32_t textLength() const;
+
+    // Moves the pending text into the window behind its text, trimming the window first so
+    // that it keeps at most the limit; while held back (a snapshot waiting for its trigger)
+    // the text stays pending. Then selects the snapshot mark where there is one and the window
+    // is shown. Returns true when text was pending.
+    bool flushPending(CommWindowBuffer &buffer, const CommWindowFormats &formats, bool holdBack,
+                      bool snapshotArmed);
+    // Drops text from the front so that room more characters fit, with the margin; a mark
+    // inside the window moves back with it.
+    void trimWindowControl(SnapshotWindowState &mark, int32_t room);
+    // Selects the mark; unless a snapshot is armed the mark is then forgotten.
+    void restoreWindowSelection(SnapshotWindowState &mark, bool snapshotArmed);
+
+private:
+    void insertPending(CommWindowBuffer &buffer, const CommWindowFormats &formats);
+
+    int m_representation;
+};

@@ -1,0 +1,463 @@
+#include "display/CommWindows.h"
+#include "display/CommWindowsHost.h"
+#include "platform/ProgramSettings.h"
+#include "platform/ScopedInstall.h"
+#include "platform/fakes/FakeClipboard.h"
+#include "sequence/MainWindowServices.h"
+#include "sequence/SequenceClipboard.h"
+#include "tests/common/sequence_elements.h"
+#include "tests/common/test_environment.h"
+#include "tests/display/display_test_support.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+using namespace displaytest;
+
+namespace {
+
+// The engine's side as the windows see it, recording what they ask of it.
+class FakeHost final : public CommWindowsHost
+{
+public:
+    bool stopped = true;
+    bool console = false;
+    bool tooSlow = false;
+    std::vector<tess::test::Elements> sent;
+    QString panelTip;
+    int stops = 0;
+
+    bool commStopped() const override { return stopped; }
+    bool keyboardConsoleOn() const override { return console; }
+    void enqueueSendSequence(const ClSequence &sequence) override
+    {
+        sent.push_back(tess::test::elementsOf(sequence));
+    }
+    void stopCommunication() override { ++stops; }
+    void markCycleStart() override { }
+    void updateLoadMonitor() override { }
+    bool displayTooSlow() const override { return tooSlow; }
+    void resetLoadMonitor() override { tooSlow = false; }
+    void setDisplayModePanel(const QString &toolTip, bool) override { panelTip = toolTip; }
+};
+
+class RecordingMainWindow final : public NullMainWindowServices
+{
+public:
+    QStringList commands;
+    std::vector<int16_t> consoleKeys;
+    int16_t sequenceMode = -1;
+    void setPendingCommand(const QString &command) override { commands.append(command); }
+    void keyboardConsoleKeyDown(int16_t &keyCode, int16_t &) override { consoleKeys.push_back(keyCode); }
+    void setSequencesDisplayMode(int16_t &representation) override { sequenceMode = representation; }
+};
+
+// Keeps the program settings the windows read and write as they were.
+class SettingsGuard
+{
+public:
+    ~SettingsGuard()
+    {
+        ProgramSettings::commTabIndex = m_tab;
+        ProgramSettings::sequenceDisplayMode = m_sequenceMode;
+        ProgramSettings::commWindowPlainText = m_plain;
+        ProgramSettings::commWindowModeEnabled = m_enabled;
+        ProgramSettings::stampDate = m_date;
+        ProgramSettings::controlCharNameInASCII = m_names;
+        modSequenceManagement::clipboardSequence.clear();
+        modSequenceManagement::clipboardText.clear();
+    }
+
+private:
+    int32_t m_tab = ProgramSettings::commTabIndex;
+    int32_t m_sequenceMode = ProgramSettings::sequenceDisplayMode;
+    int16_t m_plain = ProgramSettings::commWindowPlainText;
+    std::array<bool, 4> m_enabled = ProgramSettings::commWindowModeEnabled;
+    bool m_date = ProgramSettings::stampDate;
+    bool m_names = ProgramSettings::controlCharNameInASCII;
+};
+
+class CommWindowsTest : public testing::Test
+{
+protected:
+    SettingsGuard guard;
+    RecordingMainWindow mainWindow;
+    ScopedInstall<MainWindowServices> installedMainWindow { mainWindow };
+    FakeClipboard clipboard;
+    ScopedInstall<ClipboardService> installedClipboard { clipboard };
+    FakeClock clock;
+    RecordingLog log;
+    FakeHost host;
+    CommDataRenderer renderer { log, clock };
+    CommWindows windows { renderer, host };
+
+    void SetUp() override
+    {
+        ProgramSettings::commWindowModeEnabled = { true, true, true, true };
+        ProgramSettings::stampDate = false;
+        ProgramSettings::controlCharNameInASCII = false;
+        windows.resize(640, 360);
+        windows.show();
+        windows.updateAfterOptionsChanged();
+        windows.InitCommWindows();
+        windows.setCommTabs();
+        renderer.startHeaders(QStringLiteral("[TX] - "), QStringLiteral("[RX] - "));
+    }
+
+    void selectWindow(int representation)
+    {
+        windows.tsTabCommunication()->setCurrentIndex(representation);
+        windows.setCommTabs();
+    }
+
+    QString shown(int representation) const { return windows.rtfWin(representation)->toPlainText(); }
+
+    // The text colour at a window position.
+    QColor colourAt(int representation, int position) const
+    {
+        QTextCursor cursor(windows.rtfWin(representation)->document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat().foreground().color();
+    }
+
+    QString selectionOf(int representation) const
+    {
+        return windows.rtfWin(representation)->textCursor().selectedText();
+    }
+};
+
+TEST_F(CommWindowsTest, controlsCarryTheirNames)
+{
+    for (const char *name : { "tsTabCommunication", "rtfWin_0", "rtfWin_1", "rtfWin_2", "rtfWin_3",
+             "PicCommModeDisabled", "picHighspeedLogging", "picSnapshotMode", "mnuRTFPopup" })
+        EXPECT_NE(windows.findChild<QObject *>(QString::fromLatin1(name)), nullptr) << name;
+    for (const char *name : { "mnuRTFPopCut", "mnuRTFPopCopy", "mnuRTFPopPaste", "mnuRTFPopDelete",
+             "mnuRTFPopSelectAll", "mnuRTFPopFind", "mnuRTFPopClearComm" })
+        EXPECT_NE(windows.mnuRTFPopup()->findChild<QAction *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(windows.tsTabCommunication()->tabText(1), QStringLiteral("  HEX"));
+}
+
+TEST_F(CommWindowsTest, formattedOutputShowsTheColoursOfEachIndex)
+{
+    renderer.printHeader(1, true, at(14, 3, 22), 123);
+    print(renderer, 1, bytesOf("AB"));
+    renderer.printHeader(0, false, at(14, 3, 23), 0);
+    print(renderer, 0, bytesOf("C"));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+
+    const QString text = shown(0);
+    EXPECT_EQ(text, QStringLiteral("\n14:03:22.123 [RX] - AB\n14:03:23.000 [TX] - C"));
+    const QColor comments(4, 129, 6), channel1(37, 0, 167), channel2(208, 0, 0);
+    EXPECT_EQ(colourAt(0, int(text.indexOf(QLatin1Char('[')))), comments);
+    EXPECT_EQ(colourAt(0, int(text.indexOf(QLatin1Char('A')))), channel2);
+    EXPECT_EQ(colourAt(0, int(text.indexOf(QLatin1Char('C')))), channel1);
+    EXPECT_EQ(windows.rtfWin(0)->palette().color(QPalette::Base), QColor(255, 255, 255));
+}
+
+TEST_F(CommWindowsTest, plainOutputIsBlackAndBackgroundIsConvertedFromBlueGreenRed)
+{
+    ProgramSettings::commWindowPlainText = 1;
+    const int32_t back = ProgramSettings::commWindowBackColor;
+    ProgramSettings::commWindowBackColor = 0x0080FF; // orange: red 255, green 128, blue 0
+    windows.updateAfterOptionsChanged();
+    ProgramSettings::commWindowBackColor = back;
+    print(renderer, 1, bytesOf("AB"));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    EXPECT_EQ(colourAt(1, int(shown(1).indexOf(QLatin1Char('4')))), QColor(Qt::black));
+    EXPECT_EQ(windows.rtfWin(1)->palette().color(QPalette::Base), QColor(255, 128, 0));
+}
+
+TEST_F(CommWindowsTest, windowIsTrimmedFromTheFrontInBlocks)
+{
+    CommWindowView &view = *windows.rtfWin(0);
+    view.setPlainText(QString(110000, QLatin1Char('a')));
+    renderer.printMessage(QString(20000, QLatin1Char('b')), false);
+    windows.copyCommWindowBuffers();
+    // Room for the new text is 108000: 110000 - 92000 = 18000 characters go, 112000 stay.
+    EXPECT_EQ(view.textLength(), 112000);
+    EXPECT_TRUE(view.toPlainText().endsWith(QString(20000, QLatin1Char('b'))));
+
+    // With more pending than fits, only the new text stays.
+    renderer.printMessage(QString(120000, QLatin1Char('c')), false);
+    windows.copyCommWindowBuffers();
+    EXPECT_EQ(view.toPlainText(), QString(120000, QLatin1Char('c')));
+}
+
+TEST_F(CommWindowsTest, whileRunningOnlyTheSelectedWindowFollows)
+{
+    host.stopped = false;
+    selectWindow(1);
+    print(renderer, 1, bytesOf("A"));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    EXPECT_EQ(shown(1), QStringLiteral("41 "));
+    EXPECT_EQ(shown(0), QString());
+    host.stopped = true;
+    windows.copyCommWindowBuffers();
+    EXPECT_EQ(shown(0), QStringLiteral("A"));
+}
+
+// The mark sits on the last character of the triggering chunk; the window counts one position
+// per line break where the buffer counts two, so line breaks before the mark must not move it.
+TEST_F(CommWindowsTest, snapshotMarkSelectsTheTriggeringCharacterAfterLineBreaks)
+{
+    host.stopped = false;
+    selectWindow(0);
+    renderer.setSnapshotArmed(true);
+    renderer.setSettings([] {
+        DisplaySettings s = currentDisplaySettings();
+        s.stampTime = s.stampNewLine = false;
+        return s;
+    }());
+    print(renderer, 1, bytesOf("one\r\ntwo\r\nthree\r\n"));
+    renderer.flushLineBuffers(false);
+    windows.setCommTabs();
+    EXPECT_EQ(windows.findChild<QWidget *>(QStringLiteral("picSnapshotMode"))->isVisible(), true);
+    windows.copyCommWindowBuffers();
+    EXPECT_EQ(shown(0), QString()) << "held back while waiting for the trigger";
+
+    renderer.triggerSnapshot();
+    print(renderer, 1, bytesOf("fouR"), true);
+    print(renderer, 1, bytesOf("\r\nfive"));
+    renderer.flushLineBuffers(false);
+    windows.setCommTabs();
+    windows.copyCommWindowBuffers();
+    EXPECT_EQ(shown(0), QStringLiteral("one\ntwo\nthree\nfouR\nfive"));
+    EXPECT_EQ(selectionOf(0), QStringLiteral("R"));
+    EXPECT_EQ(selectionOf(1), QString()) << "the HEX window is not shown while running";
+
+    // A window trimmed behind the mark loses it.
+    renderer.printMessage(QString(127990, QLatin1Char('x')), false);
+    windows.copyCommWindowBuffers();
+    EXPECT_EQ(selectionOf(0), QString());
+    EXPECT_FALSE(renderer.windowBuffer(0).snapshot().hasMark());
+}
+
+TEST_F(CommWindowsTest, snapshotMarkMovesBackWithTheTrimmingAndIsForgottenAfterTheStop)
+{
+    host.stopped = false;
+    selectWindow(1);
+    renderer.setSnapshotArmed(true);
+    renderer.triggerSnapshot();
+    print(renderer, 1, bytesOf("\x01\x02"), true);
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    renderer.printMessage(QString(120000, QLatin1Char('x')), false);
+    windows.copyCommWindowBuffers();
+    EXPECT_EQ(selectionOf(1), QStringLiteral(" ")) << "the blank after 02, moved back by the trimming";
+    EXPECT_TRUE(renderer.windowBuffer(1).snapshot().hasMark());
+
+    renderer.setSnapshotArmed(false);
+    windows.copyCommWindowBuffers();
+    EXPECT_FALSE(renderer.windowBuffer(1).snapshot().hasMark()) << "applied once more, then cleared";
+}
+
+TEST_F(CommWindowsTest, tabsShowTheWindowOrTheOverlayInItsPlace)
+{
+    auto visible = [&](const char *name) {
+        return windows.findChild<QWidget *>(QString::fromLatin1(name))->isVisible();
+    };
+    selectWindow(2);
+    EXPECT_TRUE(visible("rtfWin_2"));
+    EXPECT_FALSE(visible("rtfWin_0"));
+    EXPECT_EQ(ProgramSettings::commTabIndex, 2);
+    EXPECT_EQ(mainWindow.sequenceMode, 2) << "the lists follow the selected window";
+
+    ProgramSettings::commWindowModeEnabled[3] = false;
+    windows.updateAfterOptionsChanged();
+    print(renderer, 1, bytesOf("A"));
+    renderer.flushLineBuffers(false);
+    selectWindow(3);
+    EXPECT_TRUE(visible("PicCommModeDisabled"));
+    EXPECT_FALSE(visible("rtfWin_3"));
+    EXPECT_EQ(renderer.windowBuffer(3).length(), 0);
+
+    log.logging = true;
+    log.windowsDisabled = true;
+    selectWindow(0);
+    EXPECT_TRUE(visible("picHighspeedLogging"));
+}
+
+TEST_F(CommWindowsTest, nextTabSkipsDisabledWindowsAndEndsWhenOnlyOneIsOn)
+{
+    ProgramSettings::commWindowModeEnabled = { true, false, true, false };
+    windows.updateAfterOptionsChanged();
+    selectWindow(0);
+    windows.selectNextCommTab();
+    EXPECT_EQ(ProgramSettings::commTabIndex, 2);
+    windows.selectNextCommTab();
+    EXPECT_EQ(ProgramSettings::commTabIndex, 0);
+
+    ProgramSettings::commWindowModeEnabled = { false, false, false, false };
+    windows.updateAfterOptionsChanged();
+    EXPECT_TRUE(ProgramSettings::commWindowModeEnabled[0]) << "one window stays on";
+    windows.selectNextCommTab();
+    EXPECT_EQ(ProgramSettings::commTabIndex, 0);
+}
+
+TEST_F(CommWindowsTest, copyPutsTheSelectionOnTheClipboardAsASequence)
+{
+    selectWindow(1);
+    print(renderer, 1, bytesOf("ABC"));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    CommWindowView &view = *windows.rtfWin(1);
+    QTextCursor cursor(view.document());
+    cursor.setPosition(3);
+    cursor.setPosition(8, QTextCursor::KeepAnchor); // "42 43"
+    view.setTextCursor(cursor);
+
+    windows.commWindowCopy();
+    EXPECT_EQ(clipboard.text(ClipboardFormat::plainText), QStringLiteral("42 43"));
+    EXPECT_EQ(tess::test::elementsOf(modSequenceManagement::clipboardSequence), (tess::test::Elements { 0x42, 0x43 }));
+    EXPECT_EQ(modSequenceManagement::clipboardText, QStringLiteral("42 43"));
+    ClSequence found;
+    EXPECT_TRUE(windows.commWindowGetSelectedSequence(found));
+    EXPECT_EQ(tess::test::elementsOf(found), (tess::test::Elements { 0x42, 0x43 }));
+
+    // An empty selection leaves the clipboard as it is.
+    clipboard.setText(QStringLiteral("kept"), ClipboardFormat::plainText);
+    view.moveCursor(QTextCursor::End);
+    windows.commWindowCopy();
+    EXPECT_EQ(clipboard.text(ClipboardFormat::plainText), QStringLiteral("kept"));
+    EXPECT_FALSE(windows.commWindowGetSelectedSequence(found));
+}
+
+TEST_F(CommWindowsTest, copyOfAnAsciiLineBreakGivesItsBytes)
+{
+    selectWindow(0);
+    print(renderer, 1, bytesOf("A\r\nB"));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    windows.rtfWin(0)->selectAll();
+    windows.commWindowCopy();
+    EXPECT_EQ(tess::test::elementsOf(modSequenceManagement::clipboardSequence),
+              (tess::test::Elements { 'A', 13, 10, 'B' }));
+}
+
+TEST_F(CommWindowsTest, pasteWhileRunningSendsOnlyWithTheKeyboardConsole)
+{
+    selectWindow(1);
+    clipboard.setText(QStringLiteral("41 42"), ClipboardFormat::plainText);
+    host.stopped = false;
+    windows.commWindowPaste();
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_EQ(shown(1), QString());
+
+    host.console = true;
+    windows.commWindowPaste();
+    ASSERT_EQ(host.sent.size(), 1u);
+    EXPECT_EQ(host.sent[0], (tess::test::Elements { 65, 66 }));
+
+    host.stopped = true;
+    windows.commWindowPaste();
+    EXPECT_EQ(shown(1), QStringLiteral("41 42")) << "a stopped window is a notes page";
+    EXPECT_EQ(colourAt(1, 0), QColor(4, 129, 6)) << "in the comments colour";
+}
+
+TEST_F(CommWindowsTest, keysOfTheWindow)
+{
+    selectWindow(1);
+    print(renderer, 1, bytesOf("AB"));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    CommWindowView *view = windows.rtfWin(1);
+
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->textCursor().selectedText(), QStringLiteral("41 42 "));
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.text(ClipboardFormat::plainText), QStringLiteral("41 42 "));
+    QTest::keyClick(view, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(mainWindow.commands, (QStringList { QStringLiteral("Clean"), QStringLiteral("Find") }));
+
+    // Running: typing and deleting change nothing; the console gets the keys as filtered.
+    host.stopped = false;
+    mainWindow.consoleKeys.clear();
+    view->moveCursor(QTextCursor::End);
+    QTest::keyClick(view, Qt::Key_X);
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QTest::keyClick(view, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(shown(1), QStringLiteral("41 42 "));
+    // The Ctrl key itself (17) reaches the console as well.
+    EXPECT_EQ(mainWindow.consoleKeys, (std::vector<int16_t> { 'X', 0, 17, 0, 17, 'N' }));
+
+    // Stopped: typing writes a note.
+    host.stopped = true;
+    QTest::keyClick(view, Qt::Key_X);
+    EXPECT_EQ(shown(1), QStringLiteral("41 42 x"));
+}
+
+TEST_F(CommWindowsTest, popupMenuFollowsSelectionAndState)
+{
+    auto enabled = [&](const char *name) {
+        return windows.mnuRTFPopup()->findChild<QAction *>(QString::fromLatin1(name))->isEnabled();
+    };
+    print(renderer, 1, bytesOf("A"));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    windows.updateCommPopupMenu(0);
+    EXPECT_FALSE(enabled("mnuRTFPopCopy"));
+    EXPECT_TRUE(enabled("mnuRTFPopPaste"));
+    windows.rtfWin(0)->selectAll();
+    host.stopped = false;
+    windows.updateCommPopupMenu(0);
+    EXPECT_TRUE(enabled("mnuRTFPopCopy"));
+    EXPECT_FALSE(enabled("mnuRTFPopCut"));
+    EXPECT_FALSE(enabled("mnuRTFPopDelete"));
+    EXPECT_FALSE(enabled("mnuRTFPopPaste"));
+
+    windows.mnuRTFPopup()->findChild<QAction *>(QStringLiteral("mnuRTFPopClearComm"))->trigger();
+    EXPECT_EQ(mainWindow.commands, QStringList { QStringLiteral("Clean") });
+}
+
+TEST_F(CommWindowsTest, overloadSwitchesFormattedOutputToPlainTextOnce)
+{
+    print(renderer, 1, bytesOf("A"));
+    renderer.flushLineBuffers(false);
+    host.tooSlow = true;
+    windows.copyCommWindowBuffers();
+    EXPECT_EQ(ProgramSettings::commWindowPlainText, 1);
+    EXPECT_TRUE(renderer.settings().plainText);
+    EXPECT_TRUE(mainWindow.displayTooSlowShown());
+    EXPECT_EQ(host.panelTip, QStringLiteral("Switched to 'Plain Text' for Performance!"));
+
+    host.tooSlow = false;
+    windows.copyCommWindowBuffers();
+    EXPECT_FALSE(mainWindow.displayTooSlowShown());
+    EXPECT_EQ(host.panelTip, QStringLiteral("Communication Window Display Mode"));
+
+    host.tooSlow = true;
+    windows.copyCommWindowBuffers();
+    EXPECT_EQ(host.panelTip, QStringLiteral("Display output too slow. Try High Speed Logging!"));
+}
+
+// A picture of the windows with some traffic, for people to look at (build/screenshots/).
+TEST_F(CommWindowsTest, screenshot)
+{
+    renderer.printHeader(0, true, at(14, 3, 21), 500);
+    print(renderer, 0, bytesOf("AT+GMR\r\n"));
+    renderer.printHeader(1, false, at(14, 3, 21), 512);
+    print(renderer, 1, bytesOf("\x02V2.4.11\x03\r\nOK\r\n"));
+    renderer.printMessage(QStringLiteral("\r\n14:03:21.520 TESSALINE reports: a comment\r\n"), false);
+    renderer.printHeader(0, false, at(14, 3, 22), 7);
+    print(renderer, 0, bytesOf("ATI\r\n"));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    const QString folder = QString::fromStdString(tess::test::binaryDir()) + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    for (int i = 0; i < 4; ++i) {
+        selectWindow(i);
+        EXPECT_TRUE(windows.grab().save(folder + QStringLiteral("/comm_windows_%1.png").arg(i)));
+    }
+}
+
+} // namespace

@@ -2,9 +2,28 @@
 
 #include "platform/AnsiCodePage.h"
 
+#include <array>
+
+namespace {
+
+// The characters of the 256 code-page bytes, looked up once.
+const std::array<QChar, 256> &characters()
+{
+    static const std::array<QChar, 256> table = [] {
+        std::array<QChar, 256> t;
+        for (int byte = 0; byte < 256; ++byte)
+            t[byte] = AnsiCodePage::character(static_cast<uint8_t>(byte));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 CommWindowText CommWindowText::convert(const char *bytes, const char *colours, int32_t length,
                                        bool formFeedBreaks, int32_t mark)
 {
+    const std::array<QChar, 256> &character = characters();
     CommWindowText out;
     out.text = QString(length, Qt::Uninitialized);
     QChar *chars = out.text.data();
@@ -26,7 +45,7 @@ CommWindowText CommWindowText::convert(const char *bytes, const char *colours, i
         } else if (byte == '\f' && formFeedBreaks) {
             chars[written++] = QLatin1Char('\n');
         } else {
-            chars[written++] = AnsiCodePage::character(byte);
+            chars[written++] = character[byte];
         }
     }
     out.text.truncate(written);

@@ -26,23 +26,36 @@ bool CommWindowView::flushPending(CommWindowBuffer &buffer, const CommWindowForm
                                   bool snapshotArmed)
 {
     const bool pending = buffer.length() > 0;
+    const bool visible = isVisible();
     if (pending && !holdBack) {
         setUpdatesEnabled(false);
         QTextCursor edit(document());
         edit.beginEditBlock();
         trimWindowControl(buffer.snapshot(), textLimit - buffer.length());
         insertPending(buffer, formats);
+        // Positions are set, not moved to: a move lays out the line it starts from.
+        edit.setPosition(textLength());
         edit.endEditBlock();
         buffer.clear();
-        QTextCursor end(document());
-        end.movePosition(QTextCursor::End);
-        setTextCursor(end);
+        // Placing the caret lays out its line; a hidden window does that once it is shown.
+        if (visible)
+            setTextCursor(edit);
+        m_caretToEnd = !visible;
         setUpdatesEnabled(true);
     }
     // A mark still in the buffer belongs to text the window does not show yet.
-    if (buffer.snapshot().hasMark() && buffer.snapshot().inWindow && isVisible())
+    if (buffer.snapshot().hasMark() && buffer.snapshot().inWindow && visible)
         restoreWindowSelection(buffer.snapshot(), snapshotArmed);
     return pending;
+}
+
+void CommWindowView::showEvent(QShowEvent *event)
+{
+    if (m_caretToEnd) {
+        moveCursor(QTextCursor::End);
+        m_caretToEnd = false;
+    }
+    QPlainTextEdit::showEvent(event);
 }
 
 void CommWindowView::trimWindowControl(SnapshotWindowState &mark, int32_t room)
@@ -68,7 +81,7 @@ void CommWindowView::insertPending(CommWindowBuffer &buffer, const CommWindowFor
         carryMark ? mark.markStart : -1);
     const int32_t start = textLength();
     QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
+    cursor.setPosition(start);
     int32_t runStart = 0;
     for (const CommWindowText::Run &run : text.runs) {
         const QTextCharFormat &format = formats.plainText ? formats.plain : formats.colour[run.colourIndex];

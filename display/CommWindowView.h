@@ -46,8 +46,12 @@ public:
     // Selects the mark; unless a snapshot is armed the mark is then forgotten.
     void restoreWindowSelection(SnapshotWindowState &mark, bool snapshotArmed);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void insertPending(CommWindowBuffer &buffer, const CommWindowFormats &formats);
 
     int m_representation;
+    bool m_caretToEnd = false;
 };

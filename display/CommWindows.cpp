@@ -29,6 +29,7 @@ CommWindows::CommWindows(CommDataRenderer &renderer, CommWindowsHost &host, QWid
     , m_pages(new QStackedWidget(this))
 {
     m_tabs->setObjectName(QStringLiteral("tsTabCommunication"));
+    m_tabs->setExpanding(false);
     for (const char *caption : { " ASCII", "  HEX", "Decimal", "Binary" })
         m_tabs->addTab(QString::fromLatin1(caption));
     for (int i = 0; i < 4; ++i) {

@@ -1,0 +1,158 @@
+// The display's hot path: received data rendered into all four representations with stamps on
+// and copied into all four windows (offscreen), one idle pass per iteration. A pass brings the
+// bytes that arrive during one wait at the target rate. Reported: bytes per second and CPU
+// seconds per MB, with the windows empty (0 %) and at 90 % of their limit before the pass, so
+// that the cost is seen to stay flat as the windows fill.
+
+#include "display/CommDataRenderer.h"
+#include "display/CommLogSink.h"
+#include "display/CommWindows.h"
+#include "display/CommWindowsHost.h"
+#include "display/DisplayClock.h"
+#include "platform/ProgramSettings.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int recordBytes = 256;
+
+// Two directions of traffic in records, each with its own time stamp: binary frames (the worst
+// case for the ASCII window, with control-character names) or text lines.
+struct Traffic
+{
+    std::vector<std::vector<SequenceElement>> records;
+
+    Traffic(int bytes, bool text)
+    {
+        std::mt19937 random(42u);
+        std::uniform_int_distribution<int> value(text ? 32 : 0, text ? 126 : 255);
+        for (int done = 0; done < bytes; done += recordBytes) {
+            std::vector<SequenceElement> record(recordBytes + 1);
+            for (int i = 0; i < recordBytes; ++i)
+                record[i] = static_cast<SequenceElement>(value(random));
+            if (text)
+                record[recordBytes - 2] = 13, record[recordBytes - 1] = 10;
+            record[recordBytes] = sequenceEndMarker;
+            records.push_back(std::move(record));
+        }
+    }
+};
+
+struct Display
+{
+    SystemDisplayClock clock;
+    NullCommLogSink log;
+    NullCommWindowsHost host; // stopped: every window is copied
+    CommDataRenderer renderer { log, clock };
+    CommWindows windows { renderer, host };
+
+    Display()
+    {
+        ProgramSettings::commWindowModeEnabled = { true, true, true, true };
+        windows.resize(1000, 700);
+        windows.show();
+        windows.updateAfterOptionsChanged();
+        windows.InitCommWindows();
+        renderer.startHeaders(QStringLiteral("[COM1] - "), QStringLiteral("[COM2] - "));
+    }
+
+    void pass(const Traffic &traffic, int16_t &direction, int &ms)
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const auto &record : traffic.records) {
+            direction ^= 1;
+            ms = (ms + 1) % 1000;
+            renderer.printHeader(direction, false, now, static_cast<int16_t>(ms));
+            renderer.printAndLogIntCommData(direction, false, record, 0, recordBytes - 1);
+        }
+        renderer.flushLineBuffers(false);
+        windows.copyCommWindowBuffers();
+        windows.repaint(); // the next pass's event processing paints the shown window
+    }
+
+    // Empties the windows, then fills each to a share of its limit with lines of earlier
+    // traffic, taken in the way traffic is, so the windows stand as after a long run.
+    void fill(double share)
+    {
+        windows.emptyWindowControls();
+        const QString line = QString(78, QLatin1Char('7')) + QStringLiteral("\r\n");
+        const int lines = static_cast<int>(share * CommWindowView::textLimit / (line.size() - 1));
+        if (lines > 0) {
+            renderer.printMessage(line.repeated(lines), false);
+            windows.copyCommWindowBuffers();
+            windows.repaint();
+        }
+    }
+};
+
+void windowsPass(benchmark::State &state)
+{
+    const int passBytes = static_cast<int>(state.range(0));
+    const double fillShare = state.range(1) / 100.0;
+    const Traffic traffic(passBytes, state.range(2) != 0);
+    Display display;
+    int16_t direction = 0;
+    int ms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        display.fill(fillShare);
+        state.ResumeTiming();
+        display.pass(traffic, direction, ms);
+    }
+    const double megabytes = passBytes / 1e6;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * passBytes);
+    state.counters["cpu_s_per_MB"]
+        = benchmark::Counter(megabytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Render only, no window: the renderer's share of the cost.
+void renderOnly(benchmark::State &state)
+{
+    const int passBytes = static_cast<int>(state.range(0));
+    const Traffic traffic(passBytes, state.range(2) != 0);
+    Display display;
+    int16_t direction = 0;
+    int ms = 0;
+    for (auto _ : state) {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const auto &record : traffic.records) {
+            direction ^= 1;
+            ms = (ms + 1) % 1000;
+            display.renderer.printHeader(direction, false, now, static_cast<int16_t>(ms));
+            display.renderer.printAndLogIntCommData(direction, false, record, 0, recordBytes - 1);
+        }
+        display.renderer.flushLineBuffers(false);
+        for (int i = 0; i < 4; ++i)
+            display.renderer.windowBuffer(i).clear();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * passBytes);
+    state.counters["cpu_s_per_MB"] = benchmark::Counter(
+        passBytes / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Pass sizes: 4 KB, 16 KB (5 ms at 3 MB/s) and 45 KB (15 ms at 3 MB/s); fill 0 % and 90 %;
+// binary (0) and text (1) traffic.
+BENCHMARK(windowsPass)
+    ->ArgNames({ "pass_bytes", "fill_pct", "text" })
+    ->ArgsProduct({ { 4096, 16384, 46080 }, { 0, 90 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(renderOnly)
+    ->ArgNames({ "pass_bytes", "fill_pct", "text" })
+    ->ArgsProduct({ { 46080 }, { 0 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -105,8 +105,8 @@ void windowsPass(benchmark::State &state)
     }
     const double megabytes = passBytes / 1e6;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * passBytes);
-    state.counters["cpu_s_per_MB"]
-        = benchmark::Counter(megabytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["cpu_s_per_MB"] = benchmark::Counter(
+        megabytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Render only, no window: the renderer's share of the cost.

@@ -22,8 +22,8 @@ public:
     // Renders data[first..last] (direction 0: channel 1 or sent, 1: channel 2 or received) into
     // the active representations; elements outside 0..255 are skipped, the array's last element
     // (its end marker) is never rendered, and first and last are held inside the array.
-    virtual void printAndLogIntCommData(
-        int16_t direction, bool markSelection, std::span<const SequenceElement> data, int32_t first, int32_t last)
+    virtual void printAndLogIntCommData(int16_t direction, bool markSelection,
+        std::span<const SequenceElement> data, int32_t first, int32_t last)
         = 0;
     // Outputs a time-stamp and channel header when one is due (always with force);
     // milliseconds -1 for none.

@@ -57,24 +57,23 @@ bool CommDataRenderer::windowsFilled() const
     return !(m_log.loggingActive() && m_log.commWindowDisabled());
 }
 
-void CommDataRenderer::outputText(int representation, bool markSelection, int colourIndex,
-                                  std::string_view text)
+void CommDataRenderer::outputText(
+    int representation, bool markSelection, int colourIndex, std::string_view text)
 {
     if (text.empty())
         return;
     if (m_settings.commWindowModeEnabled[representation]) {
         if (windowsFilled())
-            m_windows[representation].append(markSelection, colourIndex, text, !m_settings.plainText,
-                                             windowCapacity());
+            m_windows[representation].append(
+                markSelection, colourIndex, text, !m_settings.plainText, windowCapacity());
         if (m_snapshotArmed && m_snapshotTriggered)
             m_windows[representation].snapshot().charsSinceTrigger += static_cast<int32_t>(text.size());
     }
     m_log.writeLogData(representation, colourIndex, QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
-void CommDataRenderer::printAndLogIntCommData(int16_t direction, bool markSelection,
-                                              std::span<const SequenceElement> data, int32_t first,
-                                              int32_t last)
+void CommDataRenderer::printAndLogIntCommData(
+    int16_t direction, bool markSelection, std::span<const SequenceElement> data, int32_t first, int32_t last)
 {
     try {
         renderBytes(direction, markSelection, data, first, last);
@@ -82,13 +81,13 @@ void CommDataRenderer::printAndLogIntCommData(int16_t direction, bool markSelect
         throw;
     } catch (const std::exception &) {
         Common_Function::raiseInternalError(Common_Function::internalProcessingError,
-                                            QStringLiteral("Internal comm. processing error"),
-                                            QStringLiteral("MdCommunication.printAndLogIntCommData"));
+            QStringLiteral("Internal comm. processing error"),
+            QStringLiteral("MdCommunication.printAndLogIntCommData"));
     }
 }
 
-void CommDataRenderer::renderBytes(int16_t direction, bool markSelection,
-                                   std::span<const SequenceElement> data, int32_t first, int32_t last)
+void CommDataRenderer::renderBytes(
+    int16_t direction, bool markSelection, std::span<const SequenceElement> data, int32_t first, int32_t last)
 {
     first = std::max(first, 0);
     last = std::min<int64_t>(last, static_cast<int64_t>(data.size()) - 2);
@@ -199,19 +198,19 @@ bool CommDataRenderer::stampHasOwnTime(const QDateTime &timestamp, int16_t milli
     return milliseconds != -1 && timestamp.isValid();
 }
 
-StampTime CommDataRenderer::resolveStamp(const QDateTime &timestamp, int16_t milliseconds,
-                                         const QDateTime &now)
+StampTime CommDataRenderer::resolveStamp(
+    const QDateTime &timestamp, int16_t milliseconds, const QDateTime &now)
 {
     const bool given = timestamp.isValid();
     if (stampHasOwnTime(timestamp, milliseconds))
         return { timestamp.date(), timestamp.time().msecsSinceStartOfDay() / 1000, milliseconds };
     const QDateTime &source = given ? timestamp : now;
     return { source.date(), source.time().msecsSinceStartOfDay() / 1000,
-             milliseconds == -1 ? int32_t(now.time().msec()) : int32_t(milliseconds) };
+        milliseconds == -1 ? int32_t(now.time().msec()) : int32_t(milliseconds) };
 }
 
-void CommDataRenderer::printHeader(int16_t direction, bool force, const QDateTime &timestamp,
-                                   int16_t milliseconds)
+void CommDataRenderer::printHeader(
+    int16_t direction, bool force, const QDateTime &timestamp, int16_t milliseconds)
 {
     const DisplaySettings &s = m_settings;
     if (!s.stampDate && !s.stampTime && !s.stampNewLine)
@@ -242,8 +241,7 @@ void CommDataRenderer::printHeader(int16_t direction, bool force, const QDateTim
 
 QString CommDataRenderer::formatTimeStamp(const QDateTime &timestamp, int16_t milliseconds)
 {
-    const QDateTime now
-        = stampHasOwnTime(timestamp, milliseconds) ? QDateTime() : m_clock.currentDateTime();
+    const QDateTime now = stampHasOwnTime(timestamp, milliseconds) ? QDateTime() : m_clock.currentDateTime();
     return AnsiCodePage::decode(m_stampFormat.format(m_settings, resolveStamp(timestamp, milliseconds, now)));
 }
 

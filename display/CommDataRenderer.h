@@ -55,11 +55,10 @@ public:
     void outputText(int representation, bool markSelection, int colourIndex, std::string_view text);
 
     // CommDisplay
-    void printAndLogIntCommData(int16_t direction, bool markSelection,
-                                std::span<const SequenceElement> data, int32_t first,
-                                int32_t last) override;
-    void printHeader(int16_t direction, bool force, const QDateTime &timestamp,
-                     int16_t milliseconds) override;
+    void printAndLogIntCommData(int16_t direction, bool markSelection, std::span<const SequenceElement> data,
+        int32_t first, int32_t last) override;
+    void printHeader(
+        int16_t direction, bool force, const QDateTime &timestamp, int16_t milliseconds) override;
     QString formatTimeStamp(const QDateTime &timestamp, int16_t milliseconds) override;
     void printMessage(const QString &text, bool pad) override;
     void flushLineBuffers(bool completeLineBreak) override;
@@ -82,7 +81,7 @@ private:
     static constexpr int32_t noTime = -86400000;
 
     void renderBytes(int16_t direction, bool markSelection, std::span<const SequenceElement> data,
-                     int32_t first, int32_t last);
+        int32_t first, int32_t last);
     void renderAscii(uint8_t byte, int colourIndex, bool markSelection);
     void ensureAsciiRoom(int32_t n);
     void outputPendingAscii(bool markSelection, int colourIndex);

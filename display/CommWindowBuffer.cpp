@@ -20,8 +20,8 @@ CommWindowBuffer::CommWindowBuffer()
 {
 }
 
-void CommWindowBuffer::append(bool markSelection, int colourIndex, std::string_view text,
-                              bool withColours, int32_t capacity)
+void CommWindowBuffer::append(
+    bool markSelection, int colourIndex, std::string_view text, bool withColours, int32_t capacity)
 {
     capacity = std::clamp(capacity, 0, size);
     if (static_cast<int32_t>(text.size()) > capacity)

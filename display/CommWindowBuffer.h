@@ -43,8 +43,8 @@ public:
     // Appends text after trimming to capacity - its length (with colour codes when
     // withColours); a text longer than the capacity keeps its end. With markSelection the mark
     // is set on the last character written.
-    void append(bool markSelection, int colourIndex, std::string_view text, bool withColours,
-                int32_t capacity);
+    void append(
+        bool markSelection, int colourIndex, std::string_view text, bool withColours, int32_t capacity);
     // Drops the oldest text until room characters are free, plus the margin; with room up to
     // the margin everything pending goes.
     void trim(int32_t room, bool withColours);

@@ -20,8 +20,8 @@ const std::array<QChar, 256> &characters()
 
 } // namespace
 
-CommWindowText CommWindowText::convert(const char *bytes, const char *colours, int32_t length,
-                                       bool formFeedBreaks, int32_t mark)
+CommWindowText CommWindowText::convert(
+    const char *bytes, const char *colours, int32_t length, bool formFeedBreaks, int32_t mark)
 {
     const std::array<QChar, 256> &character = characters();
     CommWindowText out;

@@ -21,6 +21,6 @@ struct CommWindowText
     int32_t markPosition = -1; // the mark's character in text, -1 when none was given
 
     // colours may be nullptr for plain text; mark is a position in bytes or -1.
-    static CommWindowText convert(const char *bytes, const char *colours, int32_t length, bool formFeedBreaks,
-                                  int32_t mark);
+    static CommWindowText convert(
+        const char *bytes, const char *colours, int32_t length, bool formFeedBreaks, int32_t mark);
 };

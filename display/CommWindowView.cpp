@@ -22,8 +22,8 @@ int32_t CommWindowView::textLength() const
     return document()->characterCount() - 1;
 }
 
-bool CommWindowView::flushPending(CommWindowBuffer &buffer, const CommWindowFormats &formats, bool holdBack,
-                                  bool snapshotArmed)
+bool CommWindowView::flushPending(
+    CommWindowBuffer &buffer, const CommWindowFormats &formats, bool holdBack, bool snapshotArmed)
 {
     const bool pending = buffer.length() > 0;
     const bool visible = isVisible();
@@ -76,9 +76,9 @@ void CommWindowView::insertPending(CommWindowBuffer &buffer, const CommWindowFor
 {
     SnapshotWindowState &mark = buffer.snapshot();
     const bool carryMark = mark.hasMark() && !mark.inWindow;
-    const CommWindowText text = CommWindowText::convert(buffer.text(),
-        formats.plainText ? nullptr : buffer.colours(), buffer.length(), !formats.plainText,
-        carryMark ? mark.markStart : -1);
+    const CommWindowText text
+        = CommWindowText::convert(buffer.text(), formats.plainText ? nullptr : buffer.colours(),
+            buffer.length(), !formats.plainText, carryMark ? mark.markStart : -1);
     const int32_t start = textLength();
     QTextCursor cursor(document());
     cursor.setPosition(start);

@@ -38,8 +38,8 @@ public:
     // that it keeps at most the limit; while held back (a snapshot waiting for its trigger)
     // the text stays pending. Then selects the snapshot mark where there is one and the window
     // is shown. Returns true when text was pending.
-    bool flushPending(CommWindowBuffer &buffer, const CommWindowFormats &formats, bool holdBack,
-                      bool snapshotArmed);
+    bool flushPending(
+        CommWindowBuffer &buffer, const CommWindowFormats &formats, bool holdBack, bool snapshotArmed);
     // Drops text from the front so that room more characters fit, with the margin; a mark
     // inside the window moves back with it.
     void trimWindowControl(SnapshotWindowState &mark, int32_t room);

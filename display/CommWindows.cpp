@@ -69,8 +69,8 @@ CommWindows::~CommWindows()
     m_renderer.setWindowControls(nullptr);
 }
 
-QWidget *CommWindows::makeOverlay(const QString &name, const QString &text, const QString &linkName,
-                                  const QString &link)
+QWidget *CommWindows::makeOverlay(
+    const QString &name, const QString &text, const QString &linkName, const QString &link)
 {
     auto *overlay = new QWidget(m_pages);
     overlay->setObjectName(name);
@@ -125,11 +125,11 @@ void CommWindows::makePopupMenu()
     QAction *find = m_popup->addAction(QStringLiteral("Find Sequence ...\tCtrl+F"));
     find->setObjectName(QStringLiteral("mnuRTFPopFind"));
     connect(find, &QAction::triggered, this,
-            [] { MainWindowServices::current().setPendingCommand(QStringLiteral("Find")); });
+        [] { MainWindowServices::current().setPendingCommand(QStringLiteral("Find")); });
     QAction *clear = m_popup->addAction(QStringLiteral("Clear All Communication Windows\tCtrl+W"));
     clear->setObjectName(QStringLiteral("mnuRTFPopClearComm"));
     connect(clear, &QAction::triggered, this,
-            [] { MainWindowServices::current().setPendingCommand(QStringLiteral("Clean")); });
+        [] { MainWindowServices::current().setPendingCommand(QStringLiteral("Clean")); });
 }
 
 int CommWindows::selectedWindow() const
@@ -211,14 +211,16 @@ void CommWindows::copyCommWindowBuffers()
     const bool holdBack = m_renderer.snapshotWaiting();
     for (int i = 0; i < 4; ++i)
         if (stopped || i == selectedWindow())
-            m_views[i]->flushPending(m_renderer.windowBuffer(i), m_formats, holdBack, m_renderer.snapshotArmed());
+            m_views[i]->flushPending(
+                m_renderer.windowBuffer(i), m_formats, holdBack, m_renderer.snapshotArmed());
     m_host.updateLoadMonitor();
 
     MainWindowServices &mainWindow = MainWindowServices::current();
     if (m_host.displayTooSlow() && !mainWindow.displayTooSlowShown()) {
         mainWindow.setDisplayTooSlowShown(true);
         if (m_formats.plainText) {
-            m_host.setDisplayModePanel(QStringLiteral("Display output too slow. Try High Speed Logging!"), true);
+            m_host.setDisplayModePanel(
+                QStringLiteral("Display output too slow. Try High Speed Logging!"), true);
         } else {
             ProgramSettings::commWindowPlainText = 1;
             updateAfterOptionsChanged();

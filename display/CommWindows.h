@@ -71,8 +71,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *makeOverlay(const QString &name, const QString &text, const QString &linkName,
-                         const QString &link);
+    QWidget *makeOverlay(
+        const QString &name, const QString &text, const QString &linkName, const QString &link);
     void makePopupMenu();
     void applyFormats(const DisplaySettings &settings);
     int selectedWindow() const;

@@ -35,8 +35,8 @@ bool CommWindows::commWindowGetSelectedSequence(ClSequence &sequence) const
     sequence.clear();
     const CommWindowView &view = *selectedView();
     if (view.textCursor().hasSelection())
-        sequence.parseText(view.representation(), withCrLf(selectedText(view)),
-                           ProgramSettings::maximumSequenceLen);
+        sequence.parseText(
+            view.representation(), withCrLf(selectedText(view)), ProgramSettings::maximumSequenceLen);
     return sequence.size() > 0;
 }
 
@@ -50,8 +50,8 @@ void CommWindows::commWindowCopy()
     clipboard.setText(selectedText(view), ClipboardFormat::plainText);
     const QString text = clipboard.text(ClipboardFormat::plainText);
     const int representation = view.representation();
-    modSequenceManagement::clipboardSequence.parseText(representation, withCrLf(text),
-                                                       ProgramSettings::maximumSequenceLen);
+    modSequenceManagement::clipboardSequence.parseText(
+        representation, withCrLf(text), ProgramSettings::maximumSequenceLen);
     modSequenceManagement::setSequenceClipboard(representation);
     modSequenceManagement::clipboardText = text;
 }
@@ -83,7 +83,7 @@ void CommWindows::commWindowPaste()
     } else if (m_host.keyboardConsoleOn()) {
         ClSequence sequence;
         sequence.parseText(view.representation(), clipboard.text(ClipboardFormat::plainText),
-                           ProgramSettings::maximumSequenceLen);
+            ProgramSettings::maximumSequenceLen);
         if (sequence.size() > 0)
             m_host.enqueueSendSequence(sequence);
     }

@@ -34,5 +34,5 @@ DisplaySettings currentDisplaySettings()
 QString commWindowFontName(const DisplaySettings &settings)
 {
     return settings.plainText && settings.fontSize >= 10 ? QStringLiteral("Courier")
-                                                          : QStringLiteral("Consolas");
+                                                         : QStringLiteral("Consolas");
 }

@@ -316,7 +316,8 @@ TEST_F(CommWindowsTest, copyPutsTheSelectionOnTheClipboardAsASequence)
 
     windows.commWindowCopy();
     EXPECT_EQ(clipboard.text(ClipboardFormat::plainText), QStringLiteral("42 43"));
-    EXPECT_EQ(tess::test::elementsOf(modSequenceManagement::clipboardSequence), (tess::test::Elements { 0x42, 0x43 }));
+    EXPECT_EQ(tess::test::elementsOf(modSequenceManagement::clipboardSequence),
+        (tess::test::Elements { 0x42, 0x43 }));
     EXPECT_EQ(modSequenceManagement::clipboardText, QStringLiteral("42 43"));
     ClSequence found;
     EXPECT_TRUE(windows.commWindowGetSelectedSequence(found));
@@ -339,7 +340,7 @@ TEST_F(CommWindowsTest, copyOfAnAsciiLineBreakGivesItsBytes)
     windows.rtfWin(0)->selectAll();
     windows.commWindowCopy();
     EXPECT_EQ(tess::test::elementsOf(modSequenceManagement::clipboardSequence),
-              (tess::test::Elements { 'A', 13, 10, 'B' }));
+        (tess::test::Elements { 'A', 13, 10, 'B' }));
 }
 
 TEST_F(CommWindowsTest, pasteWhileRunningSendsOnlyWithTheKeyboardConsole)
@@ -452,7 +453,8 @@ TEST_F(CommWindowsTest, screenshot)
     print(renderer, 0, bytesOf("ATI\r\n"));
     renderer.flushLineBuffers(false);
     windows.copyCommWindowBuffers();
-    const QString folder = QString::fromStdString(tess::test::binaryDir()) + QStringLiteral("/../screenshots");
+    const QString folder
+        = QString::fromStdString(tess::test::binaryDir()) + QStringLiteral("/../screenshots");
     QDir().mkpath(folder);
     for (int i = 0; i < 4; ++i) {
         selectWindow(i);

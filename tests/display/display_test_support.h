@@ -99,7 +99,7 @@ inline std::vector<SequenceElement> bytesOf(const std::string &text)
 
 // Renders all of data in one call.
 inline void print(CommDataRenderer &renderer, int16_t direction, const std::vector<SequenceElement> &data,
-                  bool mark = false)
+    bool mark = false)
 {
     renderer.printAndLogIntCommData(direction, mark, data, 0, static_cast<int32_t>(data.size()) - 2);
 }

@@ -52,7 +52,7 @@ TEST_F(Renderer, sessionGivesHeadersAndDataInEveryRepresentation)
     EXPECT_EQ(pending(renderer, 2), tx + "104 105 " + rx + "065 066 013 010 ");
     EXPECT_EQ(pending(renderer, 3), tx + "01101000 01101001 " + rx + "01000001 01000010 00001101 00001010 ");
     EXPECT_EQ(pendingColours(renderer, 0),
-              std::string(tx.size(), '0') + "11" + std::string(rx.size(), '0') + "2222");
+        std::string(tx.size(), '0') + "11" + std::string(rx.size(), '0') + "2222");
     // The logs get the same text, piece by piece.
     for (int representation = 0; representation < 4; ++representation)
         EXPECT_EQ(log.text(representation), pending(renderer, representation)) << representation;
@@ -87,18 +87,17 @@ TEST_P(Stamps, formatTimeStamp)
     clock.now = QDateTime(QDate(2024, 6, 5), QTime(14, 3, 20, 250));
     set(GetParam().settings);
     EXPECT_EQ(renderer.formatTimeStamp(GetParam().timestamp, GetParam().milliseconds).toStdString(),
-              GetParam().expected);
+        GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, Stamps,
-    testing::Values(
-        StampCase { "thousandths", [](DisplaySettings &) {}, at(14, 3, 22), 7, "14:03:22.007 " },
-        StampCase { "hundredths", [](DisplaySettings &s) { s.stampMilliSecondsV18 = true; }, at(14, 3, 22), 995,
-            "14:03:22.99 " },
-        StampCase { "seconds", [](DisplaySettings &s) { s.stampMilliSeconds = false; }, at(9, 5, 0), 7,
-            "09:05:00 " },
-        StampCase { "dateOnly", [](DisplaySettings &s) { s.stampDate = true, s.stampTime = false; }, at(9, 5, 0), 7,
-            "05.06.2024 " },
+    testing::Values(StampCase { "thousandths", [](DisplaySettings &) {}, at(14, 3, 22), 7, "14:03:22.007 " },
+        StampCase { "hundredths", [](DisplaySettings &s) { s.stampMilliSecondsV18 = true; }, at(14, 3, 22),
+            995, "14:03:22.99 " },
+        StampCase {
+            "seconds", [](DisplaySettings &s) { s.stampMilliSeconds = false; }, at(9, 5, 0), 7, "09:05:00 " },
+        StampCase { "dateOnly", [](DisplaySettings &s) { s.stampDate = true, s.stampTime = false; },
+            at(9, 5, 0), 7, "05.06.2024 " },
         StampCase { "dateAndTime", [](DisplaySettings &s) { s.stampDate = true; }, at(23, 59, 59), 999,
             "05.06.2024 23:59:59.999 " },
         StampCase { "nothing", [](DisplaySettings &s) { s.stampTime = false; }, at(9, 5, 0), 7, "" },
@@ -228,23 +227,40 @@ INSTANTIATE_TEST_SUITE_P(Renderer, Ascii,
         AsciiCase { "lfCrIsOneBreak", [](DisplaySettings &) {}, "A\n\rB", "A\r\nB", "" },
         AsciiCase { "loneCrBreaksBeforeNext", [](DisplaySettings &) {}, "A\rB", "A\r\nB", "" },
         AsciiCase { "threeLineFeeds", [](DisplaySettings &) {}, "\n\n\nA", "\r\n\r\n\r\nA", "" },
-        AsciiCase { "nulShowsAs127", [](DisplaySettings &) {}, std::string("A\0B", 3), "A\x7f" "B", "" },
+        AsciiCase { "nulShowsAs127", [](DisplaySettings &) {}, std::string("A\0B", 3),
+            "A\x7f"
+            "B",
+            "" },
         AsciiCase { "highBytesStayCodePageBytes", [](DisplaySettings &) {}, "\x80\xff", "\x80\xff", "" },
         AsciiCase { "controlCharacterRaw", [](DisplaySettings &) {}, "A\x02", "A\x02", "" },
         AsciiCase { "controlCharacterSuppressed", [](DisplaySettings &s) { s.controlCharSuppress = true; },
-            "A\x02" "B", "AB", "" },
+            "A\x02"
+            "B",
+            "AB", "" },
         AsciiCase { "namePlainKeepsTheByte",
-            [](DisplaySettings &s) { s.controlCharNameInASCII = true, s.plainText = true; }, "A\x02" "B",
-            "A<STX>\x02" "B", "" },
+            [](DisplaySettings &s) { s.controlCharNameInASCII = true, s.plainText = true; },
+            "A\x02"
+            "B",
+            "A<STX>\x02"
+            "B",
+            "" },
         AsciiCase { "namePlainSuppressed",
             [](DisplaySettings &s) {
                 s.controlCharNameInASCII = true, s.plainText = true, s.controlCharSuppress = true;
             },
-            "A\x02" "B", "A<STX>B", "" },
-        AsciiCase { "nameFormattedInCommentColour", [](DisplaySettings &s) { s.controlCharNameInASCII = true; },
-            "A\x02" "B", "A<STX>\x02" "B", "20000022" },
-        AsciiCase { "namesInARowLeaveNoEmptyPieces", [](DisplaySettings &s) { s.controlCharNameInASCII = true; },
-            "\x02\x03", "<STX>\x02<ETX>\x03", "000002000002" },
+            "A\x02"
+            "B",
+            "A<STX>B", "" },
+        AsciiCase { "nameFormattedInCommentColour",
+            [](DisplaySettings &s) { s.controlCharNameInASCII = true; },
+            "A\x02"
+            "B",
+            "A<STX>\x02"
+            "B",
+            "20000022" },
+        AsciiCase { "namesInARowLeaveNoEmptyPieces",
+            [](DisplaySettings &s) { s.controlCharNameInASCII = true; }, "\x02\x03", "<STX>\x02<ETX>\x03",
+            "000002000002" },
         AsciiCase { "nameOfLineEndBeforeTheBreak",
             [](DisplaySettings &s) { s.controlCharNameInASCII = true, s.plainText = true; }, "A\r\nB",
             "A<CR><LF>\r\nB", "" }),
@@ -257,7 +273,12 @@ TEST_F(Renderer, namesInFormattedOutputAreSeparatePiecesOfTheLog)
     print(renderer, 0, bytesOf("\x02\x03"));
     renderer.flushLineBuffers(false);
     const std::vector<RecordingLog::Piece> expected = {
-        { 0, 0, "<STX>" }, { 0, 1, "\x02" }, { 0, 0, "<ETX>" }, { 0, 1, "\x03" }, { 1, 1, "02 03 " }, { 2, 1, "002 003 " },
+        { 0, 0, "<STX>" },
+        { 0, 1, "\x02" },
+        { 0, 0, "<ETX>" },
+        { 0, 1, "\x03" },
+        { 1, 1, "02 03 " },
+        { 2, 1, "002 003 " },
         { 3, 1, "00000010 00000011 " },
     };
     EXPECT_EQ(log.pieces, expected);

@@ -46,7 +46,7 @@ TEST_P(WindowBufferTrim, keepsTheNewestTextWithTheMargin)
     EXPECT_EQ(textOf(buffer), all.substr(all.size() - c.lengthAfter));
     const std::string colours(buffer.colours(), buffer.length());
     EXPECT_EQ(colours.substr(colours.size() - std::min(c.appended, c.lengthAfter)),
-              std::string(std::min(c.appended, c.lengthAfter), '2'));
+        std::string(std::min(c.appended, c.lengthAfter), '2'));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowBuffer, WindowBufferTrim,

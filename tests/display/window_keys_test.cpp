@@ -17,12 +17,23 @@ TEST(WindowKeys, actionOfEachKey)
     };
     using A = CommWindowKeyAction;
     const Case cases[] = {
-        { 'X', ctrl, false, A::cut }, { 46, shift, true, A::cut }, { 'C', ctrl, true, A::copy },
-        { 45, ctrl, false, A::copy }, { 'V', ctrl, true, A::paste }, { 45, shift, false, A::paste },
-        { 'A', ctrl, true, A::selectAll }, { 9, ctrl, false, A::nextTab }, { 'W', ctrl, false, A::clean },
-        { 'F', ctrl, true, A::find }, { 46, 0, true, A::swallow }, { 8, 0, true, A::swallow },
-        { 46, 0, false, A::none }, { 8, 0, false, A::none }, { 'X', ctrl | alt, false, A::none },
-        { 'X', 0, true, A::none }, { 9, 0, false, A::none },
+        { 'X', ctrl, false, A::cut },
+        { 46, shift, true, A::cut },
+        { 'C', ctrl, true, A::copy },
+        { 45, ctrl, false, A::copy },
+        { 'V', ctrl, true, A::paste },
+        { 45, shift, false, A::paste },
+        { 'A', ctrl, true, A::selectAll },
+        { 9, ctrl, false, A::nextTab },
+        { 'W', ctrl, false, A::clean },
+        { 'F', ctrl, true, A::find },
+        { 46, 0, true, A::swallow },
+        { 8, 0, true, A::swallow },
+        { 46, 0, false, A::none },
+        { 8, 0, false, A::none },
+        { 'X', ctrl | alt, false, A::none },
+        { 'X', 0, true, A::none },
+        { 9, 0, false, A::none },
     };
     for (const Case &c : cases)
         EXPECT_EQ(commWindowKeyAction(c.key, c.modifiers, c.running), c.expected)

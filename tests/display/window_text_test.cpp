@@ -8,7 +8,7 @@ namespace {
 CommWindowText convert(const std::string &bytes, const std::string &colours, bool formatted, int32_t mark)
 {
     return CommWindowText::convert(bytes.data(), colours.empty() ? nullptr : colours.data(),
-                                   static_cast<int32_t>(bytes.size()), formatted, mark);
+        static_cast<int32_t>(bytes.size()), formatted, mark);
 }
 
 TEST(WindowText, lineBreaksCountOnceAndTheMarkFollows)

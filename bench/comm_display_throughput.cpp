@@ -46,13 +46,29 @@ struct Display
 {
     SystemDisplayClock clock;
     NullCommLogSink log;
-    NullCommWindowsHost host; // stopped: every window is copied
+    // Stopped, every window is copied each pass; running, only the selected one.
+    class Host final : public CommWindowsHost
+    {
+    public:
+        bool running = false;
+        bool commStopped() const override { return !running; }
+        bool keyboardConsoleOn() const override { return false; }
+        void enqueueSendSequence(const ClSequence &) override { }
+        void stopCommunication() override { }
+        void markCycleStart() override { }
+        void updateLoadMonitor() override { }
+        bool displayTooSlow() const override { return false; }
+        void resetLoadMonitor() override { }
+        void setDisplayModePanel(const QString &, bool) override { }
+    } host;
     CommDataRenderer renderer { log, clock };
     CommWindows windows { renderer, host };
 
-    Display()
+    Display(bool plain, bool running)
     {
+        host.running = running;
         ProgramSettings::commWindowModeEnabled = { true, true, true, true };
+        ProgramSettings::commWindowPlainText = plain ? 1 : 0;
         windows.resize(1000, 700);
         windows.show();
         windows.updateAfterOptionsChanged();
@@ -94,7 +110,7 @@ void windowsPass(benchmark::State &state)
     const int passBytes = static_cast<int>(state.range(0));
     const double fillShare = state.range(1) / 100.0;
     const Traffic traffic(passBytes, state.range(2) != 0);
-    Display display;
+    Display display(state.range(3) != 0, state.range(4) != 0);
     int16_t direction = 0;
     int ms = 0;
     for (auto _ : state) {
@@ -114,7 +130,7 @@ void renderOnly(benchmark::State &state)
 {
     const int passBytes = static_cast<int>(state.range(0));
     const Traffic traffic(passBytes, state.range(2) != 0);
-    Display display;
+    Display display(state.range(3) != 0, false);
     int16_t direction = 0;
     int ms = 0;
     for (auto _ : state) {
@@ -135,14 +151,19 @@ void renderOnly(benchmark::State &state)
 }
 
 // Pass sizes: 4 KB, 16 KB (5 ms at 3 MB/s) and 45 KB (15 ms at 3 MB/s); fill 0 % and 90 %;
-// binary (0) and text (1) traffic.
+// binary (0) and text (1) traffic; formatted (0) and plain (1) output; all four windows (0) or,
+// as while communication runs, only the selected one (1).
 BENCHMARK(windowsPass)
-    ->ArgNames({ "pass_bytes", "fill_pct", "text" })
-    ->ArgsProduct({ { 4096, 16384, 46080 }, { 0, 90 }, { 0, 1 } })
+    ->ArgNames({ "pass_bytes", "fill_pct", "text", "plain", "running" })
+    ->ArgsProduct({ { 4096, 16384, 46080 }, { 0, 90 }, { 0, 1 }, { 0, 1 }, { 0 } })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(windowsPass)
+    ->ArgNames({ "pass_bytes", "fill_pct", "text", "plain", "running" })
+    ->ArgsProduct({ { 46080 }, { 0, 90 }, { 0, 1 }, { 0 }, { 1 } })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(renderOnly)
-    ->ArgNames({ "pass_bytes", "fill_pct", "text" })
-    ->ArgsProduct({ { 46080 }, { 0 }, { 0, 1 } })
+    ->ArgNames({ "pass_bytes", "fill_pct", "text", "plain", "running" })
+    ->ArgsProduct({ { 46080 }, { 0 }, { 0, 1 }, { 0 }, { 0 } })
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "platform/ProgramSettings.h"
 #include "sequence/MainWindowServices.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -74,19 +73,20 @@ QWidget *CommWindows::makeOverlay(
 {
     auto *overlay = new QWidget(m_pages);
     overlay->setObjectName(name);
-    auto *description = new QLabel(text, overlay);
-    description->setWordWrap(true);
-    auto *linkLabel = new QLabel(overlay);
-    linkLabel->setObjectName(linkName);
     const char *target = link == QLatin1String("Stop Logging") ? linkStopLogging
         : link == QLatin1String("Stop Snapshot Mode")          ? linkStopSnapshot
                                                                : linkModes;
-    linkLabel->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QLatin1String(target), link));
-    connect(linkLabel, &QLabel::linkActivated, this, &CommWindows::overlayLinkActivated);
-    auto *layout = new QHBoxLayout(overlay);
-    layout->addWidget(description, 1);
-    layout->addWidget(linkLabel);
-    layout->setAlignment(Qt::AlignTop);
+    // The link reads on from the text, as one sentence that wraps with the window.
+    auto *label = new QLabel(overlay);
+    label->setObjectName(linkName);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("%1 <a href=\"%2\">%3</a>")
+                       .arg(text.toHtmlEscaped(), QLatin1String(target), link.toHtmlEscaped()));
+    connect(label, &QLabel::linkActivated, this, &CommWindows::overlayLinkActivated);
+    auto *layout = new QVBoxLayout(overlay);
+    layout->addWidget(label);
+    layout->addStretch(1);
     m_pages->addWidget(overlay);
     return overlay;
 }

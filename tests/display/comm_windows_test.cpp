@@ -10,6 +10,7 @@
 #include "tests/display/display_test_support.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -55,6 +56,8 @@ public:
     void setPendingCommand(const QString &command) override { commands.append(command); }
     void keyboardConsoleKeyDown(int16_t &keyCode, int16_t &) override { consoleKeys.push_back(keyCode); }
     void setSequencesDisplayMode(int16_t &representation) override { sequenceMode = representation; }
+    void mnuToolsStopSnapshotMode_Click() override { commands.append(QStringLiteral("stop snapshot")); }
+    void mnuToolsStopLogging_Click() override { commands.append(QStringLiteral("stop logging")); }
 };
 
 // Keeps the program settings the windows read and write as they were.
@@ -285,6 +288,23 @@ TEST_F(CommWindowsTest, tabsShowTheWindowOrTheOverlayInItsPlace)
     EXPECT_TRUE(visible("picHighspeedLogging"));
 }
 
+TEST_F(CommWindowsTest, overlayLinksAskTheMainWindow)
+{
+    auto click = [&](const char *name) {
+        auto *label = windows.findChild<QLabel *>(QString::fromLatin1(name));
+        const QString text = label->text();
+        const auto start = text.indexOf(QLatin1String("href=\"")) + 6;
+        emit label->linkActivated(text.mid(start, text.indexOf(QLatin1Char('"'), start) - start));
+    };
+    click("lblClickStopSnapshot");
+    click("lblClickStopLogging");
+    click("labClickCommModeEnable");
+    EXPECT_EQ(mainWindow.commands,
+        (QStringList {
+            QStringLiteral("stop snapshot"), QStringLiteral("stop logging"), QStringLiteral("Options2") }));
+    EXPECT_EQ(host.stops, 1);
+}
+
 TEST_F(CommWindowsTest, nextTabSkipsDisabledWindowsAndEndsWhenOnlyOneIsOn)
 {
     ProgramSettings::commWindowModeEnabled = { true, false, true, false };
@@ -460,6 +480,10 @@ TEST_F(CommWindowsTest, screenshot)
         selectWindow(i);
         EXPECT_TRUE(windows.grab().save(folder + QStringLiteral("/comm_windows_%1.png").arg(i)));
     }
+    renderer.setSnapshotArmed(true);
+    windows.setCommTabs();
+    EXPECT_TRUE(windows.grab().save(folder + QStringLiteral("/comm_windows_snapshot_overlay.png")));
+    renderer.setSnapshotArmed(false);
 }
 
 } // namespace

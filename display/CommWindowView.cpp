@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <array>
 
 CommWindowView::CommWindowView(int representation, QWidget *parent)
     : QPlainTextEdit(parent)
@@ -82,11 +83,28 @@ void CommWindowView::insertPending(CommWindowBuffer &buffer, const CommWindowFor
     const int32_t start = textLength();
     QTextCursor cursor(document());
     cursor.setPosition(start);
-    int32_t runStart = 0;
-    for (const CommWindowText::Run &run : text.runs) {
-        const QTextCharFormat &format = formats.plainText ? formats.plain : formats.colour[run.colourIndex];
-        cursor.insertText(text.text.mid(runStart, run.end - runStart), format);
-        runStart = run.end;
+    if (formats.plainText) {
+        cursor.insertText(text.text, formats.plain);
+    } else {
+        // One insertion in the colour that covers most text, then the other runs recoloured:
+        // each document operation costs far more than the characters it moves.
+        std::array<int32_t, 3> share {};
+        int32_t runStart = 0;
+        for (const CommWindowText::Run &run : text.runs) {
+            share[run.colourIndex] += run.end - runStart;
+            runStart = run.end;
+        }
+        const int base = int(std::max_element(share.begin(), share.end()) - share.begin());
+        cursor.insertText(text.text, formats.colour[base]);
+        runStart = 0;
+        for (const CommWindowText::Run &run : text.runs) {
+            if (run.colourIndex != base) {
+                cursor.setPosition(start + runStart);
+                cursor.setPosition(start + run.end, QTextCursor::KeepAnchor);
+                cursor.setCharFormat(formats.colour[run.colourIndex]);
+            }
+            runStart = run.end;
+        }
     }
     if (carryMark && text.markPosition >= 0) {
         mark.markStart = start + text.markPosition;

@@ -35,8 +35,8 @@ public:
     CommWindowBuffer();
 
     int32_t length() const { return m_length; }
-    const char *text() const { return m_text.data(); }
-    const char *colours() const { return m_colours.data(); }
+    const char *text() const { return m_text.data() + m_start; }
+    const char *colours() const { return m_colours.data() + m_start; }
     SnapshotWindowState &snapshot() { return m_snapshot; }
     const SnapshotWindowState &snapshot() const { return m_snapshot; }
 
@@ -47,13 +47,18 @@ public:
         bool markSelection, int colourIndex, std::string_view text, bool withColours, int32_t capacity);
     // Drops the oldest text until room characters are free, plus the margin; with room up to
     // the margin everything pending goes.
-    void trim(int32_t room, bool withColours);
+    void trim(int32_t room);
     // Drops all pending text (the mark and count stay).
-    void clear() { m_length = 0; }
+    void clear() { m_length = m_start = 0; }
 
 private:
+    // The storage holds twice the capacity: dropping old text moves only the start, and the
+    // pending text is moved to the front only once the end of the storage is reached.
+    void makeRoom(int32_t n, bool withColours);
+
     std::vector<char> m_text;
     std::vector<char> m_colours;
+    int32_t m_start = 0;
     int32_t m_length = 0;
     SnapshotWindowState m_snapshot;
 };

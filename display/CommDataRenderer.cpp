@@ -76,7 +76,7 @@ void CommDataRenderer::printAndLogIntCommData(
     int16_t direction, bool markSelection, std::span<const SequenceElement> data, int32_t first, int32_t last)
 {
     try {
-        renderBytes(direction, markSelection, data, first, last);
+        renderBytes(direction == 0 ? 0 : 1, markSelection, data, first, last);
     } catch (const InternalErrorException &) {
         throw;
     } catch (const std::exception &) {

@@ -3,9 +3,9 @@
 class ClSequence;
 class QString;
 
-// What the communication windows need of the engine and of the main window's status bar. The
-// engine's module state implements it; until it is installed the windows see a stopped
-// communication without keyboard console and a display that keeps up. GUI thread only.
+// What the communication windows need of the engine and of the main window's status bar; the
+// main window implements it over the engine's module state, tests with a recording fake. GUI
+// thread only.
 class CommWindowsHost
 {
 public:
@@ -28,18 +28,4 @@ public:
     // The display-mode panel of the status bar: the overload warning as its tool tip, or its
     // normal tip with the warning off.
     virtual void setDisplayModePanel(const QString &toolTip, bool warning) = 0;
-};
-
-class NullCommWindowsHost final : public CommWindowsHost
-{
-public:
-    bool commStopped() const override { return true; }
-    bool keyboardConsoleOn() const override { return false; }
-    void enqueueSendSequence(const ClSequence &) override { }
-    void stopCommunication() override { }
-    void markCycleStart() override { }
-    void updateLoadMonitor() override { }
-    bool displayTooSlow() const override { return false; }
-    void resetLoadMonitor() override { }
-    void setDisplayModePanel(const QString &, bool) override { }
 };

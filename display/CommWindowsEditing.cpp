@@ -22,6 +22,20 @@ QString selectedText(const QPlainTextEdit &view)
     return QTextDocumentFragment(view.textCursor()).toPlainText();
 }
 
+bool changesTextByMouse(const QEvent &event)
+{
+    switch (event.type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    case QEvent::MouseButtonRelease:
+        return static_cast<const QMouseEvent &>(event).button() == Qt::MiddleButton;
+    default:
+        return false;
+    }
+}
+
 // Window text as the sequence parser reads it: line breaks are the CR LF they stand for.
 QString withCrLf(QString text)
 {
@@ -176,6 +190,9 @@ bool CommWindows::eventFilter(QObject *watched, QEvent *event)
         if (watched == view->viewport() && event->type() == QEvent::MouseButtonPress
             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             MainWindowServices::current().showSequenceDoc(-1, -1);
+        // While communication runs the window takes no text by dragging or the middle button.
+        if (watched == view->viewport() && !m_host.commStopped() && changesTextByMouse(*event))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -10,8 +10,10 @@
 #include "tests/display/display_test_support.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBlock>
@@ -411,10 +413,26 @@ TEST_F(CommWindowsTest, keysOfTheWindow)
     // The Ctrl key itself (17) reaches the console as well.
     EXPECT_EQ(mainWindow.consoleKeys, (std::vector<int16_t> { 'X', 0, 17, 0, 17, 'N' }));
 
+    // Nor does text dropped on it.
+    auto drop = [&] {
+        QMimeData mime;
+        mime.setText(QStringLiteral("zz"));
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &move);
+        QDropEvent event(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    drop();
+    EXPECT_EQ(shown(1), QStringLiteral("41 42 "));
+
     // Stopped: typing writes a note.
     host.stopped = true;
     QTest::keyClick(view, Qt::Key_X);
     EXPECT_EQ(shown(1), QStringLiteral("41 42 x"));
+    drop();
+    EXPECT_TRUE(shown(1).contains(QStringLiteral("zz")));
 }
 
 TEST_F(CommWindowsTest, popupMenuFollowsSelectionAndState)

@@ -20,14 +20,18 @@ namespace {
 
 constexpr int recordBytes = 256;
 
-// Two directions of traffic in records, each with its own time stamp: binary frames (the worst
-// case for the ASCII window, with control-character names) or text lines.
+// Traffic in records, each with its own time stamp: 0 binary frames in both directions (the
+// worst case for the ASCII window, with control-character names), 1 text lines in both
+// directions, 2 a binary stream in one direction (one endless line in HEX, Decimal, Binary).
 struct Traffic
 {
     std::vector<std::vector<SequenceElement>> records;
+    bool oneDirection;
 
-    Traffic(int bytes, bool text)
+    Traffic(int bytes, int kind)
+        : oneDirection(kind == 2)
     {
+        const bool text = kind == 1;
         std::mt19937 random(42u);
         std::uniform_int_distribution<int> value(text ? 32 : 0, text ? 126 : 255);
         for (int done = 0; done < bytes; done += recordBytes) {
@@ -64,11 +68,12 @@ struct Display
     CommDataRenderer renderer { log, clock };
     CommWindows windows { renderer, host };
 
-    Display(bool plain, bool running)
+    Display(bool plain, bool running, int shownWindow)
     {
         host.running = running;
         ProgramSettings::commWindowModeEnabled = { true, true, true, true };
         ProgramSettings::commWindowPlainText = plain ? 1 : 0;
+        ProgramSettings::commTabIndex = shownWindow;
         windows.resize(1000, 700);
         windows.show();
         windows.updateAfterOptionsChanged();
@@ -80,7 +85,7 @@ struct Display
     {
         const QDateTime now = QDateTime::currentDateTime();
         for (const auto &record : traffic.records) {
-            direction ^= 1;
+            direction = traffic.oneDirection ? 1 : direction ^ 1;
             ms = (ms + 1) % 1000;
             renderer.printHeader(direction, false, now, static_cast<int16_t>(ms));
             renderer.printAndLogIntCommData(direction, false, record, 0, recordBytes - 1);
@@ -109,8 +114,8 @@ void windowsPass(benchmark::State &state)
 {
     const int passBytes = static_cast<int>(state.range(0));
     const double fillShare = state.range(1) / 100.0;
-    const Traffic traffic(passBytes, state.range(2) != 0);
-    Display display(state.range(3) != 0, state.range(4) != 0);
+    const Traffic traffic(passBytes, static_cast<int>(state.range(2)));
+    Display display(state.range(3) != 0, state.range(4) != 0, static_cast<int>(state.range(5)));
     int16_t direction = 0;
     int ms = 0;
     for (auto _ : state) {
@@ -129,14 +134,14 @@ void windowsPass(benchmark::State &state)
 void renderOnly(benchmark::State &state)
 {
     const int passBytes = static_cast<int>(state.range(0));
-    const Traffic traffic(passBytes, state.range(2) != 0);
-    Display display(state.range(3) != 0, false);
+    const Traffic traffic(passBytes, static_cast<int>(state.range(1)));
+    Display display(false, false, 0);
     int16_t direction = 0;
     int ms = 0;
     for (auto _ : state) {
         const QDateTime now = QDateTime::currentDateTime();
         for (const auto &record : traffic.records) {
-            direction ^= 1;
+            direction = traffic.oneDirection ? 1 : direction ^ 1;
             ms = (ms + 1) % 1000;
             display.renderer.printHeader(direction, false, now, static_cast<int16_t>(ms));
             display.renderer.printAndLogIntCommData(direction, false, record, 0, recordBytes - 1);
@@ -150,20 +155,20 @@ void renderOnly(benchmark::State &state)
         passBytes / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Pass sizes: 4 KB, 16 KB (5 ms at 3 MB/s) and 45 KB (15 ms at 3 MB/s); fill 0 % and 90 %;
-// binary (0) and text (1) traffic; formatted (0) and plain (1) output; all four windows (0) or,
-// as while communication runs, only the selected one (1).
+// Pass sizes: 4 KB and 45 KB (15 ms at 3 MB/s); fill 0 % and 90 %; the three kinds of traffic;
+// formatted (0) and plain (1) output; all four windows copied (0) or, as while communication
+// runs, only the shown one (1); the shown window ASCII (0) or Binary (3).
 BENCHMARK(windowsPass)
-    ->ArgNames({ "pass_bytes", "fill_pct", "text", "plain", "running" })
-    ->ArgsProduct({ { 4096, 16384, 46080 }, { 0, 90 }, { 0, 1 }, { 0, 1 }, { 0 } })
+    ->ArgNames({ "pass_bytes", "fill_pct", "traffic", "plain", "running", "shown" })
+    ->ArgsProduct({ { 4096, 46080 }, { 0, 90 }, { 0, 1, 2 }, { 0, 1 }, { 0 }, { 0, 3 } })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(windowsPass)
-    ->ArgNames({ "pass_bytes", "fill_pct", "text", "plain", "running" })
-    ->ArgsProduct({ { 46080 }, { 0, 90 }, { 0, 1 }, { 0 }, { 1 } })
+    ->ArgNames({ "pass_bytes", "fill_pct", "traffic", "plain", "running", "shown" })
+    ->ArgsProduct({ { 46080 }, { 0, 90 }, { 0, 1, 2 }, { 0 }, { 1 }, { 0, 3 } })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(renderOnly)
-    ->ArgNames({ "pass_bytes", "fill_pct", "text", "plain", "running" })
-    ->ArgsProduct({ { 46080 }, { 0 }, { 0, 1 }, { 0 }, { 0 } })
+    ->ArgNames({ "pass_bytes", "traffic" })
+    ->ArgsProduct({ { 46080 }, { 0, 1, 2 } })
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

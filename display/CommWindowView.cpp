@@ -5,6 +5,7 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <algorithm>
 #include <array>
 
@@ -21,6 +22,32 @@ CommWindowView::CommWindowView(int representation, QWidget *parent)
 int32_t CommWindowView::textLength() const
 {
     return document()->characterCount() - 1;
+}
+
+QString CommWindowView::windowText() const
+{
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    return plainText(all);
+}
+
+QString CommWindowView::plainText(const QTextCursor &selection) const
+{
+    const QString text = QTextDocumentFragment(selection).toPlainText();
+    // The fragment has one line break per block boundary it spans, in order.
+    QString out;
+    out.reserve(text.size());
+    QTextBlock next = document()->findBlock(selection.selectionStart()).next();
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            const bool soft = next.isValid() && next.userState() == continuedLine;
+            next = next.next();
+            if (soft)
+                continue;
+        }
+        out.append(c);
+    }
+    return out;
 }
 
 bool CommWindowView::flushPending(
@@ -77,9 +104,13 @@ void CommWindowView::insertPending(CommWindowBuffer &buffer, const CommWindowFor
 {
     SnapshotWindowState &mark = buffer.snapshot();
     const bool carryMark = mark.hasMark() && !mark.inWindow;
-    const CommWindowText text
-        = CommWindowText::convert(buffer.text(), formats.plainText ? nullptr : buffer.colours(),
-            buffer.length(), !formats.plainText, carryMark ? mark.markStart : -1);
+    CommWindowText::Options options;
+    options.formFeedBreaks = !formats.plainText;
+    options.mark = carryMark ? mark.markStart : -1;
+    options.lineLength = document()->lastBlock().length() - 1;
+    options.breakAtBlank = m_representation != 0;
+    const CommWindowText text = CommWindowText::convert(
+        buffer.text(), formats.plainText ? nullptr : buffer.colours(), buffer.length(), options);
     const int32_t start = textLength();
     QTextCursor cursor(document());
     cursor.setPosition(start);
@@ -106,6 +137,8 @@ void CommWindowView::insertPending(CommWindowBuffer &buffer, const CommWindowFor
             runStart = run.end;
         }
     }
+    for (const int32_t softBreak : text.softBreaks)
+        document()->findBlock(start + softBreak + 1).setUserState(continuedLine);
     if (carryMark && text.markPosition >= 0) {
         mark.markStart = start + text.markPosition;
         mark.inWindow = true;

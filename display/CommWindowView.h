@@ -33,6 +33,10 @@ public:
     int representation() const { return m_representation; }
     // Characters in the window, one per line break.
     int32_t textLength() const;
+    // The text of a selection as it came: without the breaks that keep long lines short.
+    QString plainText(const QTextCursor &selection) const;
+    // The whole text as it came.
+    QString windowText() const;
 
     // Moves the pending text into the window behind its text, trimming the window first so
     // that it keeps at most the limit; while held back (a snapshot waiting for its trigger)
@@ -50,6 +54,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The user state of a block that continues the line before it after a soft break.
+    static constexpr int continuedLine = 1;
+
     void insertPending(CommWindowBuffer &buffer, const CommWindowFormats &formats);
 
     int m_representation;

@@ -13,13 +13,12 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTextDocumentFragment>
 
 namespace {
 
-QString selectedText(const QPlainTextEdit &view)
+QString selectedText(const CommWindowView &view)
 {
-    return QTextDocumentFragment(view.textCursor()).toPlainText();
+    return view.plainText(view.textCursor());
 }
 
 bool changesTextByMouse(const QEvent &event)

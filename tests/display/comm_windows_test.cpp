@@ -120,7 +120,7 @@ protected:
         windows.setCommTabs();
     }
 
-    QString shown(int representation) const { return windows.rtfWin(representation)->toPlainText(); }
+    QString shown(int representation) const { return windows.rtfWin(representation)->windowText(); }
 
     // The text colour at a window position.
     QColor colourAt(int representation, int position) const
@@ -186,13 +186,12 @@ TEST_F(CommWindowsTest, windowIsTrimmedFromTheFrontInBlocks)
     renderer.printMessage(QString(20000, QLatin1Char('b')), false);
     windows.copyCommWindowBuffers();
     // Room for the new text is 108000: 110000 - 92000 = 18000 characters go, 112000 stay.
-    EXPECT_EQ(view.textLength(), 112000);
-    EXPECT_TRUE(view.toPlainText().endsWith(QString(20000, QLatin1Char('b'))));
+    EXPECT_EQ(view.windowText(), QString(92000, QLatin1Char('a')) + QString(20000, QLatin1Char('b')));
 
     // With more pending than fits, only the new text stays.
     renderer.printMessage(QString(120000, QLatin1Char('c')), false);
     windows.copyCommWindowBuffers();
-    EXPECT_EQ(view.toPlainText(), QString(120000, QLatin1Char('c')));
+    EXPECT_EQ(view.windowText(), QString(120000, QLatin1Char('c')));
 }
 
 TEST_F(CommWindowsTest, whileRunningOnlyTheSelectedWindowFollows)
@@ -351,6 +350,37 @@ TEST_F(CommWindowsTest, copyPutsTheSelectionOnTheClipboardAsASequence)
     windows.commWindowCopy();
     EXPECT_EQ(clipboard.text(ClipboardFormat::plainText), QStringLiteral("kept"));
     EXPECT_FALSE(windows.commWindowGetSelectedSequence(found));
+}
+
+// A line without end is broken every so often in the window, so that adding to it does not lay
+// out all of it again; text taken from the window comes without these breaks.
+TEST_F(CommWindowsTest, endlessLineIsShownInPiecesAndCopiedWhole)
+{
+    selectWindow(1);
+    renderer.setSettings([] {
+        DisplaySettings s = currentDisplaySettings();
+        s.stampTime = s.stampNewLine = false;
+        return s;
+    }());
+    for (int pass = 0; pass < 4; ++pass) {
+        print(renderer, 1, bytesOf(std::string(500, 'A')));
+        renderer.flushLineBuffers(false);
+        windows.copyCommWindowBuffers();
+    }
+    CommWindowView &view = *windows.rtfWin(1);
+    EXPECT_GE(view.document()->blockCount(), 6);
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.length(), 1030);
+
+    view.selectAll();
+    windows.commWindowCopy();
+    QString expected;
+    for (int i = 0; i < 2000; ++i)
+        expected += QStringLiteral("41 ");
+    EXPECT_EQ(clipboard.text(ClipboardFormat::plainText), expected);
+    EXPECT_EQ(
+        modSequenceManagement::clipboardSequence.size(), std::min(2000, ProgramSettings::maximumSequenceLen))
+        << "at most the longest sequence";
 }
 
 TEST_F(CommWindowsTest, copyOfAnAsciiLineBreakGivesItsBytes)

@@ -7,8 +7,11 @@ namespace {
 
 CommWindowText convert(const std::string &bytes, const std::string &colours, bool formatted, int32_t mark)
 {
+    CommWindowText::Options options;
+    options.formFeedBreaks = formatted;
+    options.mark = mark;
     return CommWindowText::convert(bytes.data(), colours.empty() ? nullptr : colours.data(),
-        static_cast<int32_t>(bytes.size()), formatted, mark);
+        static_cast<int32_t>(bytes.size()), options);
 }
 
 TEST(WindowText, lineBreaksCountOnceAndTheMarkFollows)
@@ -50,6 +53,31 @@ TEST(WindowText, codePageFormFeedAndRuns)
     EXPECT_EQ(formatted.runs[1].colourIndex, 1);
     EXPECT_EQ(formatted.runs[2].end, 6);
     EXPECT_EQ(formatted.runs[2].colourIndex, 2);
+}
+
+TEST(WindowText, longLinesAreBrokenSoftly)
+{
+    const int32_t max = CommWindowText::maxLineLength;
+    CommWindowText::Options ascii;
+    ascii.lineLength = max - 3;
+    ascii.mark = 4;
+    const std::string bytes = "abcdef\r\n" + std::string(max + 5, 'x');
+    const CommWindowText out = CommWindowText::convert(bytes.data(), nullptr, int32_t(bytes.size()), ascii);
+    // The window's line had room for three more: a soft break after "abc", none before the CR LF,
+    // one after the next full line.
+    EXPECT_EQ(out.text.left(9), QStringLiteral("abc\ndef\nx"));
+    EXPECT_EQ(out.softBreaks, (std::vector<int32_t> { 3, 8 + max }));
+    EXPECT_EQ(out.markPosition, 5) << "the mark moves behind the soft break";
+
+    CommWindowText::Options hex;
+    hex.breakAtBlank = true;
+    std::string digits;
+    while (int32_t(digits.size()) < max + 10)
+        digits += "41 ";
+    const CommWindowText numbers
+        = CommWindowText::convert(digits.data(), nullptr, int32_t(digits.size()), hex);
+    ASSERT_EQ(numbers.softBreaks.size(), 1u);
+    EXPECT_EQ(numbers.text.at(numbers.softBreaks[0] - 1), QLatin1Char(' ')) << "between two numbers";
 }
 
 } // namespace

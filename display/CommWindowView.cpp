@@ -33,19 +33,21 @@ QString CommWindowView::windowText() const
 
 QString CommWindowView::plainText(const QTextCursor &selection) const
 {
-    const QString text = QTextDocumentFragment(selection).toPlainText();
-    // The fragment has one line break per block boundary it spans, in order.
+    // Raw text keeps every character as it is (a plain-text copy would turn the code page's
+    // no-break space into a blank) and has one paragraph separator per block boundary it spans.
+    const QString text = QTextDocumentFragment(selection).toRawText();
     QString out;
     out.reserve(text.size());
     QTextBlock next = document()->findBlock(selection.selectionStart()).next();
     for (const QChar c : text) {
-        if (c == QLatin1Char('\n')) {
+        if (c == QChar::ParagraphSeparator) {
             const bool soft = next.isValid() && next.userState() == continuedLine;
             next = next.next();
-            if (soft)
-                continue;
+            if (!soft)
+                out.append(QLatin1Char('\n'));
+        } else {
+            out.append(c);
         }
-        out.append(c);
     }
     return out;
 }

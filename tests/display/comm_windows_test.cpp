@@ -383,16 +383,16 @@ TEST_F(CommWindowsTest, endlessLineIsShownInPiecesAndCopiedWhole)
         << "at most the longest sequence";
 }
 
-TEST_F(CommWindowsTest, copyOfAnAsciiLineBreakGivesItsBytes)
+TEST_F(CommWindowsTest, copyOfAnAsciiLineGivesItsBytes)
 {
     selectWindow(0);
-    print(renderer, 1, bytesOf("A\r\nB"));
+    print(renderer, 1, bytesOf("A\xa0\r\nB"));
     renderer.flushLineBuffers(false);
     windows.copyCommWindowBuffers();
     windows.rtfWin(0)->selectAll();
     windows.commWindowCopy();
     EXPECT_EQ(tess::test::elementsOf(modSequenceManagement::clipboardSequence),
-        (tess::test::Elements { 'A', 13, 10, 'B' }));
+        (tess::test::Elements { 'A', 0xA0, 13, 10, 'B' }));
 }
 
 TEST_F(CommWindowsTest, pasteWhileRunningSendsOnlyWithTheKeyboardConsole)

@@ -95,18 +95,24 @@ struct Display
         windows.repaint(); // the next pass's event processing paints the shown window
     }
 
-    // Empties the windows, then fills each to a share of its limit with lines of earlier
-    // traffic, taken in the way traffic is, so the windows stand as after a long run.
+    // Empties the windows, then fills each to a share of its limit with lines as earlier
+    // traffic leaves them (text lines in ASCII, long lines of numbers in the others), taken in
+    // the way traffic is, so the windows stand as after a long run.
     void fill(double share)
     {
         windows.emptyWindowControls();
-        const QString line = QString(78, QLatin1Char('7')) + QStringLiteral("\r\n");
-        const int lines = static_cast<int>(share * CommWindowView::textLimit / (line.size() - 1));
-        if (lines > 0) {
-            renderer.printMessage(line.repeated(lines), false);
-            windows.copyCommWindowBuffers();
-            windows.repaint();
+        const int32_t length = static_cast<int32_t>(share * CommWindowView::textLimit);
+        if (length == 0)
+            return;
+        for (int i = 0; i < 4; ++i) {
+            const std::string line = i == 0 ? std::string(78, 'x') + "\r\n" : std::string(1022, '7') + "\r\n";
+            std::string text;
+            while (static_cast<int32_t>(text.size()) < length)
+                text += line;
+            renderer.outputText(i, false, 2, std::string_view(text).substr(0, length));
         }
+        windows.copyCommWindowBuffers();
+        windows.repaint();
     }
 };
 

@@ -54,14 +54,6 @@ public:
     // break is still pending after a sent sequence, and communication start resets it.
     virtual ClLineBreakDetector &lineBreakDetector() = 0;
 
-    // Snapshot mode: armed by the main window's command while communication runs (cleared by
-    // every stop), triggered by a matching receive sequence (cleared by every start).
-    virtual bool snapshotArmed() const = 0;
-    virtual void setSnapshotArmed(bool armed) = 0;
-    virtual bool snapshotTriggered() const = 0;
-    virtual void clearSnapshotTrigger() = 0;
-    // Forgets the selection marks and character counts of the four windows (arming).
-    virtual void resetSnapshotWindows() = 0;
     // A triggered snapshot has filled a window: the engine stops communication at the end of
     // its current call, which clears the armed flag and with it this request.
     virtual bool snapshotFull() const = 0;

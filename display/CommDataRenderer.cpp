@@ -1,5 +1,6 @@
 #include "display/CommDataRenderer.h"
 
+#include "comm/MdCommunication.h"
 #include "display/CommLogSink.h"
 #include "display/DisplayClock.h"
 #include "platform/AnsiCodePage.h"
@@ -66,7 +67,8 @@ void CommDataRenderer::outputText(
         if (windowsFilled())
             m_windows[representation].append(
                 markSelection, colourIndex, text, !m_settings.plainText, windowCapacity());
-        if (m_snapshotArmed && m_snapshotTriggered)
+        const MdCommunication &engine = MdCommunication::current();
+        if (engine.snapshotArmed && engine.snapshotTriggered)
             m_windows[representation].snapshot().charsSinceTrigger += static_cast<int32_t>(text.size());
     }
     m_log.writeLogData(representation, colourIndex, QByteArrayView(text.data(), qsizetype(text.size())));
@@ -258,11 +260,23 @@ void CommDataRenderer::printMessage(const QString &text, bool pad)
         outputText(representation, false, 0, view(bytes));
 }
 
+bool CommDataRenderer::snapshotArmed() const
+{
+    return MdCommunication::current().snapshotArmed;
+}
+
+bool CommDataRenderer::snapshotWaiting() const
+{
+    const MdCommunication &engine = MdCommunication::current();
+    return engine.snapshotArmed && !engine.snapshotTriggered;
+}
+
 void CommDataRenderer::triggerSnapshot()
 {
-    if (m_snapshotTriggered)
+    MdCommunication &engine = MdCommunication::current();
+    if (engine.snapshotTriggered)
         return;
-    m_snapshotTriggered = true;
+    engine.snapshotTriggered = true;
     if (m_controls)
         m_controls->emptyWindowControls();
     MainWindowServices::current().setMainScreenDisplayStatus();
@@ -309,7 +323,8 @@ void CommDataRenderer::resetSnapshotWindows()
 
 bool CommDataRenderer::snapshotFull() const
 {
-    if (!m_snapshotArmed || !m_snapshotTriggered)
+    const MdCommunication &engine = MdCommunication::current();
+    if (!engine.snapshotArmed || !engine.snapshotTriggered)
         return false;
     return std::any_of(m_windows.begin(), m_windows.end(), [](const CommWindowBuffer &window) {
         return window.snapshot().charsSinceTrigger > snapshotCharLimit;

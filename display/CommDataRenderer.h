@@ -47,8 +47,12 @@ public:
     int32_t windowCapacity() const;
     // The windows are filled at all (not while logging with the windows disabled).
     bool windowsFilled() const;
+    // Snapshot mode as the engine keeps it.
+    bool snapshotArmed() const;
     // Window texts are held back: a snapshot is armed and waits for its trigger.
-    bool snapshotWaiting() const { return m_snapshotArmed && !m_snapshotTriggered; }
+    bool snapshotWaiting() const;
+    // Forgets the selection marks and character counts of the four windows (arming).
+    void resetSnapshotWindows();
 
     // One piece of output: to the window buffer of an enabled window (counted after a snapshot
     // trigger) and to the log, whether the window is enabled or not. Empty texts are skipped.
@@ -68,11 +72,7 @@ public:
     void updateActiveRepresentations() override;
     void startHeaders(const QString &channelHeader1, const QString &channelHeader2) override;
     ClLineBreakDetector &lineBreakDetector() override { return m_lineBreakDetector; }
-    bool snapshotArmed() const override { return m_snapshotArmed; }
-    void setSnapshotArmed(bool armed) override { m_snapshotArmed = armed; }
-    bool snapshotTriggered() const override { return m_snapshotTriggered; }
-    void clearSnapshotTrigger() override { m_snapshotTriggered = false; }
-    void resetSnapshotWindows() override;
+    bool commWindowsDisabledByLogging() const override { return !windowsFilled(); }
     bool snapshotFull() const override;
 
 private:
@@ -110,6 +110,4 @@ private:
     int32_t m_lastDataTime = noTime;
 
     std::array<CommWindowBuffer, 4> m_windows;
-    bool m_snapshotArmed = false;
-    bool m_snapshotTriggered = false;
 };

@@ -3,6 +3,7 @@
 #include "comm/CommDisplay.h"
 #include "comm/CommunicationTurns.h"
 #include "comm/EventPump.h"
+#include "sequence/ClLineBreakDetector.h"
 #include "sequence/MainWindowServices.h"
 
 #include <QString>
@@ -94,7 +95,8 @@ class LoggingDisplay final : public CommDisplay
 public:
     bool windowsDisabled = false;
 
-    void printAndLogIntCommData(int16_t, bool, const SequenceElement *, int32_t, int32_t) override { }
+    void printAndLogIntCommData(int16_t, bool, std::span<const SequenceElement>, int32_t, int32_t) override {
+    }
     void printHeader(int16_t, bool, const QDateTime &, int16_t) override { }
     QString formatTimeStamp(const QDateTime &, int16_t) override { return QString(); }
     void printMessage(const QString &, bool) override { }
@@ -104,4 +106,10 @@ public:
     void triggerSnapshot() override { }
     void updateActiveRepresentations() override { }
     bool commWindowsDisabledByLogging() const override { return windowsDisabled; }
+    void startHeaders(const QString &, const QString &) override { }
+    ClLineBreakDetector &lineBreakDetector() override { return m_lineBreakDetector; }
+    bool snapshotFull() const override { return false; }
+
+private:
+    ClLineBreakDetector m_lineBreakDetector;
 };

@@ -1,3 +1,4 @@
+#include "comm/MdCommunication.h"
 #include "display/CommWindows.h"
 #include "display/CommWindowsHost.h"
 #include "platform/ProgramSettings.h"
@@ -91,6 +92,8 @@ class CommWindowsTest : public testing::Test
 {
 protected:
     SettingsGuard guard;
+    MdCommunication engine;
+    ScopedInstall<MdCommunication> installedEngine { engine };
     RecordingMainWindow mainWindow;
     ScopedInstall<MainWindowServices> installedMainWindow { mainWindow };
     FakeClipboard clipboard;
@@ -214,7 +217,7 @@ TEST_F(CommWindowsTest, snapshotMarkSelectsTheTriggeringCharacterAfterLineBreaks
 {
     host.stopped = false;
     selectWindow(0);
-    renderer.setSnapshotArmed(true);
+    engine.snapshotArmed = true;
     renderer.setSettings([] {
         DisplaySettings s = currentDisplaySettings();
         s.stampTime = s.stampNewLine = false;
@@ -248,7 +251,7 @@ TEST_F(CommWindowsTest, snapshotMarkMovesBackWithTheTrimmingAndIsForgottenAfterT
 {
     host.stopped = false;
     selectWindow(1);
-    renderer.setSnapshotArmed(true);
+    engine.snapshotArmed = true;
     renderer.triggerSnapshot();
     print(renderer, 1, bytesOf("\x01\x02"), true);
     renderer.flushLineBuffers(false);
@@ -258,7 +261,7 @@ TEST_F(CommWindowsTest, snapshotMarkMovesBackWithTheTrimmingAndIsForgottenAfterT
     EXPECT_EQ(selectionOf(1), QStringLiteral(" ")) << "the blank after 02, moved back by the trimming";
     EXPECT_TRUE(renderer.windowBuffer(1).snapshot().hasMark());
 
-    renderer.setSnapshotArmed(false);
+    engine.snapshotArmed = false;
     windows.copyCommWindowBuffers();
     EXPECT_FALSE(renderer.windowBuffer(1).snapshot().hasMark()) << "applied once more, then cleared";
 }
@@ -528,10 +531,10 @@ TEST_F(CommWindowsTest, screenshot)
         selectWindow(i);
         EXPECT_TRUE(windows.grab().save(folder + QStringLiteral("/comm_windows_%1.png").arg(i)));
     }
-    renderer.setSnapshotArmed(true);
+    engine.snapshotArmed = true;
     windows.setCommTabs();
     EXPECT_TRUE(windows.grab().save(folder + QStringLiteral("/comm_windows_snapshot_overlay.png")));
-    renderer.setSnapshotArmed(false);
+    engine.snapshotArmed = false;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "comm/MdCommunication.h"
 #include "display/CommDataRenderer.h"
 #include "platform/ScopedInstall.h"
 #include "sequence/MainWindowServices.h"
@@ -12,6 +13,8 @@ namespace {
 class Renderer : public testing::Test
 {
 protected:
+    MdCommunication engine;
+    ScopedInstall<MdCommunication> installedEngine { engine };
     FakeClock clock;
     RecordingLog log;
     CommDataRenderer renderer { log, clock };
@@ -470,7 +473,7 @@ TEST_F(Renderer, snapshotTriggersOnceAndAsksToStopWhenAWindowIsFull)
     CountingControls controls;
     renderer.setWindowControls(&controls);
 
-    renderer.setSnapshotArmed(true);
+    engine.snapshotArmed = true;
     EXPECT_EQ(renderer.windowCapacity(), 64000);
     renderer.triggerSnapshot();
     renderer.triggerSnapshot();
@@ -487,7 +490,7 @@ TEST_F(Renderer, snapshotTriggersOnceAndAsksToStopWhenAWindowIsFull)
     renderer.flushLineBuffers(false);
     EXPECT_TRUE(renderer.snapshotFull());
 
-    renderer.setSnapshotArmed(false); // the stop
+    engine.snapshotArmed = false; // the stop
     EXPECT_FALSE(renderer.snapshotFull());
     renderer.setWindowControls(nullptr);
 }
@@ -495,7 +498,7 @@ TEST_F(Renderer, snapshotTriggersOnceAndAsksToStopWhenAWindowIsFull)
 TEST_F(Renderer, waitingSnapshotKeepsTheNewestHalfOfTheCapacity)
 {
     noStamps();
-    renderer.setSnapshotArmed(true);
+    engine.snapshotArmed = true;
     print(renderer, 1, bytesOf(std::string(30000, 'x')));
     renderer.flushLineBuffers(false);
     const int32_t hex = renderer.windowBuffer(1).length();

@@ -4,6 +4,7 @@
 #include "platform/DialogInternalErrorReporter.h"
 #include "platform/InternalError.h"
 #include "platform/MessageBoxService.h"
+#include "ui/CommWindowsScreenshot.h"
 #include "ui/ProgramWindows.h"
 #include "ui/Screenshots.h"
 
@@ -25,8 +26,10 @@ int main(int argc, char **argv)
     MdMain::install(&mdMain);
     MessageBoxService::setHelpAction(
         [&mdMain](int32_t topic) { mdMain.showHelp(MdMain::helpContext, topic); });
-    if (Screenshots::requested())
+    if (Screenshots::requested()) {
         Screenshots::start();
+        CommWindowsScreenshot::registerSample();
+    }
 
     // The toolkit has taken its own options (-platform and the like) out of argv by now.
     QStringList arguments;

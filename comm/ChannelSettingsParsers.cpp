@@ -1,6 +1,9 @@
 #include "comm/ChannelSettingsParsers.h"
 
 #include "comm/SettingsStringNumbers.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/posix/HidrawPath.h"
+#include "platform/posix/PipeFolder.h"
 #include "sequence/Common_Function.h"
 
 #include <QRegularExpression>
@@ -69,18 +72,19 @@ bool isIpv4Address(const QString &host)
     });
 }
 
+// The name as the library receives it, in the code page, under the library's own rule.
 bool isPipeNameInsideFolder(const QString &name)
 {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QLatin1String("..")) && !name.contains(QChar(0));
+    const QByteArray bytes = AnsiCodePage::encode(name);
+    return PipeFolder::isPlainName(std::string_view(bytes.constData(), bytes.size()));
 }
 
 // hidapi's device paths here ("/dev/hidraw3"), and those of the Windows HID class that
 // projects made elsewhere carry.
 bool isHidDevicePath(const QString &field)
 {
-    static const QRegularExpression hidraw(QStringLiteral("^/dev/hidraw[0-9]+$"));
-    return field.toUpper().startsWith(QLatin1String("\\\\?\\HID#")) || hidraw.match(field).hasMatch();
+    return field.toUpper().startsWith(QLatin1String("\\\\?\\HID#"))
+        || HidrawPath::isDevicePath(field.toStdString());
 }
 
 // Options "flags[,reportid[,reportsize]]": empty numbers read as 0, numbers outside 0..255
@@ -180,7 +184,7 @@ std::optional<PipeSettings> checkPipeSettings(const QString &text)
     const QString keyword = getColonField(text, 0, false);
     const QString name = getColonField(text, 1, true);
     for (int16_t mode = 0; mode < 3; ++mode) {
-        if (keyword == keywords[mode] && !name.isEmpty() && isPipeNameInsideFolder(name))
+        if (keyword == keywords[mode] && isPipeNameInsideFolder(name))
             return PipeSettings { name, mode };
     }
     return std::nullopt;

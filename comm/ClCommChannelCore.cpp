@@ -1,6 +1,6 @@
 #include "comm/ClCommChannelCore.h"
 
-#include "platform/modDLLSupport.h"
+#include "binding/modDLLSupport.h"
 
 void ChannelCore::setLastError(const QString &text, int32_t number)
 {

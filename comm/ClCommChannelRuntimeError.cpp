@@ -1,8 +1,8 @@
 #include "comm/ClCommChannelRuntimeError.h"
 
+#include "binding/modDLLSupport.h"
 #include "comm/SocketErrors.h"
-#include "platform/InternalError.h"
-#include "platform/modDLLSupport.h"
+#include "sequence/InternalError.h"
 
 #include <exception>
 #include <new>

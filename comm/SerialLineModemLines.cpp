@@ -1,6 +1,6 @@
 #include "comm/SerialLineOperations.h"
 
-#include "platform/modDLLSupport.h"
+#include "binding/modDLLSupport.h"
 
 #include <algorithm>
 

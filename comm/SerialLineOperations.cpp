@@ -1,9 +1,9 @@
 #include "comm/SerialLineOperations.h"
 
+#include "binding/modDLLSupport.h"
 #include "comm/ChannelLineParameters.h"
 #include "comm/ClCommChannelRuntimeError.h"
-#include "platform/ProgramSettings.h"
-#include "platform/modDLLSupport.h"
+#include "project/settings/ProgramSettings.h"
 
 #include <set>
 

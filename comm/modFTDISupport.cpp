@@ -2,7 +2,7 @@
 
 #include "comm/FtdiListDevicesBinding.h"
 #include "platform/AnsiCodePage.h"
-#include "platform/ProgramSettings.h"
+#include "project/settings/ProgramSettings.h"
 
 #include <algorithm>
 #include <cstring>

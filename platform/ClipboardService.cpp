@@ -1,70 +1,20 @@
 #include "platform/ClipboardService.h"
 
-#include "platform/AnsiCodePage.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <memory>
+#include <map>
 
 namespace {
 
-const QString rtfMimeType = QStringLiteral("text/rtf");
-const QString plainMimeType = QStringLiteral("text/plain");
-
-const QString &mimeTypeOf(ClipboardFormat format)
-{
-    return format == ClipboardFormat::richText ? rtfMimeType : plainMimeType;
-}
-
-class QtClipboardService final : public ClipboardService
+// Without a desktop session the program's own copies still reach its own pastes.
+class ProcessClipboard final : public ClipboardService
 {
 public:
-    void clear() override
-    {
-        if (QClipboard *clipboard = QGuiApplication::clipboard())
-            clipboard->clear();
-    }
-
-    void setText(const QString &text, ClipboardFormat format) override
-    {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        if (!clipboard)
-            return;
-        auto data = std::make_unique<QMimeData>();
-        if (const QMimeData *present = clipboard->mimeData()) {
-            for (const QString &type : present->formats())
-                data->setData(type, present->data(type));
-        }
-        if (format == ClipboardFormat::richText)
-            data->setData(rtfMimeType, AnsiCodePage::encode(text));
-        else
-            data->setText(text);
-        clipboard->setMimeData(data.release());
-    }
-
-    QString text(ClipboardFormat format) override
-    {
-        const QMimeData *data = presentData();
-        if (!data || !data->hasFormat(mimeTypeOf(format)))
-            return {};
-        if (format == ClipboardFormat::richText)
-            return AnsiCodePage::decode(data->data(rtfMimeType));
-        return data->text();
-    }
-
-    bool hasFormat(ClipboardFormat format) override
-    {
-        const QMimeData *data = presentData();
-        return data && data->hasFormat(mimeTypeOf(format));
-    }
+    void clear() override { contents.clear(); }
+    void setText(const QString &text, ClipboardFormat format) override { contents[format] = text; }
+    QString text(ClipboardFormat format) override { return hasFormat(format) ? contents[format] : QString(); }
+    bool hasFormat(ClipboardFormat format) override { return contents.contains(format); }
 
 private:
-    static const QMimeData *presentData()
-    {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        return clipboard ? clipboard->mimeData() : nullptr;
-    }
+    std::map<ClipboardFormat, QString> contents;
 };
 
 ClipboardService *installedService = nullptr;
@@ -73,8 +23,8 @@ ClipboardService *installedService = nullptr;
 
 ClipboardService &ClipboardService::current()
 {
-    static QtClipboardService qtService;
-    return installedService ? *installedService : qtService;
+    static ProcessClipboard processClipboard;
+    return installedService ? *installedService : processClipboard;
 }
 
 void ClipboardService::install(ClipboardService *service)

@@ -1,13 +1,11 @@
 #include "platform/DesktopService.h"
 
-#include <QDesktopServices>
-
 namespace {
 
-class QtDesktopService final : public DesktopService
+class NoDesktop final : public DesktopService
 {
 public:
-    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl &) override { return false; }
 };
 
 DesktopService *installedService = nullptr;
@@ -16,8 +14,8 @@ DesktopService *installedService = nullptr;
 
 DesktopService &DesktopService::current()
 {
-    static QtDesktopService qtService;
-    return installedService ? *installedService : qtService;
+    static NoDesktop noDesktop;
+    return installedService ? *installedService : noDesktop;
 }
 
 void DesktopService::install(DesktopService *service)

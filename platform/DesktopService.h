@@ -3,8 +3,9 @@
 #include <QUrl>
 
 // Hands a link or a local file to the desktop, which opens it in the user's chosen program
-// (never through a shell). The default implementation is QDesktopServices; tests install a
-// recording fake. GUI thread only.
+// (never through a shell). The program installs the QDesktopServices implementation
+// (platform/widgets/QtServices.h); tests install a recording fake; until one is installed nothing
+// opens. GUI thread only.
 class DesktopService
 {
 public:
@@ -14,6 +15,6 @@ public:
     virtual bool openUrl(const QUrl &url) = 0;
 
     static DesktopService &current();
-    // Non-owning; nullptr restores the default.
+    // Non-owning; nullptr restores the desktop that opens nothing.
     static void install(DesktopService *service);
 };

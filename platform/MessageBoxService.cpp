@@ -1,102 +1,41 @@
 #include "platform/MessageBoxService.h"
 
 #include "platform/HelpViewer.h"
-#include "platform/ProgramInfo.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QShortcut>
-#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
 
-struct ButtonChoice
+std::vector<MsgBoxResult> answersOf(MsgBoxButtons buttons)
 {
-    QMessageBox::StandardButton button;
-    MsgBoxResult result;
-};
-
-std::vector<ButtonChoice> buttonsOf(MsgBoxButtons buttons)
-{
-    using B = QMessageBox;
     using R = MsgBoxResult;
     switch (buttons) {
     case MsgBoxButtons::okOnly:
-        return { { B::Ok, R::ok } };
+        return { R::ok };
     case MsgBoxButtons::okCancel:
-        return { { B::Ok, R::ok }, { B::Cancel, R::cancel } };
+        return { R::ok, R::cancel };
     case MsgBoxButtons::abortRetryIgnore:
-        return { { B::Abort, R::abort }, { B::Retry, R::retry }, { B::Ignore, R::ignore } };
+        return { R::abort, R::retry, R::ignore };
     case MsgBoxButtons::yesNoCancel:
-        return { { B::Yes, R::yes }, { B::No, R::no }, { B::Cancel, R::cancel } };
+        return { R::yes, R::no, R::cancel };
     case MsgBoxButtons::yesNo:
-        return { { B::Yes, R::yes }, { B::No, R::no } };
+        return { R::yes, R::no };
     case MsgBoxButtons::retryCancel:
-        return { { B::Retry, R::retry }, { B::Cancel, R::cancel } };
+        return { R::retry, R::cancel };
     }
-    return { { B::Ok, R::ok } };
+    return { R::ok };
 }
 
-QMessageBox::Icon iconOf(MsgBoxIcon icon)
-{
-    switch (icon) {
-    case MsgBoxIcon::none:
-        return QMessageBox::NoIcon;
-    case MsgBoxIcon::critical:
-        return QMessageBox::Critical;
-    case MsgBoxIcon::question:
-        return QMessageBox::Question;
-    case MsgBoxIcon::exclamation:
-        return QMessageBox::Warning;
-    case MsgBoxIcon::information:
-        return QMessageBox::Information;
-    }
-    return QMessageBox::NoIcon;
-}
-
-class QtMessageBoxService final : public MessageBoxService
+class UnattendedMessageBox final : public MessageBoxService
 {
 public:
     MsgBoxResult show(const MessageBoxRequest &request) override
     {
-        QMessageBox box(iconOf(request.icon),
-            request.title.isEmpty() ? ProgramInfo::executableName() : request.title, request.text,
-            QMessageBox::NoButton, QApplication::activeWindow());
-        const std::vector<ButtonChoice> choices = buttonsOf(request.buttons);
-        for (const ButtonChoice &choice : choices)
-            box.addButton(choice.button);
-        const int lastIndex = static_cast<int>(choices.size()) - 1;
-        box.setDefaultButton(choices[std::clamp(request.defaultButton, 0, lastIndex)].button);
-        QAbstractButton *help = request.helpTopic > 0 ? box.addButton(QMessageBox::Help) : nullptr;
-        if (help != nullptr)
-            new QShortcut(QKeySequence::HelpContents, &box, help, &QAbstractButton::click);
-        // Every button of a QMessageBox closes it; Help shows its topic and opens the box again.
-        box.exec();
-        while (help != nullptr && box.clickedButton() == help) {
-            MessageBoxService::showHelpTopic(request.helpTopic);
-            box.exec();
-        }
-        const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
-        for (const ButtonChoice &choice : choices) {
-            if (choice.button == pressed)
-                return choice.result;
-        }
-        return closedWithoutButton(choices);
-    }
-
-private:
-    // The answer a box closed by its window frame gives: Cancel, else No, else its first button.
-    static MsgBoxResult closedWithoutButton(const std::vector<ButtonChoice> &choices)
-    {
-        for (const MsgBoxResult wayOut : { MsgBoxResult::cancel, MsgBoxResult::no }) {
-            for (const ButtonChoice &choice : choices) {
-                if (choice.result == wayOut)
-                    return wayOut;
-            }
-        }
-        return choices.front().result;
+        const QByteArray text = request.text.toLocal8Bit();
+        std::fprintf(stderr, "%s\n", text.constData());
+        std::fflush(stderr);
+        return defaultAnswerOf(request);
     }
 };
 
@@ -104,6 +43,13 @@ MessageBoxService *installedService = nullptr;
 std::function<void(int32_t)> helpAction;
 
 } // namespace
+
+MsgBoxResult defaultAnswerOf(const MessageBoxRequest &request)
+{
+    const std::vector<MsgBoxResult> answers = answersOf(request.buttons);
+    const auto index = static_cast<std::size_t>(request.defaultButton);
+    return index < answers.size() ? answers[index] : answers.front();
+}
 
 void MessageBoxService::setHelpAction(std::function<void(int32_t topic)> action)
 {
@@ -120,8 +66,8 @@ void MessageBoxService::showHelpTopic(int32_t topic)
 
 MessageBoxService &MessageBoxService::current()
 {
-    static QtMessageBoxService qtService;
-    return installedService ? *installedService : qtService;
+    static UnattendedMessageBox unattended;
+    return installedService ? *installedService : unattended;
 }
 
 void MessageBoxService::install(MessageBoxService *service)

@@ -22,8 +22,10 @@ struct MessageBoxRequest
     int32_t helpTopic = 0;
 };
 
-// Modal message boxes. The default implementation shows a QMessageBox owned by the active
-// window; tests install a scripted fake. GUI thread only.
+// Modal message boxes. The program installs the QMessageBox implementation
+// (platform/widgets/QtServices.h) at start-up; tests install a scripted fake. Until one is
+// installed, nobody is there to ask: the text goes to the standard error stream and the default
+// button answers, so code running without a user never blocks. GUI thread only.
 class MessageBoxService
 {
 public:
@@ -38,6 +40,10 @@ public:
     static void showHelpTopic(int32_t topic);
 
     static MessageBoxService &current();
-    // Non-owning; nullptr restores the default.
+    // Non-owning; nullptr restores the answer without a user.
     static void install(MessageBoxService *service);
 };
+
+// The answer of the request's default button (the first button for a default out of range), as
+// a user pressing Enter gives it.
+MsgBoxResult defaultAnswerOf(const MessageBoxRequest &request);

@@ -1,14 +1,21 @@
 #pragma once
 
-// Installs an implementation of a replaceable service (any class with static install(T *))
-// for the lifetime of this object and restores the default afterwards; tests use it to put a
-// scripted fake in place.
+// Installs an implementation of a replaceable service (any class with static current() and
+// install(T *)) for the lifetime of this object and then puts back the one that was in use
+// before; tests use it to put a scripted fake in place.
 template <class Service> class ScopedInstall
 {
 public:
-    explicit ScopedInstall(Service &implementation) { Service::install(&implementation); }
-    ~ScopedInstall() { Service::install(nullptr); }
+    explicit ScopedInstall(Service &implementation)
+        : m_previous(&Service::current())
+    {
+        Service::install(&implementation);
+    }
+    ~ScopedInstall() { Service::install(m_previous); }
 
     ScopedInstall(const ScopedInstall &) = delete;
     ScopedInstall &operator=(const ScopedInstall &) = delete;
+
+private:
+    Service *m_previous;
 };

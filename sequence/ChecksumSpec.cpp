@@ -1,7 +1,7 @@
 #include "sequence/ChecksumSpec.h"
 
-#include "platform/BlankTrim.h"
-#include "platform/LeadingNumber.h"
+#include "sequence/BlankTrim.h"
+#include "sequence/LeadingNumber.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "sequence/ChecksumSpecCrc.h"
 
-#include "platform/BlankTrim.h"
+#include "sequence/BlankTrim.h"
 #include "sequence/ChecksumSpec.h"
 
 #include <QStringList>

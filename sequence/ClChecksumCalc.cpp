@@ -1,6 +1,6 @@
 #include "sequence/ClChecksumCalc.h"
 
-#include "platform/BlankTrim.h"
+#include "sequence/BlankTrim.h"
 #include "sequence/ChecksumSpec.h"
 #include "sequence/ClChecksumCalcError.h"
 

@@ -1,7 +1,7 @@
 #include "sequence/ClChecksumCalc.h"
 
-#include "platform/BlankTrim.h"
-#include "platform/modDLLSupport.h"
+#include "binding/modDLLSupport.h"
+#include "sequence/BlankTrim.h"
 #include "sequence/ChecksumSpec.h"
 #include "sequence/ChecksumSpecCrc.h"
 #include "sequence/ClChecksumCalcError.h"

@@ -2,14 +2,14 @@
 
 // The general utilities of the program: one namespace, Common_Function, spread over the headers
 // included here. The text codec routines of sequences have their own header.
-#include "platform/BlankTrim.h"
-#include "platform/ClipboardFunctions.h"
-#include "platform/InternalError.h"
-#include "platform/KeyFilter.h"
-#include "platform/OsVersion.h"
-#include "platform/PathHelpers.h"
-#include "platform/ShellFunctions.h"
-#include "platform/Waits.h"
+#include "sequence/BlankTrim.h"
+#include "sequence/ClipboardFunctions.h"
+#include "sequence/InternalError.h"
+#include "sequence/KeyFilter.h"
+#include "sequence/OsVersion.h"
+#include "sequence/PathHelpers.h"
+#include "sequence/ShellFunctions.h"
+#include "sequence/Waits.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "sequence/SequenceClipboard.h"
 
-#include "platform/ClipboardFunctions.h"
-#include "platform/ProgramSettings.h"
+#include "project/settings/ProgramSettings.h"
+#include "sequence/ClipboardFunctions.h"
 #include "sequence/Common_Function.h"
 #include "sequence/SequenceCodec.h"
 #include "sequence/modSequenceManagement.h"

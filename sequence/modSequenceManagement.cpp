@@ -1,7 +1,7 @@
 #include "sequence/modSequenceManagement.h"
 
 #include "platform/MessageBoxService.h"
-#include "platform/ProgramSettings.h"
+#include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagementSides.h"
 
 namespace modSequenceManagement {

@@ -2,7 +2,7 @@
 
 #include "sequence/modSequenceManagement.h"
 
-#include "platform/InternalError.h"
+#include "sequence/InternalError.h"
 
 #include <QString>
 

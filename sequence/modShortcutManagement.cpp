@@ -1,6 +1,6 @@
 #include "sequence/modShortcutManagement.h"
 
-#include "platform/LeadingNumber.h"
+#include "sequence/LeadingNumber.h"
 #include "sequence/SequenceCodec.h"
 
 #include <QStringList>

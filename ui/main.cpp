@@ -1,8 +1,9 @@
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "comm/QtEventPump.h"
-#include "platform/DialogInternalErrorReporter.h"
-#include "platform/InternalError.h"
+#include "platform/widgets/DialogInternalErrorReporter.h"
+#include "platform/widgets/QtServices.h"
+#include "sequence/InternalError.h"
 #include "platform/MessageBoxService.h"
 #include "ui/CommWindowsScreenshot.h"
 #include "ui/ProgramWindows.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     // The program's own main loop decides when it ends, never the last closed window.
     QApplication::setQuitOnLastWindowClosed(false);
+    QtServices::installAll();
     DialogInternalErrorReporter internalErrorDialog;
     InternalErrorReporter::install(&internalErrorDialog);
 

@@ -1,6 +1,6 @@
 #include "corvalib/corvalib.h"
-#include "corvalib/export_guard.h"
-#include "corvalib/hires_clock.h"
+#include "corvalib/frame/export_guard.h"
+#include "corvalib/frame/hires_clock.h"
 
 // Any thread. Re-bases the clock on the current system time; mode 0 counter, 1 external steered,
 // other external free-running. 0 when a time base is set up, 1 when there is no counter.

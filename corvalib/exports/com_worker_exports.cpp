@@ -1,10 +1,10 @@
-#include "corvalib/com_worker.h"
-#include "corvalib/com_worker_events.h"
 #include "corvalib/corvalib.h"
-#include "corvalib/export_guard.h"
-#include "corvalib/library_state.h"
-#include "corvalib/port_link.h"
-#include "corvalib/serial_errors.h"
+#include "corvalib/frame/export_guard.h"
+#include "corvalib/frame/library_state.h"
+#include "corvalib/frame/port_link.h"
+#include "corvalib/serial/com_worker.h"
+#include "corvalib/serial/com_worker_events.h"
+#include "corvalib/serial/serial_errors.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "corvalib/corvalib.h"
-#include "corvalib/crc.h"
+#include "corvalib/frame/crc.h"
 
 // Any thread. The CRC of the given order (1 to 32, clamped) over the low bytes of data[first] to
 // data[last]; refIn and refOut reflect when above 0.

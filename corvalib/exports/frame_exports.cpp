@@ -1,6 +1,6 @@
 #include "corvalib/corvalib.h"
-#include "corvalib/export_guard.h"
-#include "corvalib/library_state.h"
+#include "corvalib/frame/export_guard.h"
+#include "corvalib/frame/library_state.h"
 
 // The library's entry point: the load step builds the tables, the unload step stops the COM
 // workers, closes the ports and releases what the library holds.

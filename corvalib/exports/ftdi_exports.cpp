@@ -1,6 +1,6 @@
 #include "corvalib/corvalib.h"
-#include "corvalib/export_guard.h"
-#include "corvalib/ftdi_monitor.h"
+#include "corvalib/frame/export_guard.h"
+#include "corvalib/ftdi/ftdi_monitor.h"
 
 // Caller's thread. Starts an FTDI monitoring tap: opens D2XX device deviceIndex, configures it for
 // the monitored line (baud, parity 0-4, stopBits 0-2, dataBits, errorChar replacing bytes received

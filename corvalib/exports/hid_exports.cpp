@@ -1,6 +1,6 @@
 #include "corvalib/corvalib.h"
-#include "corvalib/export_guard.h"
-#include "corvalib/hid_device.h"
+#include "corvalib/frame/export_guard.h"
+#include "corvalib/hid/hid_device.h"
 
 // Caller's thread. Opens a USB HID device, by vendorId and productId when both are non-zero, else
 // by its hidraw path (/dev/hidrawN), and starts the channel's worker. Each transmit entry of

@@ -1,6 +1,6 @@
 #include "corvalib/corvalib.h"
-#include "corvalib/export_guard.h"
-#include "corvalib/kestro_monitor.h"
+#include "corvalib/frame/export_guard.h"
+#include "corvalib/ftdi/kestro_monitor.h"
 
 // Caller's thread. Starts the tap accessory with D2XX device number deviceIndex (0 to 15): opens
 // and configures it (baud 1 or less: 9600 with the automatic bit-rate scan) and starts the worker

@@ -1,6 +1,6 @@
 #include "corvalib/corvalib.h"
-#include "corvalib/export_guard.h"
-#include "corvalib/pipe_client.h"
+#include "corvalib/frame/export_guard.h"
+#include "corvalib/pipe/pipe_client.h"
 
 // Caller's thread. Connects as a client to the pipe name, given as "\\.\pipe\NAME" or as NAME:
 // the Unix-domain socket NAME in the user's pipe folder ($XDG_RUNTIME_DIR/tessaline/pipe, else

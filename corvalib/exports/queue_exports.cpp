@@ -1,9 +1,9 @@
 #include "corvalib/corvalib.h"
-#include "corvalib/export_guard.h"
-#include "corvalib/hires_clock.h"
-#include "corvalib/port_link.h"
-#include "corvalib/rx_queue.h"
-#include "corvalib/tx_queues.h"
+#include "corvalib/frame/export_guard.h"
+#include "corvalib/frame/hires_clock.h"
+#include "corvalib/frame/port_link.h"
+#include "corvalib/frame/rx_queue.h"
+#include "corvalib/frame/tx_queues.h"
 
 #include <cstddef>
 

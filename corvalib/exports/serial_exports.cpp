@@ -1,8 +1,8 @@
-#include "corvalib/com_worker.h"
 #include "corvalib/corvalib.h"
-#include "corvalib/export_guard.h"
-#include "corvalib/serial_errors.h"
-#include "corvalib/serial_port_layer.h"
+#include "corvalib/frame/export_guard.h"
+#include "corvalib/serial/com_worker.h"
+#include "corvalib/serial/serial_errors.h"
+#include "corvalib/serial/serial_port_layer.h"
 
 #include <algorithm>
 #include <chrono>

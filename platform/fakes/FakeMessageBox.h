@@ -21,35 +21,6 @@ public:
             script.pop_front();
             return answer;
         }
-        return defaultAnswer(request);
-    }
-
-private:
-    static MsgBoxResult defaultAnswer(const MessageBoxRequest &request)
-    {
-        using R = MsgBoxResult;
-        std::vector<R> buttons;
-        switch (request.buttons) {
-        case MsgBoxButtons::okOnly:
-            buttons = { R::ok };
-            break;
-        case MsgBoxButtons::okCancel:
-            buttons = { R::ok, R::cancel };
-            break;
-        case MsgBoxButtons::abortRetryIgnore:
-            buttons = { R::abort, R::retry, R::ignore };
-            break;
-        case MsgBoxButtons::yesNoCancel:
-            buttons = { R::yes, R::no, R::cancel };
-            break;
-        case MsgBoxButtons::yesNo:
-            buttons = { R::yes, R::no };
-            break;
-        case MsgBoxButtons::retryCancel:
-            buttons = { R::retry, R::cancel };
-            break;
-        }
-        const auto index = static_cast<std::size_t>(request.defaultButton);
-        return index < buttons.size() ? buttons[index] : buttons.front();
+        return defaultAnswerOf(request);
     }
 };

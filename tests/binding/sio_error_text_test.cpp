@@ -1,4 +1,4 @@
-#include "platform/modDLLSupport.h"
+#include "binding/modDLLSupport.h"
 #include "tests/common/test_environment.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,17 @@
 
 #include "tests/common/test_environment.h"
 
+#include <gtest/gtest.h>
+
 #include <dlfcn.h>
 #include <stdexcept>
 #include <string>
 
 namespace tess::test {
 
-// The built libcorvalib.so, opened by name from the bin folder the way the program opens it and
-// closed again at the end, so that tests and benchmarks reach it only through its exports.
+// The one loader of the built libcorvalib.so in tests and benchmarks: opened by name from the bin
+// folder the way the program opens it and closed again at the end, so that they reach it only
+// through its exports.
 class CorvalibLibrary
 {
 public:
@@ -34,6 +37,15 @@ public:
     // The export of that name; null when it is missing or the library did not load.
     void *symbol(const char *name) const { return handle != nullptr ? dlsym(handle, name) : nullptr; }
 
+    // The export of that name with the type declared in corvalib.h; fails the running test when
+    // the library did not load or lacks it.
+    template <class Function> Function *bind(const char *name) const
+    {
+        void *address = symbol(name);
+        EXPECT_NE(address, nullptr) << name << " is not exported" << (failure.empty() ? "" : ": ") << failure;
+        return reinterpret_cast<Function *>(address);
+    }
+
     // The export of that name with the type declared in corvalib.h; throws when the library did
     // not load or lacks it, for callers that cannot go on without it.
     template <class Function> Function *require(const char *name) const
@@ -53,5 +65,8 @@ private:
 
 } // namespace tess::test
 
+// CORVALIB_BOUND(lib, libInit): the export libInit, typed as corvalib.h declares it; fails the test when
+// missing.
+#define CORVALIB_BOUND(library, name) (library).bind<decltype(::name)>(#name)
 // CORVALIB_REQUIRED(lib, libInit): the export libInit, typed as corvalib.h declares it; throws when missing.
 #define CORVALIB_REQUIRED(library, name) (library).require<decltype(::name)>(#name)

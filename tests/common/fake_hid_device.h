@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corvalib/hid_api.h"
+#include "corvalib/hid/hid_api.h"
 
 #include <condition_variable>
 #include <cstdint>

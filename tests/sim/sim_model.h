@@ -3,7 +3,7 @@
 // The simulated D2XX devices and everything the simulation records, behind one lock that every
 // entry point and every control call takes.
 
-#include "corvalib/d2xx_api.h"
+#include "corvalib/ftdi/d2xx_api.h"
 #include "tests/sim/ftd2xx_sim.h"
 #include "tests/sim/sim_accessory.h"
 

@@ -1,0 +1,61 @@
+#include "corvalib/frame/crc.h"
+
+#include <algorithm>
+#include <array>
+
+namespace corvalib {
+
+namespace {
+
+constexpr std::array<uint32_t, 14> standardRates
+    = { 110, 150, 300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600 };
+
+} // namespace
+
+uint32_t crcReflect(uint32_t value, int bits)
+{
+    uint32_t reflected = 0;
+    for (int i = 0; i < bits; ++i) {
+        reflected = (reflected << 1) | (value & 1U);
+        value >>= 1;
+    }
+    return reflected;
+}
+
+uint32_t calcCrc(const CrcParameters &parameters, const int16_t *data, int32_t first, int32_t last)
+{
+    // An order outside 1 to 32 would shift by a negative or too large count.
+    const int order = std::clamp(parameters.order, 1, 32);
+    const uint32_t top = uint32_t { 1 } << (order - 1);
+    const uint32_t mask = ((top << 1) - 2U) | 1U; // 2^order - 1, also for order 32
+    uint32_t crc = parameters.init;
+    for (int64_t i = first; i <= last; ++i) {
+        uint32_t c = static_cast<uint8_t>(data[i]);
+        if (parameters.refIn)
+            c = crcReflect(c, 8);
+        for (uint32_t bit = 0x80; bit != 0; bit >>= 1) {
+            uint32_t feedback = crc & top;
+            crc <<= 1;
+            if ((c & bit) != 0)
+                feedback ^= top;
+            if (feedback != 0)
+                crc ^= parameters.polynom;
+        }
+    }
+    if (parameters.refOut)
+        crc = crcReflect(crc, order);
+    return (crc ^ parameters.xorOut) & mask;
+}
+
+int32_t alignToStdBitrate(int32_t rate)
+{
+    // 64-bit products: 105 * rate overflows 32 bits from about 40.9 million on.
+    const uint64_t measured = static_cast<uint32_t>(rate);
+    for (uint32_t standard : standardRates) {
+        if (100 * measured >= uint64_t { 95 } * standard && 100 * measured <= uint64_t { 105 } * standard)
+            return static_cast<int32_t>(standard);
+    }
+    return rate;
+}
+
+} // namespace corvalib

@@ -1,0 +1,50 @@
+#include "corvalib/serial/serial_port_access.h"
+#include "corvalib/serial/serial_port_layer.h"
+
+#include "corvalib/serial/serial_device_io.h"
+#include "corvalib/serial/serial_errors.h"
+#include "corvalib/serial/serial_termios.h"
+
+namespace corvalib {
+namespace {
+
+// Changes the stored settings under the record's lock and applies the result to the device.
+template <class Change> int32_t changeAndApply(PortRecord &record, Change change)
+{
+    LineSettings settings;
+    {
+        std::lock_guard guard(record.lock);
+        change(record.control);
+        settings = record.control;
+    }
+    const int error = applyLineSettings(record.device.load(), settings);
+    refreshMarking(record);
+    return error == 0 ? 0 : failWithErrno(error);
+}
+
+} // namespace
+
+int32_t sioParmsExt(
+    int32_t port, int32_t parity, int32_t stopBits, int32_t dataBits, int32_t errorChar, int32_t flowMode)
+{
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        record.dataMask = dataMaskFor(dataBits);
+        return changeAndApply(record, [&](LineSettings &settings) {
+            settings.parity = parity;
+            settings.stopBits = stopBits;
+            settings.dataBits = dataBits;
+            setErrorCharAndFlow(settings, errorChar, flowMode);
+        });
+    });
+}
+
+int32_t sioBaud(int32_t port, int32_t baud)
+{
+    return onOpenPort(port, [&](PortRecord &record) -> int32_t {
+        const int32_t applied = changeAndApply(
+            record, [&](LineSettings &settings) { settings.baudRate = static_cast<uint32_t>(baud); });
+        return applied == 0 ? 1 : applied;
+    });
+}
+
+} // namespace corvalib

@@ -1,0 +1,21 @@
+#pragma once
+
+class Beeper;
+class ClipboardService;
+class DesktopService;
+class MessageBoxService;
+
+// The Qt implementations of the platform's services. Code below the windows reaches them only
+// through the service interfaces; the program and the widget tests put them in place once the
+// QApplication exists. GUI thread only.
+namespace QtServices {
+
+MessageBoxService &messageBox();
+ClipboardService &clipboard();
+DesktopService &desktop();
+Beeper &beeper();
+
+// Installs every implementation above as the service in use.
+void installAll();
+
+} // namespace QtServices

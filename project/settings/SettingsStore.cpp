@@ -1,0 +1,295 @@
+#include "project/settings/SettingsStore.h"
+
+#include "platform/AtomicFileWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+// One line of a section. An entry keeps the text up to and including its "=" as it was read,
+// so that rewriting a value changes nothing else of the line.
+struct Line
+{
+    QString text; // the whole line, or for an entry the part through "="
+    QString key; // trimmed; empty for a line that is no entry
+    QString value;
+
+    bool isEntry() const { return !key.isEmpty(); }
+    QString rendered() const { return isEntry() ? text + value : text; }
+};
+
+// The lines before the first header form a section without a header; they are kept but
+// never read as settings.
+struct Section
+{
+    bool hasHeader = false;
+    QString header; // the header line as read
+    QString name; // trimmed
+    QList<Line> lines;
+};
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isBlank(const Line &line)
+{
+    return !line.isEntry() && line.text.trimmed().isEmpty();
+}
+
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The settings folder gets mode 0700; the folders above it are made as the system makes them.
+// Returns the reason of a failure, or an empty text.
+QString makeFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return QString();
+    std::error_code error;
+    std::filesystem::create_directories(
+        QFile::encodeName(QFileInfo(folder).absolutePath()).toStdString(), error);
+    if (error)
+        return QString::fromStdString(error.message());
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        return errnoText();
+    return QString();
+}
+
+} // namespace
+
+struct SettingsStore::Model
+{
+    QList<Section> sections;
+
+    static Model parse(const QString &text);
+    QString render() const;
+
+    const Line *findEntry(const QString &section, const QString &key) const
+    {
+        return entryIn(*this, section, key);
+    }
+    void setEntry(const QString &section, const QString &key, const QString &value);
+
+private:
+    // One search for both the reading and the writing side.
+    template <typename M>
+    static auto entryIn(M &model, const QString &section, const QString &key)
+        -> decltype(&model.sections[0].lines[0]);
+    Section *findSection(const QString &name);
+    Section &appendSection(const QString &name);
+};
+
+SettingsStore::Model SettingsStore::Model::parse(const QString &text)
+{
+    Model model;
+    model.sections.append(Section {});
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // The line end of the last line makes no line of its own.
+    if (text.isEmpty() || text.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('['))
+            && trimmed.endsWith(QLatin1Char(']'))) {
+            model.sections.append(Section { true, line, trimmed.mid(1, trimmed.size() - 2).trimmed(), {} });
+            continue;
+        }
+        Section &current = model.sections.last();
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const QString key = equals > 0 ? line.left(equals).trimmed() : QString();
+        if (current.hasHeader && !key.isEmpty())
+            current.lines.append(Line { line.left(equals + 1), key, line.mid(equals + 1) });
+        else
+            current.lines.append(Line { line, {}, {} });
+    }
+    return model;
+}
+
+QString SettingsStore::Model::render() const
+{
+    QString text;
+    for (const Section &section : sections) {
+        if (section.hasHeader)
+            text += section.header + QLatin1Char('\n');
+        for (const Line &line : section.lines)
+            text += line.rendered() + QLatin1Char('\n');
+    }
+    return text;
+}
+
+template <typename M>
+auto SettingsStore::Model::entryIn(M &model, const QString &section, const QString &key)
+    -> decltype(&model.sections[0].lines[0])
+{
+    for (auto &candidate : model.sections) {
+        if (!candidate.hasHeader || !sameName(candidate.name, section))
+            continue;
+        for (auto &line : candidate.lines) {
+            if (line.isEntry() && sameName(line.key, key))
+                return &line;
+        }
+    }
+    return nullptr;
+}
+
+void SettingsStore::Model::setEntry(const QString &section, const QString &key, const QString &value)
+{
+    if (Line *existing = entryIn(*this, section, key)) {
+        existing->value = value;
+        return;
+    }
+    Section *target = findSection(section);
+    if (!target)
+        target = &appendSection(section);
+    // A new key goes after the last line with content, so blank separators stay at the end.
+    qsizetype position = target->lines.size();
+    while (position > 0 && isBlank(target->lines[position - 1]))
+        --position;
+    target->lines.insert(position, Line { key + QLatin1Char('='), key, value });
+}
+
+Section *SettingsStore::Model::findSection(const QString &name)
+{
+    for (Section &candidate : sections) {
+        if (candidate.hasHeader && sameName(candidate.name, name))
+            return &candidate;
+    }
+    return nullptr;
+}
+
+Section &SettingsStore::Model::appendSection(const QString &name)
+{
+    Section &last = sections.last();
+    const bool separated = last.lines.isEmpty() ? !last.hasHeader : isBlank(last.lines.last());
+    if (!separated)
+        last.lines.append(Line {});
+    sections.append(Section { true, QLatin1Char('[') + name + QLatin1Char(']'), name, {} });
+    return sections.last();
+}
+
+SettingsStore::SettingsStore(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::userFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Tessaline/Tessaline.conf");
+}
+
+SettingsStore &SettingsStore::user()
+{
+    static SettingsStore store(userFilePath());
+    return store;
+}
+
+const SettingsStore::Model &SettingsStore::model() const
+{
+    if (m_model)
+        return *m_model;
+    m_model = std::make_unique<Model>(Model::parse(QString()));
+    QFile file(m_filePath);
+    if (!file.exists())
+        return *m_model;
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Writing now would replace a file we could not read; keep it and refuse writes instead.
+        m_readFailed = true;
+        m_lastError
+            = QStringLiteral("Cannot read the settings file %1: %2").arg(m_filePath, file.errorString());
+        return *m_model;
+    }
+    *m_model = Model::parse(QString::fromUtf8(file.readAll()));
+    return *m_model;
+}
+
+std::optional<QString> SettingsStore::value(const QString &section, const QString &key) const
+{
+    if (const Line *line = model().findEntry(section.trimmed(), key.trimmed()))
+        return line->value;
+    return std::nullopt;
+}
+
+QList<SettingsStore::Entry> SettingsStore::entries(const QString &section) const
+{
+    QList<Entry> result;
+    for (const Section &candidate : model().sections) {
+        if (!candidate.hasHeader || !sameName(candidate.name, section.trimmed()))
+            continue;
+        for (const Line &line : candidate.lines) {
+            const bool seen = std::any_of(result.cbegin(), result.cend(),
+                [&](const Entry &entry) { return sameName(entry.first, line.key); });
+            if (line.isEntry() && !seen)
+                result.append(Entry { line.key, line.value });
+        }
+    }
+    return result;
+}
+
+QString SettingsStore::refusalOf(const QString &section, const QString &key, const QString &value) const
+{
+    const auto breaksLine = [](const QString &text) {
+        return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
+            || text.contains(QChar(0));
+    };
+    if (section.isEmpty() || section.contains(QLatin1Char(']')) || breaksLine(section))
+        return QStringLiteral("The settings section name \"%1\" cannot be stored.").arg(section);
+    if (key.isEmpty() || key.contains(QLatin1Char('=')) || key.startsWith(QLatin1Char('['))
+        || breaksLine(key))
+        return QStringLiteral("The settings key name \"%1\" cannot be stored.").arg(key);
+    if (breaksLine(value))
+        return QStringLiteral("The value of the setting %1/%2 holds a line break and cannot be stored.")
+            .arg(section, key);
+    if (m_readFailed)
+        return QStringLiteral("The settings file %1 could not be read and is left unchanged.")
+            .arg(m_filePath);
+    return QString();
+}
+
+bool SettingsStore::setValue(const QString &section, const QString &key, const QString &value)
+{
+    const QString sectionName = section.trimmed();
+    const QString keyName = key.trimmed();
+    model();
+    const QString refusal = refusalOf(sectionName, keyName, value);
+    if (!refusal.isEmpty()) {
+        m_lastError = refusal;
+        return false;
+    }
+    Model updated = *m_model;
+    updated.setEntry(sectionName, keyName, value);
+    if (!writeFile(updated))
+        return false;
+    *m_model = std::move(updated);
+    m_lastError.clear();
+    return true;
+}
+
+// Writes the whole file beside its final place and renames it over the old one, so that a
+// crash or a full disk never leaves a half-written settings file behind.
+bool SettingsStore::writeFile(const Model &model)
+{
+    QString reason = makeFolder(QFileInfo(m_filePath).absolutePath());
+    if (reason.isEmpty())
+        reason = AtomicFileWrite::replaceFile(m_filePath, model.render().toUtf8(), 0600);
+    if (reason.isEmpty())
+        return true;
+    m_lastError = QStringLiteral("Cannot save the settings to %1: %2").arg(m_filePath, reason);
+    return false;
+}

@@ -1,0 +1,117 @@
+// Named-pipe channels through libcorvalib.so against a Unix-socket server of the test.
+
+#include "binding/modDLLSupport.h"
+#include "comm/ClCommChannel.h"
+#include "comm/DeviceChannels.h"
+#include "tests/comm/channel_test_support.h"
+#include "tests/common/pipe_server.h"
+#include "tests/common/test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tess::test;
+
+namespace {
+
+constexpr int16_t pipeQueue = 3;
+
+bool hasChannelLost(const std::vector<RxRecord> &records)
+{
+    return channelLostCount(records, pipeQueue) > 0;
+}
+
+class PipeChannelObject : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(loadCoreLibrary()) << modDLLSupport::coreLibraryErrorText.toStdString();
+    }
+
+    void openAndConnect()
+    {
+        channel.setQueueID(pipeQueue);
+        channel.setChannelSettings(QStringLiteral("PIPE:Bench"));
+        channel.openChannel();
+        ASSERT_EQ(channel.channelStatus(), ChannelStatus::Open) << channel.channelLastError().toStdString();
+        ASSERT_TRUE(server->accept());
+    }
+
+    std::unique_ptr<PipeServer> server = std::make_unique<PipeServer>("Bench");
+    ClCommChannel channel;
+};
+
+TEST_F(PipeChannelObject, carriesDataBothWays)
+{
+    openAndConnect();
+    EXPECT_TRUE(channel.readyForTransmission());
+    EXPECT_TRUE(channel.transmitBufferEmpty());
+    EXPECT_TRUE(transmitText(channel, "ping"));
+    EXPECT_EQ(server->receive(4), "ping");
+    server->send("pong");
+    EXPECT_EQ(receiveOnQueue(pipeQueue, 4), "pong");
+
+    channel.closeChannel();
+    EXPECT_EQ(channel.channelStatus(), ChannelStatus::Closed);
+    EXPECT_TRUE(server->clientClosed());
+}
+
+TEST_F(PipeChannelObject, aServerThatWentAwayIsReportedAndReachedAgainByReopening)
+{
+    openAndConnect();
+    server.reset();
+    std::vector<RxRecord> records;
+    EXPECT_TRUE(collectRecords(records, hasChannelLost));
+    channel.closeChannel();
+
+    // With no server the open fails, and the channel says so.
+    channel.openChannel();
+    EXPECT_EQ(channel.channelStatus(), ChannelStatus::Error);
+    EXPECT_FALSE(channel.IsOpen());
+
+    server = std::make_unique<PipeServer>("Bench");
+    openAndConnect();
+    EXPECT_TRUE(transmitText(channel, "back"));
+    EXPECT_EQ(server->receive(4), "back");
+}
+
+TEST_F(PipeChannelObject, aNameCannotLeaveThePipeFolder)
+{
+    PipeServer outside = PipeServer::atPath(runtimeDir() + "/tessaline/Escape");
+    channel.setQueueID(pipeQueue);
+    channel.setChannelSettings(QStringLiteral("PIPE:Inside"));
+    for (const char *settings : { "PIPE:../Escape", "PIPE:..\\Escape", "PIPEREAD:/tmp/Escape", "PIPE:..",
+             "PIPEWRITE:x/../../Escape" }) {
+        SCOPED_TRACE(settings);
+        channel.setChannelSettings(QString::fromLatin1(settings));
+        EXPECT_EQ(channel.channelStatus(), ChannelStatus::IllegalSettings);
+        EXPECT_EQ(channel.channelLastError(),
+            QStringLiteral("Illegal settings for a Named Pipe client. Use syntax like PIPE:MyPipeName or "
+                           "PIPEREAD:ReadOnlyPipe"));
+        EXPECT_EQ(channel.channelSettings(), QStringLiteral("PIPE:Inside"));
+        channel.openChannel();
+        EXPECT_EQ(channel.channelStatus(), ChannelStatus::Error);
+    }
+    EXPECT_FALSE(outside.hasWaitingClient());
+}
+
+TEST_F(PipeChannelObject, aSecondStartOnARunningChannelIsRefusedWithoutDisturbingIt)
+{
+    openAndConnect();
+    ClCommChannel second;
+    second.setQueueID(pipeQueue);
+    second.setChannelSettings(QStringLiteral("PIPE:Bench"));
+    second.openChannel();
+    EXPECT_EQ(second.channelStatus(), ChannelStatus::Error);
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(second.channelLastError(), DeviceChannels::pipeStillRunningText());
+
+    EXPECT_TRUE(transmitText(channel, "first"));
+    EXPECT_EQ(server->receive(5), "first");
+    server->send("still");
+    EXPECT_EQ(receiveOnQueue(pipeQueue, 5), "still");
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tests/corvalib/ftdi/sim_tap_library.h"
+#include "tests/sim/sim_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tess::test {
+
+// Workers on the simulated D2XX library through the loaded libcorvalib.so, with the records they
+// delivered so far.
+class SimFtdiTest : public ::testing::Test
+{
+protected:
+    // Makes everything injected while the device's worker is held reach it in one read.
+    static void holdWorker(int device)
+    {
+        simFtHoldStatus(device, 1);
+        ASSERT_TRUE(waitUntil([&] { return simFtHeldCalls(device) == 1; }));
+    }
+
+    bool collectUntil(const RecordPredicate &done, std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
+        return lib.collectUntil(records, done, limit);
+    }
+
+    SimTapLibrary lib;
+    std::vector<RxRecord> records;
+};
+
+// The record a worker leaves when its device is lost: the status alone, no data.
+inline bool isChannelLost(const RxRecord &record)
+{
+    return record.status == 0x0020 && record.data.empty();
+}
+
+} // namespace tess::test

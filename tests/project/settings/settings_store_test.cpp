@@ -1,0 +1,246 @@
+#include "project/settings/SettingsStore.h"
+#include "tests/common/qstring_printer.h"
+#include "tests/common/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<unreadable>");
+    return QString::fromUtf8(file.readAll());
+}
+
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
+class SettingsFile : public testing::Test
+{
+protected:
+    QTemporaryDir folder;
+    QString path() const { return folder.filePath(QStringLiteral("Tessaline/Tessaline.conf")); }
+};
+
+} // namespace
+
+TEST(SettingsStoreLocation, isTheTessalineFileOfTheConfigHome)
+{
+    EXPECT_EQ(SettingsStore::userFilePath(),
+        QString::fromStdString(tess::test::configHome()) + QStringLiteral("/Tessaline/Tessaline.conf"));
+}
+
+TEST_F(SettingsFile, valuesSurviveAReopenVerbatimAndInWriteOrder)
+{
+    const QList<SettingsStore::Entry> written = {
+        { QStringLiteral("Zeta"), QStringLiteral(" 500") },
+        { QStringLiteral("Alpha"), QStringLiteral("  two leading, two trailing  ") },
+        { QStringLiteral("Path"), QStringLiteral("C:\\Work\\x=y;[z]") },
+        { QStringLiteral("Empty"), QString() },
+        { QStringLiteral("CommDisplayModeEnabled 1"), QStringLiteral("1") },
+        { QStringLiteral("Alias"), QStringLiteral("Grüße ✓") },
+    };
+    {
+        SettingsStore store(path());
+        for (const auto &[key, value] : written)
+            ASSERT_TRUE(store.setValue(QStringLiteral("Settings"), key, value))
+                << store.lastError().toStdString();
+        ASSERT_TRUE(
+            store.setValue(QStringLiteral("Recent"), QStringLiteral("RecentProject1"), QStringLiteral("a")));
+    }
+    SettingsStore reopened(path());
+    EXPECT_EQ(reopened.entries(QStringLiteral("Settings")), written);
+    EXPECT_EQ(reopened.value(QStringLiteral("Settings"), QStringLiteral("Zeta")), QStringLiteral(" 500"));
+    EXPECT_EQ(reopened.value(QStringLiteral("Settings"), QStringLiteral("Empty")), QString());
+    EXPECT_EQ(reopened.value(QStringLiteral("Settings"), QStringLiteral("Missing")), std::nullopt);
+    EXPECT_EQ(reopened.value(QStringLiteral("Missing"), QStringLiteral("Zeta")), std::nullopt);
+}
+
+TEST_F(SettingsFile, namesMatchInAnyCaseAndKeepTheirFirstSpelling)
+{
+    SettingsStore store(path());
+    ASSERT_TRUE(store.setValue(QStringLiteral("Colors"), QStringLiteral("DispBack"), QStringLiteral("1")));
+    ASSERT_TRUE(store.setValue(QStringLiteral("COLORS"), QStringLiteral("dispback"), QStringLiteral("2")));
+    ASSERT_TRUE(
+        store.setValue(QStringLiteral("colors"), QStringLiteral("CmtTextColor"), QStringLiteral("3")));
+
+    EXPECT_EQ(store.value(QStringLiteral("cOlOrS"), QStringLiteral("DISPBACK")), QStringLiteral("2"));
+    EXPECT_EQ(readFile(path()), QStringLiteral("[Colors]\nDispBack=2\nCmtTextColor=3\n"));
+}
+
+TEST_F(SettingsFile, handEditedLinesAndUnknownSectionsAreWrittenBackUnchanged)
+{
+    const QByteArray original = "# written by hand\r\n"
+                                "orphan=before any section\n"
+                                "[Future Section]\n"
+                                "Knob = 11 \n"
+                                "a line without an equals sign\n"
+                                "=no key\n"
+                                "[broken header\n"
+                                "\n"
+                                "  [ Settings ]  \n"
+                                "ProjectPath=/home/u/\n"
+                                "; a comment after the key\n"
+                                "\n"
+                                "[Recent]\n"
+                                "RecentProject1=/p/a\n";
+    writeFile(path(), original);
+    SettingsStore store(path());
+
+    EXPECT_EQ(store.value(QStringLiteral("Future Section"), QStringLiteral("knob")), QStringLiteral(" 11 "));
+    EXPECT_EQ(store.value(QStringLiteral("Future Section"), QStringLiteral("")), std::nullopt);
+    EXPECT_EQ(store.entries(QStringLiteral("Future Section")).size(), 1);
+    EXPECT_EQ(
+        store.value(QStringLiteral("Settings"), QStringLiteral("ProjectPath")), QStringLiteral("/home/u/"));
+
+    ASSERT_TRUE(
+        store.setValue(QStringLiteral("Settings"), QStringLiteral("ProjectPath"), QStringLiteral("/srv/")));
+    ASSERT_TRUE(store.setValue(
+        QStringLiteral("Settings"), QStringLiteral("SkipWelcomeScreen"), QStringLiteral("true")));
+    ASSERT_TRUE(store.setValue(QStringLiteral("Stamp"), QStringLiteral("Date"), QStringLiteral("false")));
+
+    EXPECT_EQ(readFile(path()),
+        QStringLiteral("# written by hand\n"
+                       "orphan=before any section\n"
+                       "[Future Section]\n"
+                       "Knob = 11 \n"
+                       "a line without an equals sign\n"
+                       "=no key\n"
+                       "[broken header\n"
+                       "\n"
+                       "  [ Settings ]  \n"
+                       "ProjectPath=/srv/\n"
+                       "; a comment after the key\n"
+                       "SkipWelcomeScreen=true\n"
+                       "\n"
+                       "[Recent]\n"
+                       "RecentProject1=/p/a\n"
+                       "\n"
+                       "[Stamp]\n"
+                       "Date=false\n"));
+}
+
+TEST_F(SettingsFile, keysOutsideAnySectionAreNotSettings)
+{
+    writeFile(path(), "Key=value\n[Section]\n");
+    SettingsStore store(path());
+    EXPECT_EQ(store.value(QStringLiteral(""), QStringLiteral("Key")), std::nullopt);
+    EXPECT_TRUE(store.entries(QStringLiteral("Section")).isEmpty());
+}
+
+TEST_F(SettingsFile, aRepeatedSectionOrKeyReadsItsFirstValue)
+{
+    writeFile(path(), "[A]\nk=1\nk=2\n[B]\nx=0\n[a]\nk=3\nm=4\n");
+    SettingsStore store(path());
+    EXPECT_EQ(store.value(QStringLiteral("A"), QStringLiteral("K")), QStringLiteral("1"));
+    EXPECT_EQ(store.value(QStringLiteral("A"), QStringLiteral("m")), QStringLiteral("4"));
+    const QList<SettingsStore::Entry> expected
+        = { { QStringLiteral("k"), QStringLiteral("1") }, { QStringLiteral("m"), QStringLiteral("4") } };
+    EXPECT_EQ(store.entries(QStringLiteral("a")), expected);
+}
+
+TEST_F(SettingsFile, isPrivateToTheUserAndLeavesNoTemporaryFiles)
+{
+    SettingsStore store(path());
+    ASSERT_TRUE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
+    ASSERT_TRUE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("w")));
+
+    EXPECT_EQ(modeOf(path()), mode_t(0600));
+    EXPECT_EQ(modeOf(QFileInfo(path()).absolutePath()), mode_t(0700));
+    const QStringList files = QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(files, QStringList { QStringLiteral("Tessaline.conf") });
+}
+
+TEST_F(SettingsFile, aFileWrittenWithWideModesIsTightenedOnTheNextWrite)
+{
+    writeFile(path(), "[S]\nk=v\n");
+    ::chmod(QFile::encodeName(path()).constData(), 0644);
+    SettingsStore store(path());
+    ASSERT_TRUE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("w")));
+    EXPECT_EQ(modeOf(path()), mode_t(0600));
+}
+
+TEST_F(SettingsFile, aWriteThatCannotReachTheFolderIsReportedAndChangesNothing)
+{
+    // A plain file where the settings folder should be: no user, root included, can write there.
+    writeFile(folder.filePath(QStringLiteral("Tessaline")), "not a folder");
+    SettingsStore store(path());
+
+    EXPECT_FALSE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_TRUE(store.lastError().contains(path())) << store.lastError().toStdString();
+    EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("k")), std::nullopt);
+}
+
+TEST_F(SettingsFile, aWriteIntoAReadOnlyFolderIsReportedAndKeepsTheOldValue)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind the super-user";
+    SettingsStore store(path());
+    ASSERT_TRUE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("old")));
+    const QByteArray settingsFolder = QFile::encodeName(QFileInfo(path()).absolutePath());
+    ::chmod(settingsFolder.constData(), 0500);
+
+    EXPECT_FALSE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new")));
+    EXPECT_FALSE(store.lastError().isEmpty());
+    EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("old"));
+    EXPECT_EQ(readFile(path()), QStringLiteral("[S]\nk=old\n"));
+    ::chmod(settingsFolder.constData(), 0700);
+}
+
+TEST_F(SettingsFile, aFileThatCannotBeReadIsNeverOverwritten)
+{
+    QDir().mkpath(path()); // a folder in place of the file cannot be read as one
+    SettingsStore store(path());
+
+    EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("k")), std::nullopt);
+    EXPECT_FALSE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_FALSE(store.lastError().isEmpty());
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+TEST_F(SettingsFile, textsThatWouldBreakTheLineFormatAreRefused)
+{
+    SettingsStore store(path());
+    ASSERT_TRUE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("kept")));
+    const struct
+    {
+        QString section, key, value;
+    } refused[] = {
+        { QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("two\nlines") },
+        { QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("carriage\rreturn") },
+        { QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("nul") + QChar(0) },
+        { QStringLiteral("S"), QStringLiteral("a=b"), QStringLiteral("v") },
+        { QStringLiteral("S"), QStringLiteral("[x]"), QStringLiteral("v") },
+        { QStringLiteral("S"), QStringLiteral(""), QStringLiteral("v") },
+        { QStringLiteral("S]"), QStringLiteral("k"), QStringLiteral("v") },
+        { QStringLiteral(""), QStringLiteral("k"), QStringLiteral("v") },
+    };
+    for (const auto &c : refused) {
+        EXPECT_FALSE(store.setValue(c.section, c.key, c.value)) << c.key.toStdString();
+        EXPECT_FALSE(store.lastError().isEmpty());
+    }
+    EXPECT_EQ(readFile(path()), QStringLiteral("[S]\nk=kept\n"));
+}

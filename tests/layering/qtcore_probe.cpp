@@ -1,4 +1,6 @@
 // Compiled with the include paths of a folder that must not reach Qt at all; the first include
 // must be found (the probe's flags work), the second must not.
-#include <QString>
+// clang-format off
 #include <string>
+#include <QString>
+// clang-format on

@@ -57,7 +57,8 @@ public:
     // both must be valid indexes.
     void getPart(int32_t beginIndex, int32_t endIndex, ClSequence &seqPart) const;
     // A forgiving part with the conventions of a 1-based text slice: a negative start counts
-    // from the end, a negative length leaves that many elements off the end. Never fails.
+    // from the end; a negative length -n ends the part at the n-th element from the end, so -1
+    // keeps everything up to the last element and -2 leaves the last one off. Never fails.
     void getPartAlt(ClSequence &seqPart, int32_t start, int32_t length) const;
     void deletePart(int32_t beginIndex, int32_t endIndex);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/settings/CommSettingsRecord.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -7,24 +9,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-
-// The project's communication settings; defaults as for a store without a "Communication"
-// section.
-struct CommSettingsRecord
-{
-    int32_t CommType = 0; // 0 Send/Receive, 1 Monitoring
-    QString CommChannelA = QStringLiteral("COM1"); // channel 1 name or settings string
-    QString CommChannelB = QStringLiteral("COM2");
-    int32_t CommSpeed = 9600; // 0: no line parameters are set
-    int32_t CommParity = 2; // 0 Even, 1 Mark, 2 None, 3 Odd, 4 Space
-    uint8_t CommParErrChar = 63; // replaces a byte received with a parity error; 0 ignores
-    int32_t CommDataBits = 4; // index 0..4 for 4..8 data bits
-    int32_t CommStopBits = 0; // 0 one, 1 one and a half, 2 two
-    int32_t CommFlowControl = 0; // 0 off .. 6 RTS high while sending
-    int32_t WendelTapSignalingLevel = 0; // 0..2
-    QString ChannelAliasA;
-    QString ChannelAliasB;
-};
 
 // The per-user settings: the primitives every settings routine reads and writes through, and
 // the module state that the rest of the program reads directly. GUI thread only.

@@ -6,18 +6,6 @@
 #include "corvalib/serial/com_worker_events.h"
 #include "corvalib/serial/serial_errors.h"
 
-namespace {
-
-// The queue exports reach the ports through these hooks.
-const bool hooksInstalled
-    = corvalib::installSerialPortHooks({ &corvalib::comPortTransmitBytes, &corvalib::sioSignalPort });
-
-// The unload step stops every worker and closes every port.
-const bool detachRegistered
-    = corvalib::registerDetachAction(corvalib::DetachStep::stopPorts, &corvalib::closeAllPorts);
-
-} // namespace
-
 // Program's thread. Channel 0 to 10 starts the worker of an open port: 0; 1 when a worker runs
 // already or the channel is outside 0 to 10 (nothing changes); -3 for a closed port; -106 when
 // no thread can be made. The channel's transmit queue is erased first. Mode bit 0 watches the

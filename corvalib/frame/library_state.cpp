@@ -2,6 +2,7 @@
 
 #include "corvalib/frame/rx_queue.h"
 #include "corvalib/frame/tx_queues.h"
+#include "corvalib/library_modules.h"
 
 #include <array>
 #include <cstddef>
@@ -15,8 +16,8 @@ std::mutex accessoryLock;
 
 namespace {
 
-// Plain arrays so that registrations made by static initialisers of other files are never undone
-// by a static destructor. A handful of modules register; the bound only guards against a mistake.
+// Plain arrays, never undone by a static destructor: the detach step runs after the static
+// destructors at unload. A handful of modules register; the bound only guards against a mistake.
 constexpr std::size_t maxRegistrations = 16;
 
 struct Registry
@@ -66,6 +67,8 @@ bool registerDetachAction(DetachStep step, DetachAction action)
 
 void initChannelTables()
 {
+    static std::once_flag modulesRegistered;
+    std::call_once(modulesRegistered, registerLibraryModules);
     Registry &r = registry();
     std::lock_guard guard(r.lock);
     if (r.tablesReady)

@@ -33,17 +33,17 @@ enum class DetachStep {
 };
 
 // Adds a module's table initialiser. initChannelTables runs it once; a module that registers after
-// the tables were initialised has its initialiser run at once. Returns true (false only when more
-// modules register than the frame has room for), so a module can register from a static
-// initialiser: `static const bool registered = registerChannelTables(&f);`.
-// Register from a file that is linked anyway (one the module's exports use).
+// the tables were initialised has its initialiser run at once. Returns false only when more
+// modules register than the frame has room for. The library's modules register through
+// registerLibraryModules (corvalib/library_modules.h), which the first initChannelTables calls.
 bool registerChannelTables(TableInitialiser initialiser);
 
 // Adds an action of the detach step. Tables such an action touches must not have a static
 // destructor (keep them in a Resident, or make their records trivially destructible).
 bool registerDetachAction(DetachStep step, DetachAction action);
 
-// Initialises every registered channel table once per process; later calls return at once.
+// Registers the library's modules (once per process), then initialises every registered channel
+// table once per process; later calls return at once.
 // Called by the attach step, libInit and SioGetReg, whichever comes first.
 void initChannelTables();
 

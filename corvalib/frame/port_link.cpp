@@ -20,11 +20,10 @@ bool isPort(int32_t port)
 
 } // namespace
 
-bool installSerialPortHooks(const SerialPortHooks &hooks)
+void installSerialPortHooks(const SerialPortHooks &hooks)
 {
     transmitBytesHook.store(hooks.transmitBytes);
     signalHook.store(hooks.signal);
-    return true;
 }
 
 int32_t portTransmitBytes(int32_t port)

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // The queue exports' link to the serial layer, which lives in its own module: how many bytes a
-// port's driver still has to send, and the wake-up of a port's worker. The serial layer installs
-// its two functions when it is linked in; without it every port counts as closed.
+// port's driver still has to send, and the wake-up of a port's worker. Until the serial layer
+// installs its two functions every port counts as closed.
 namespace corvalib {
 
 struct SerialPortHooks
@@ -16,8 +16,8 @@ struct SerialPortHooks
     void (*signal)(int32_t port) = nullptr;
 };
 
-// Returns true, so a module can install its hooks from a static initialiser.
-bool installSerialPortHooks(const SerialPortHooks &hooks);
+// The serial layer installs its two functions when it registers (registerSerialPorts).
+void installSerialPortHooks(const SerialPortHooks &hooks);
 
 // libPortTXBytes: -1 for a port outside 0 to 255; else the serial layer's answer.
 int32_t portTransmitBytes(int32_t port);

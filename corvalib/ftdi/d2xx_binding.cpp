@@ -36,15 +36,19 @@ constexpr const char *entryPointNames[FtdiBinding::entryPointCount] = {
 
 // Created by the start calls on the program's thread before any worker exists and never replaced
 // until unload, so the workers read it without a lock. The detach step deletes it.
-Resident<std::unique_ptr<FtdiBinding>> g_binding;
+// Built on first use: the load step may initialise the table before this file's static
+// initialisers have run.
+Resident<std::unique_ptr<FtdiBinding>> &residentBinding()
+{
+    static Resident<std::unique_ptr<FtdiBinding>> instance;
+    return instance;
+}
 std::mutex g_creation;
-[[maybe_unused]] const bool g_detachRegistered
-    = registerDetachAction(DetachStep::releaseBindings, &ftdiBindingDestroy);
 
 template <typename Function, typename... Args>
 d2xx::Status forward(FtdiBinding::EntryPoint which, Args... args)
 {
-    const FtdiBinding *binding = g_binding->get();
+    const FtdiBinding *binding = residentBinding()->get();
     const Function function = binding ? binding->entry<Function>(which) : nullptr;
     return function ? function(args...) : d2xx::statusNotSupported;
 }
@@ -86,7 +90,7 @@ void FtdiBinding::unload()
 int32_t ftdiBindingAcquire()
 {
     std::lock_guard lock(g_creation);
-    std::unique_ptr<FtdiBinding> &binding = *g_binding;
+    std::unique_ptr<FtdiBinding> &binding = *residentBinding();
     if (!binding)
         binding.reset(new (std::nothrow) FtdiBinding());
     if (!binding)
@@ -97,7 +101,7 @@ int32_t ftdiBindingAcquire()
 void ftdiBindingDestroy()
 {
     std::lock_guard lock(g_creation);
-    g_binding->reset();
+    residentBinding()->reset();
 }
 
 using namespace d2xx;
@@ -204,6 +208,11 @@ Status ftdiSetUSBParameters(Handle handle, uint32_t inTransferSize, uint32_t out
 {
     return forward<FT_SetUSBParameters_t>(
         FtdiBinding::epSetUSBParameters, handle, inTransferSize, outTransferSize);
+}
+
+void registerFtdiBinding()
+{
+    registerDetachAction(DetachStep::releaseBindings, &ftdiBindingDestroy);
 }
 
 } // namespace corvalib

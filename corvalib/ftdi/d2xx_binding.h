@@ -69,6 +69,8 @@ private:
 int32_t ftdiBindingAcquire();
 // Deletes the binding and frees the D2XX library; at library unload.
 void ftdiBindingDestroy();
+// Makes ftdiBindingDestroy a detach action. Called once by registerLibraryModules.
+void registerFtdiBinding();
 
 d2xx::Status ftdiOpen(int deviceNumber, d2xx::Handle *handle);
 d2xx::Status ftdiOpenEx(void *arg1, uint32_t flags, d2xx::Handle *handle);

@@ -13,11 +13,17 @@ namespace {
 
 using Status = d2xx::Status;
 
-Resident<std::array<FtdiMonitorRecord, ftdiMonitorChannelCount>> g_records;
+// Built on first use: the load step may initialise the table before this file's static
+// initialisers have run.
+Resident<std::array<FtdiMonitorRecord, ftdiMonitorChannelCount>> &records()
+{
+    static Resident<std::array<FtdiMonitorRecord, ftdiMonitorChannelCount>> instance;
+    return instance;
+}
 
 void initFtdiMonitorTable()
 {
-    for (FtdiMonitorRecord &record : *g_records) {
+    for (FtdiMonitorRecord &record : *records()) {
         record.channel = -1;
         record.deviceIndex = 0;
         record.savedLatency = 0;
@@ -36,9 +42,6 @@ void stopAllFtdiMonitors()
         closeFtdiMonitor(channel);
 }
 
-[[maybe_unused]] const bool g_registered = registerChannelTables(&initFtdiMonitorTable)
-    && registerDetachAction(DetachStep::stopPorts, &stopAllFtdiMonitors);
-
 bool validChannel(int16_t channel)
 {
     return channel >= 0 && channel < ftdiMonitorChannelCount;
@@ -56,7 +59,7 @@ template <typename... Steps> Status firstFailure(Steps... steps)
 
 FtdiMonitorRecord &ftdiMonitorRecord(int channel)
 {
-    return (*g_records)[static_cast<std::size_t>(channel)];
+    return (*records())[static_cast<std::size_t>(channel)];
 }
 
 Status ftdiMonOpenDevice(FtdiMonitorRecord &record)
@@ -151,6 +154,12 @@ int32_t closeFtdiMonitor(int32_t channel)
         record.handle = nullptr;
     }
     return stopped == WorkerThread::StopResult::ended ? 0 : 1;
+}
+
+void registerFtdiMonitors()
+{
+    registerChannelTables(&initFtdiMonitorTable);
+    registerDetachAction(DetachStep::stopPorts, &stopAllFtdiMonitors);
 }
 
 } // namespace corvalib

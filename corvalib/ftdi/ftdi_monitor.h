@@ -52,4 +52,8 @@ int32_t initFtdiMonitor(int32_t deviceIndex, int32_t channel, int32_t priority, 
 // in time; 1 when it had to be abandoned, none was running, or the channel is bad.
 int32_t closeFtdiMonitor(int32_t channel);
 
+// Joins the taps to the library frame: their table and their stop at unload. Called once by
+// registerLibraryModules.
+void registerFtdiMonitors();
+
 } // namespace corvalib

@@ -16,12 +16,18 @@ namespace {
 
 using Status = d2xx::Status;
 
-Resident<std::array<KestroRecord, kestroAccessoryCount>> g_records;
+// Built on first use: the load step may initialise the table before this file's static
+// initialisers have run.
+Resident<std::array<KestroRecord, kestroAccessoryCount>> &records()
+{
+    static Resident<std::array<KestroRecord, kestroAccessoryCount>> instance;
+    return instance;
+}
 
 void initKestroTable()
 {
     for (int i = 0; i < kestroAccessoryCount; ++i) {
-        KestroRecord &record = (*g_records)[static_cast<std::size_t>(i)];
+        KestroRecord &record = (*records())[static_cast<std::size_t>(i)];
         record.deviceIndex = static_cast<int16_t>(i);
         record.dceQueue = record.dteQueue = 0;
         record.signalLevel = 0;
@@ -46,9 +52,6 @@ void stopAllKestroMonitors()
             closeKestroMonitor(i);
     }
 }
-
-[[maybe_unused]] const bool g_registered = registerChannelTables(&initKestroTable)
-    && registerDetachAction(DetachStep::stopPorts, &stopAllKestroMonitors);
 
 constexpr auto resetSettleTime = std::chrono::milliseconds(100);
 constexpr uint8_t controlFirstAfterOpen = 0x80;
@@ -109,7 +112,7 @@ bool validQueue(int16_t queue)
 
 KestroRecord &kestroRecord(int deviceIndex)
 {
-    return (*g_records)[static_cast<std::size_t>(deviceIndex)];
+    return (*records())[static_cast<std::size_t>(deviceIndex)];
 }
 
 Status kestroOpenDevice(KestroRecord &record)
@@ -222,6 +225,12 @@ int32_t closeKestroMonitor(int32_t deviceIndex)
         kestroCloseDevice(record, false);
     initHiresTime(0);
     return stopped == WorkerThread::StopResult::abandoned ? 1 : 0;
+}
+
+void registerKestroMonitors()
+{
+    registerChannelTables(&initKestroTable);
+    registerDetachAction(DetachStep::stopPorts, &stopAllKestroMonitors);
 }
 
 } // namespace corvalib

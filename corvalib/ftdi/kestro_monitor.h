@@ -67,4 +67,8 @@ int32_t initKestroMonitor(int32_t deviceIndex, int32_t dceQueue, int32_t dteQueu
 // its counter mode. 0, or 1 when the worker did not end in time.
 int32_t closeKestroMonitor(int32_t deviceIndex);
 
+// Joins the accessories to the library frame: their table and their stop at unload. Called once
+// by registerLibraryModules.
+void registerKestroMonitors();
+
 } // namespace corvalib

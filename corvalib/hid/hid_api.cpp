@@ -102,8 +102,6 @@ void releaseHidapi()
     hid_exit();
 }
 
-[[maybe_unused]] const bool g_registered = registerDetachAction(DetachStep::releaseBindings, &releaseHidapi);
-
 } // namespace
 
 const HidApi &hidApi()
@@ -114,6 +112,11 @@ const HidApi &hidApi()
 void useHidApi(const HidApi *api)
 {
     g_api.store(api != nullptr ? api : &hidapiTable, std::memory_order_release);
+}
+
+void registerHidapi()
+{
+    registerDetachAction(DetachStep::releaseBindings, &releaseHidapi);
 }
 
 } // namespace corvalib

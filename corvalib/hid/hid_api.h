@@ -27,4 +27,7 @@ const HidApi &hidApi();
 // table must outlive every use.
 void useHidApi(const HidApi *api);
 
+// Makes the release of hidapi a detach action. Called once by registerLibraryModules.
+void registerHidapi();
+
 } // namespace corvalib

@@ -9,11 +9,17 @@
 namespace corvalib {
 namespace {
 
-Resident<std::array<HidDeviceRecord, hidDeviceChannelCount>> g_records;
+// Built on first use: the load step may initialise the table before this file's static
+// initialisers have run.
+Resident<std::array<HidDeviceRecord, hidDeviceChannelCount>> &records()
+{
+    static Resident<std::array<HidDeviceRecord, hidDeviceChannelCount>> instance;
+    return instance;
+}
 
 void initHidDeviceTable()
 {
-    for (HidDeviceRecord &record : *g_records) {
+    for (HidDeviceRecord &record : *records()) {
         record.channel = -1;
         record.device = nullptr;
         record.path.clear();
@@ -31,9 +37,6 @@ void stopAllHidDevices()
     for (int channel = 0; channel < hidDeviceChannelCount; ++channel)
         closeHidDevice(channel);
 }
-
-[[maybe_unused]] const bool g_registered = registerChannelTables(&initHidDeviceTable)
-    && registerDetachAction(DetachStep::stopPorts, &stopAllHidDevices);
 
 bool validChannel(int16_t channel)
 {
@@ -53,7 +56,7 @@ std::optional<HidReportLayout> readLayout(hid_device *device)
 
 HidDeviceRecord &hidDeviceRecord(int channel)
 {
-    return (*g_records)[static_cast<std::size_t>(channel)];
+    return (*records())[static_cast<std::size_t>(channel)];
 }
 
 void hidDeviceOpen(HidDeviceRecord &record)
@@ -119,6 +122,12 @@ int32_t closeHidDevice(int32_t channel)
         record.path.clear();
     }
     return stopped == WorkerThread::StopResult::ended ? 0 : 1;
+}
+
+void registerHidDevices()
+{
+    registerChannelTables(&initHidDeviceTable);
+    registerDetachAction(DetachStep::stopPorts, &stopAllHidDevices);
 }
 
 } // namespace corvalib

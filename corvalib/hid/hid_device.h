@@ -60,4 +60,8 @@ int32_t initHidDevice(int32_t channel, int32_t priority, int32_t reportId, int32
 // running, or the channel is outside 0 to 10.
 int32_t closeHidDevice(int32_t channel);
 
+// Joins the HID devices to the library frame: their table and their stop at unload. Called once
+// by registerLibraryModules.
+void registerHidDevices();
+
 } // namespace corvalib

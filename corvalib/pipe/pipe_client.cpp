@@ -13,11 +13,17 @@
 namespace corvalib {
 namespace {
 
-Resident<std::array<PipeClientRecord, pipeClientChannelCount>> g_records;
+// Built on first use: the load step may initialise the table before this file's static
+// initialisers have run.
+Resident<std::array<PipeClientRecord, pipeClientChannelCount>> &records()
+{
+    static Resident<std::array<PipeClientRecord, pipeClientChannelCount>> instance;
+    return instance;
+}
 
 void initPipeClientTable()
 {
-    for (PipeClientRecord &record : *g_records) {
+    for (PipeClientRecord &record : *records()) {
         record.channel = -1;
         record.type = PipeType::duplex;
         record.fd = -1;
@@ -30,9 +36,6 @@ void stopAllPipeClients()
     for (int channel = 0; channel < pipeClientChannelCount; ++channel)
         closePipeClient(channel);
 }
-
-[[maybe_unused]] const bool g_registered = registerChannelTables(&initPipeClientTable)
-    && registerDetachAction(DetachStep::stopPorts, &stopAllPipeClients);
 
 bool validChannel(int16_t channel)
 {
@@ -48,7 +51,7 @@ bool validType(int32_t type)
 
 PipeClientRecord &pipeClientRecord(int channel)
 {
-    return (*g_records)[static_cast<std::size_t>(channel)];
+    return (*records())[static_cast<std::size_t>(channel)];
 }
 
 int32_t initPipeClient(const char *name, int32_t channel, int32_t type, int32_t priority)
@@ -90,6 +93,12 @@ int32_t closePipeClient(int32_t channel)
     if (!record.workerAlive.load(std::memory_order_acquire))
         closePipe(record.fd);
     return stopped == WorkerThread::StopResult::ended ? 0 : 1;
+}
+
+void registerPipeClients()
+{
+    registerChannelTables(&initPipeClientTable);
+    registerDetachAction(DetachStep::stopPorts, &stopAllPipeClients);
 }
 
 } // namespace corvalib

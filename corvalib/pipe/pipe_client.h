@@ -44,4 +44,8 @@ int32_t initPipeClient(const char *name, int32_t channel, int32_t type, int32_t 
 // running; -1 for a channel outside 0 to 10.
 int32_t closePipeClient(int32_t channel);
 
+// Joins the pipe clients to the library frame: their table and their stop at unload. Called once
+// by registerLibraryModules.
+void registerPipeClients();
+
 } // namespace corvalib

@@ -1,6 +1,8 @@
 #include "corvalib/serial/com_worker.h"
 
 #include "corvalib/frame/hires_clock.h"
+#include "corvalib/frame/library_state.h"
+#include "corvalib/frame/port_link.h"
 #include "corvalib/frame/resident.h"
 #include "corvalib/frame/rx_queue.h"
 #include "corvalib/frame/tx_queues.h"
@@ -297,6 +299,12 @@ void closeAllPorts()
         if (stopped)
             releaseWakeEvent(portRecord(port));
     }
+}
+
+void registerSerialPorts()
+{
+    installSerialPortHooks({ &comPortTransmitBytes, &sioSignalPort });
+    registerDetachAction(DetachStep::stopPorts, &closeAllPorts);
 }
 
 } // namespace corvalib

@@ -26,4 +26,8 @@ int32_t comPortTransmitBytes(int32_t port);
 // The detach step: stops every worker and closes every open port.
 void closeAllPorts();
 
+// Joins the serial ports to the library frame: the queue exports' hooks and closeAllPorts as a
+// detach action. Called once by registerLibraryModules.
+void registerSerialPorts();
+
 } // namespace corvalib

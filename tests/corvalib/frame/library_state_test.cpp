@@ -17,7 +17,7 @@ void initialiseLate()
     ++late;
 }
 
-// Registered the way a module does it, before anything calls into the library.
+// Registered before anything calls into the library, as the library's modules are.
 const bool earlyRegistered = corvalib::registerChannelTables(&initialiseEarly);
 
 TEST(LibraryState, ChannelTablesAreInitialisedOncePerProcess)

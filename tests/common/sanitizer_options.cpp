@@ -1,0 +1,20 @@
+// The sanitizers' settings for every test process, built in rather than passed through the
+// environment, so that a test executable started by hand reports exactly as under CTest: any
+// report fails the test. Unused in a build without sanitizers.
+extern "C" {
+
+const char *__asan_default_options()
+{
+    return "detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1";
+}
+
+const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+const char *__lsan_default_options()
+{
+    return "suppressions=" TESS_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+}

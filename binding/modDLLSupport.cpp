@@ -15,6 +15,7 @@
 
 namespace modDLLSupport {
 
+std::atomic<uint32_t> bindingGeneration { 1 };
 QString coreLibraryErrorText;
 int16_t coreLibraryOK = 0;
 CorvalibSystemTime hiresTimeStamp {};
@@ -113,6 +114,22 @@ void setLibraryFolder(const QString &folder)
     std::lock_guard guard(b.lock);
     b.folder = folder.toStdString();
     b.folderSet = true;
+}
+
+void resetBinding()
+{
+    Binding &b = binding();
+    std::lock_guard guard(b.lock);
+    if (b.handle != nullptr)
+        dlclose(b.handle);
+    b.handle = nullptr;
+    b.folder.clear();
+    b.folderSet = false;
+    // Every bound export looks its address up again at its next call.
+    bindingGeneration.fetch_add(1, std::memory_order_acq_rel);
+    coreLibraryErrorText.clear();
+    coreLibraryOK = 0;
+    hiresTimeStamp = {};
 }
 
 void *resolveExport(const char *name)

@@ -56,8 +56,17 @@ QString sioErrorText(int32_t code);
 // first load looks at it (tests point it at libraries of their own).
 void setLibraryFolder(const QString &folder);
 
+// Unloads the library and forgets every bound export, the folder and the start-up check's
+// results, as at program start; the next call of an export loads the library again. Only while
+// nothing of the library runs (no channel open): tests use it to start from a fresh library.
+void resetBinding();
+
 // Loads the library if need be and returns the address of an export; throws CoreLibraryError.
 void *resolveExport(const char *name);
+
+// Counts the loads of the library: a bound export whose address comes from an older count looks
+// it up again. Starts at 1, so that nothing counts as bound before the first call.
+extern std::atomic<uint32_t> bindingGeneration;
 
 // An export of the library, called like the function corvalib.h declares.
 template <class Signature> class BoundExport;
@@ -78,16 +87,17 @@ public:
 private:
     void *resolve() const
     {
-        void *known = address.load(std::memory_order_acquire);
-        if (known == nullptr) {
-            known = resolveExport(name);
-            address.store(known, std::memory_order_release);
+        const uint32_t current = bindingGeneration.load(std::memory_order_acquire);
+        if (boundIn.load(std::memory_order_acquire) != current) {
+            address.store(resolveExport(name), std::memory_order_relaxed);
+            boundIn.store(current, std::memory_order_release);
         }
-        return known;
+        return address.load(std::memory_order_relaxed);
     }
 
     const char *name;
     mutable std::atomic<void *> address { nullptr };
+    mutable std::atomic<uint32_t> boundIn { 0 };
 };
 
 // The exports the program uses.

@@ -27,15 +27,17 @@ function(tess_folder_library name)
 endfunction()
 
 # tess_folder_tests(<name> LABEL <label> [MAIN plain|core|widgets] [SUBFOLDERS <dirs...>]
-#                   [PER_CASE <gtest patterns...>] LIBS <deps...>)
+#                   [SHARDS <n>] [PER_CASE <gtest patterns...>] LIBS <deps...>)
 # One test executable from the .cpp files of the current test folder and the listed subfolders,
-# under the CTest label of the source folder it mirrors (`ctest -L corvalib`). The executable runs
-# whole as one CTest test; the cases matching a PER_CASE pattern (Suite.* or Suite.case) are left
-# out of it and run one process each, for cases that need a process of their own (a library
-# loaded once per process). MAIN selects the shared main: plain (no Qt), core (QCoreApplication)
-# or widgets (an offscreen QApplication with the Qt services installed).
+# under the CTest label of the source folder it mirrors (`ctest -L corvalib`). The cases run one
+# after the other in one process (the test mains reset the environment and the private folders
+# between them; fixtures reset the program's state they touch). SHARDS splits them over n
+# processes that CTest runs side by side, for executables whose cases mostly wait. Cases matching
+# a PER_CASE pattern (Suite.* or Suite.case) run in a process each, for cases about what happens
+# once per process. MAIN selects the shared main: plain (no Qt), core (QCoreApplication) or
+# widgets (an offscreen QApplication with the Qt services installed).
 function(tess_folder_tests name)
-  cmake_parse_arguments(A "" "LABEL;MAIN" "SUBFOLDERS;PER_CASE;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "LABEL;MAIN;SHARDS" "SUBFOLDERS;PER_CASE;LIBS" ${ARGN})
   set(srcs)
   foreach(dir . ${A_SUBFOLDERS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -47,26 +49,32 @@ function(tess_folder_tests name)
   if(NOT A_MAIN)
     set(A_MAIN plain)
   endif()
+  if(NOT A_SHARDS)
+    set(A_SHARDS 1)
+  endif()
   add_executable(${name} ${srcs} $<TARGET_OBJECTS:tess_test_sanitizer_options>)
   target_link_libraries(${name} PRIVATE tess_test_main_${A_MAIN} ${A_LIBS} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  set(environment "QT_QPA_PLATFORM=offscreen")
 
-  set(excluded "")
+  set(filter "*")
   if(A_PER_CASE)
     list(JOIN A_PER_CASE ":" per_case)
-    set(excluded "-${per_case}")
+    string(APPEND filter "-${per_case}")
     gtest_discover_tests(${name}
       TEST_FILTER ${per_case}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-      PROPERTIES ENVIRONMENT "${environment}" LABELS ${A_LABEL} TIMEOUT 120)
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS ${A_LABEL} TIMEOUT 120)
   endif()
-  if(per_case STREQUAL "*")
-    return()
-  endif()
-  add_test(NAME ${A_LABEL}.${name} COMMAND ${name} --gtest_filter=*${excluded}
-           WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-  set_tests_properties(${A_LABEL}.${name} PROPERTIES ENVIRONMENT "${environment}" LABELS ${A_LABEL}
-                       TIMEOUT 600)
+  math(EXPR last "${A_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(test ${A_LABEL}.${name})
+    if(A_SHARDS GREATER 1)
+      string(APPEND test "/${shard}")
+    endif()
+    add_test(NAME ${test} COMMAND ${name} --gtest_filter=${filter} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      LABELS ${A_LABEL} TIMEOUT 600)
+  endforeach()
 endfunction()

@@ -12,4 +12,8 @@ namespace FtdiListDevicesBinding {
 // point cannot be found.
 std::optional<uint32_t> listDevices(void *arg1, void *arg2, uint32_t flags);
 
+// Unloads the library, so that the next call loads it again by name: tests switch between
+// simulated libraries and a missing one.
+void reset();
+
 } // namespace FtdiListDevicesBinding

@@ -200,6 +200,13 @@ SettingsStore &SettingsStore::user()
     return store;
 }
 
+void SettingsStore::reload()
+{
+    m_model.reset();
+    m_lastError.clear();
+    m_readFailed = false;
+}
+
 const SettingsStore::Model &SettingsStore::model() const
 {
     if (m_model)

@@ -47,6 +47,10 @@ public:
     // The reason of the last failed write or read; empty when there was none.
     const QString &lastError() const { return m_lastError; }
 
+    // Forgets what was read, so that the next access reads the file again: for a file that
+    // changed or went away behind the store's back (tests do that between cases).
+    void reload();
+
 private:
     struct Model;
 

@@ -1,4 +1,5 @@
 #include "binding/modDLLSupport.h"
+#include "tests/common/scoped_core_library.h"
 #include "tests/common/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,6 @@ void PrintTo(const VersionCase &c, std::ostream *out)
     *out << c.folder;
 }
 
-// One library per process: the binding loads the library once.
 class VersionCheck : public testing::TestWithParam<VersionCase>
 {
 };
@@ -49,7 +49,7 @@ class VersionCheck : public testing::TestWithParam<VersionCase>
 TEST_P(VersionCheck, AcceptsOnly2_4_11To2_4_255)
 {
     const VersionCase &c = GetParam();
-    modDLLSupport::setLibraryFolder(stubFolder(c.folder));
+    const tess::test::ScopedCoreLibrary library(stubFolder(c.folder));
     EXPECT_EQ(modDLLSupport::initCoreLibrary(), c.accepted);
     EXPECT_EQ(modDLLSupport::coreLibraryOK, c.accepted ? -1 : 0);
     EXPECT_EQ(modDLLSupport::coreLibraryErrorText, QString::fromUtf8(c.errorText));
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Stubs, VersionCheck,
 
 TEST(CoreLibraryCheck, CalibratesTheClockWhateverTheVersion)
 {
-    modDLLSupport::setLibraryFolder(stubFolder("v2_4_11"));
+    const tess::test::ScopedCoreLibrary library(stubFolder("v2_4_11"));
     ASSERT_TRUE(modDLLSupport::initCoreLibrary());
     EXPECT_EQ(stubClockInitialisations(), 1);
 }
@@ -76,7 +76,7 @@ TEST(CoreLibraryCheck, CalibratesTheClockWhateverTheVersion)
 TEST(CoreLibraryCheck, MissingLibraryCannotBeFound)
 {
     QTemporaryDir empty;
-    modDLLSupport::setLibraryFolder(empty.path());
+    const tess::test::ScopedCoreLibrary library(empty.path());
     EXPECT_FALSE(modDLLSupport::initCoreLibrary());
     EXPECT_EQ(modDLLSupport::coreLibraryOK, 0);
     EXPECT_EQ(modDLLSupport::coreLibraryErrorText, QStringLiteral("Could not find 'libcorvalib.so'"));
@@ -85,7 +85,7 @@ TEST(CoreLibraryCheck, MissingLibraryCannotBeFound)
 
 TEST(CoreLibraryCheck, MissingExportCountsAsMissingLibrary)
 {
-    modDLLSupport::setLibraryFolder(stubFolder("without_clock"));
+    const tess::test::ScopedCoreLibrary library(stubFolder("without_clock"));
     EXPECT_FALSE(modDLLSupport::initCoreLibrary());
     EXPECT_EQ(modDLLSupport::coreLibraryErrorText, QStringLiteral("Could not find 'libcorvalib.so'"));
     EXPECT_EQ(modDLLSupport::libInit(), 132107) << "the exports that exist still work";
@@ -93,6 +93,7 @@ TEST(CoreLibraryCheck, MissingExportCountsAsMissingLibrary)
 
 TEST(CoreLibraryCheck, TheBuiltLibraryBesideTheProgramPasses)
 {
+    const tess::test::ScopedCoreLibrary library;
     ASSERT_TRUE(modDLLSupport::initCoreLibrary()) << modDLLSupport::coreLibraryErrorText.toStdString();
     EXPECT_EQ(modDLLSupport::coreLibraryOK, -1);
     EXPECT_TRUE(modDLLSupport::coreLibraryErrorText.isEmpty());

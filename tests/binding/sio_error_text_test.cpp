@@ -1,4 +1,6 @@
 #include "binding/modDLLSupport.h"
+#include "tests/common/scoped_core_library.h"
+#include "tests/common/scoped_state.h"
 #include "tests/common/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -42,17 +44,14 @@ TEST(SioErrorText, CodesOfTheSerialLayer)
 class SystemErrorText : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        modDLLSupport::setLibraryFolder(
-            QString::fromStdString(tess::test::binaryDir()) + "/binding-stubs/v2_4_11");
-    }
-
     QString textFor(const char *number)
     {
-        setenv("STUB_WIN_ERROR", number, 1);
+        const tess::test::ScopedEnvironmentVariable error("STUB_WIN_ERROR", number);
         return modDLLSupport::sioErrorText(-103);
     }
+
+    const tess::test::ScopedCoreLibrary library { QString::fromStdString(tess::test::binaryDir())
+        + "/binding-stubs/v2_4_11" };
 };
 
 TEST_F(SystemErrorText, FileNotFoundReadsDeviceNotAvailable)
@@ -73,6 +72,7 @@ TEST_F(SystemErrorText, OtherErrorsCarryTheLibrarysMessage)
 // The real library: a COM port whose device does not exist.
 TEST(SioErrorTextWithLibrary, FailedOpenOfAMissingPortIsDeviceNotAvailable)
 {
+    const tess::test::ScopedCoreLibrary library;
     QDir().mkpath(QString::fromStdString(tess::test::configHome()) + "/Tessaline");
     QFile ports(QString::fromStdString(tess::test::configHome()) + "/Tessaline/ports.conf");
     ASSERT_TRUE(ports.open(QIODevice::WriteOnly));

@@ -8,6 +8,7 @@
 #include "project/settings/ProgramSettings.h"
 #include "tests/comm/channel_test_support.h"
 #include "tests/comm/serial_layer_stub.h"
+#include "tests/common/scoped_state.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
 
 TEST_F(ChannelOnStub, openingAppliesTheLinesAndStartsTheWorker)
 {
-    ProgramSettings::expertDisableComHotplug = true;
+    const ScopedValue hotplugOff(ProgramSettings::expertDisableComHotplug, true);
     stub.setModemLines(0x20);
     channel.setRs232_watchModemSignals(true);
     channel.rs232_setRTSDTR(true, false);

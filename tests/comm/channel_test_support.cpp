@@ -32,13 +32,6 @@ bool transmitText(ClCommChannel &channel, const std::string &text)
     return channel.transmitData(elements, 0, static_cast<int32_t>(text.size()) - 1);
 }
 
-bool loadCoreLibrary(const std::string &folder)
-{
-    if (!folder.empty())
-        modDLLSupport::setLibraryFolder(QString::fromStdString(folder));
-    return modDLLSupport::initCoreLibrary();
-}
-
 bool collectRecords(
     std::vector<RxRecord> &records, const RecordPredicate &done, std::chrono::milliseconds limit)
 {

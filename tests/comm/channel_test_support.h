@@ -19,9 +19,6 @@ std::string bytesOf(const std::vector<SequenceElement> &elements);
 // Transmits the whole text through the channel.
 bool transmitText(ClCommChannel &channel, const std::string &text);
 
-// Loads the core library from folder (empty: the program's own folder) and runs the start-up check.
-bool loadCoreLibrary(const std::string &folder = std::string());
-
 // Reads records through the binding into records until done holds for them or the limit passes;
 // false then.
 bool collectRecords(std::vector<RxRecord> &records, const RecordPredicate &done,

@@ -4,6 +4,7 @@
 #include "comm/ClCommChannel.h"
 #include "tests/comm/channel_test_support.h"
 #include "tests/common/pty_peer.h"
+#include "tests/common/scoped_core_library.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,14 @@ constexpr int32_t com5Index = 4;
 class ComChannelObject : public ::testing::Test
 {
 protected:
+    // First, so that it outlives the channels of the test, which close through it.
+    ScopedCoreLibrary coreLibrary;
+
     ComChannelObject() { writePortMap({ "COM5=" + line.slavePath() }); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(loadCoreLibrary()) << modDLLSupport::coreLibraryErrorText.toStdString();
+        ASSERT_TRUE(coreLibrary.start()) << modDLLSupport::coreLibraryErrorText.toStdString();
     }
 
     void open(ClCommChannel &target, const QString &settings, int16_t queueNumber)

@@ -1,8 +1,11 @@
 // Listing the FTDI devices and sorting them into tap and accessory ports, on the simulated D2XX
 // library.
 
+#include "comm/FtdiListDevicesBinding.h"
 #include "comm/modFTDISupport.h"
 #include "project/settings/SettingsStore.h"
+#include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_user_settings.h"
 #include "tests/common/test_environment.h"
 #include "tests/sim/sim_test_support.h"
 
@@ -17,8 +20,12 @@ protected:
     void SetUp() override
     {
         setenv("TESSALINE_D2XX_LIBRARY", (tess::test::binaryDir() + "/libftd2xx_sim.so").c_str(), 1);
+        FtdiListDevicesBinding::reset();
         simFtReset();
     }
+    void TearDown() override { FtdiListDevicesBinding::reset(); }
+
+    tess::test::ScopedUserSettings settings;
 };
 
 using Indices = QList<int32_t>;
@@ -129,6 +136,7 @@ TEST_F(FtdiListing, statusNumbersHaveTheirTexts)
 TEST(FtdiListingWithoutDriver, everyListingCallReportsMissingDrivers)
 {
     setenv("TESSALINE_D2XX_LIBRARY", (tess::test::binaryDir() + "/libftd2xx_missing.so").c_str(), 1);
+    FtdiListDevicesBinding::reset();
     EXPECT_EQ(modFTDISupport::scanTaps(), 0);
     EXPECT_EQ(modFTDISupport::lastFTStatusText, "GetFTDeviceCount no FTDI drivers installed");
     EXPECT_EQ(modFTDISupport::GetFTDeviceDescription(0), "");

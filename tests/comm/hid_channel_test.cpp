@@ -4,6 +4,7 @@
 #include "comm/ClCommChannel.h"
 #include "comm/DeviceChannels.h"
 #include "tests/comm/channel_test_support.h"
+#include "tests/common/scoped_core_library.h"
 #include "tests/common/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,12 @@ template <typename Function> Function fakeExport(const char *name)
 class HidChannelObject : public ::testing::Test
 {
 protected:
+    // First, so that it outlives the channels of the test, which close through it.
+    ScopedCoreLibrary coreLibrary { QString::fromStdString(binaryDir() + "/channel-fake-hid") };
+
     void SetUp() override
     {
-        ASSERT_TRUE(loadCoreLibrary(binaryDir() + "/channel-fake-hid"));
+        ASSERT_TRUE(coreLibrary.start());
         fakeExport<void (*)(int32_t, int32_t, const char *)>("fakeHidInstall")(0x4D8, 0x3F, "/dev/hidraw7");
     }
 

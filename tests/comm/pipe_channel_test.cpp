@@ -5,6 +5,7 @@
 #include "comm/DeviceChannels.h"
 #include "tests/comm/channel_test_support.h"
 #include "tests/common/pipe_server.h"
+#include "tests/common/scoped_core_library.h"
 #include "tests/common/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,12 @@ bool hasChannelLost(const std::vector<RxRecord> &records)
 class PipeChannelObject : public ::testing::Test
 {
 protected:
+    // First, so that it outlives the channels of the test, which close through it.
+    ScopedCoreLibrary coreLibrary;
+
     void SetUp() override
     {
-        ASSERT_TRUE(loadCoreLibrary()) << modDLLSupport::coreLibraryErrorText.toStdString();
+        ASSERT_TRUE(coreLibrary.start()) << modDLLSupport::coreLibraryErrorText.toStdString();
     }
 
     void openAndConnect()

@@ -18,8 +18,9 @@ template <typename Function> Function stubExport(const char *name)
 } // namespace
 
 SerialLayerStub::SerialLayerStub()
+    : library(QString::fromStdString(binaryDir() + "/channel-serial-stub"))
 {
-    if (!loadCoreLibrary(binaryDir() + "/channel-serial-stub"))
+    if (!library.start())
         throw std::runtime_error("the stand-in library did not load");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/common/scoped_core_library.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,7 +9,7 @@
 namespace tess::test {
 
 // The test's side of the stand-in library in bin/channel-serial-stub: loads it as the program's
-// core library and reaches its controls.
+// core library for its lifetime and reaches its controls.
 class SerialLayerStub
 {
 public:
@@ -22,6 +24,9 @@ public:
     void setModemLines(int32_t lines);
     void setWaiting(int32_t bytes);
     int32_t largestRead() const;
+
+private:
+    ScopedCoreLibrary library;
 };
 
 } // namespace tess::test

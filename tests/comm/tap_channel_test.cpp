@@ -4,6 +4,7 @@
 #include "comm/ClCommChannel.h"
 #include "platform/ProgramInfo.h"
 #include "tests/comm/channel_test_support.h"
+#include "tests/common/scoped_core_library.h"
 #include "tests/common/test_environment.h"
 #include "tests/sim/sim_test_support.h"
 
@@ -18,11 +19,14 @@ namespace {
 class TapChannelObject : public ::testing::Test
 {
 protected:
+    // First, so that it outlives the channels of the test, which close through it.
+    ScopedCoreLibrary coreLibrary;
+
     void SetUp() override
     {
         setenv("TESSALINE_D2XX_LIBRARY", (binaryDir() + "/libftd2xx_sim.so").c_str(), 1);
         simFtReset();
-        ASSERT_TRUE(loadCoreLibrary()) << modDLLSupport::coreLibraryErrorText.toStdString();
+        ASSERT_TRUE(coreLibrary.start()) << modDLLSupport::coreLibraryErrorText.toStdString();
     }
 
     static void open(ClCommChannel &channel, const char *settings, int16_t queueNumber)

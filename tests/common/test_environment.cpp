@@ -1,10 +1,15 @@
 #include "tests/common/test_environment.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace tess::test {
 namespace {
@@ -32,6 +37,51 @@ struct Cleanup
     }
 };
 
+std::map<std::string, std::string> environmentNow()
+{
+    std::map<std::string, std::string> variables;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        const auto equals = text.find('=');
+        if (equals != std::string::npos)
+            variables.emplace(text.substr(0, equals), text.substr(equals + 1));
+    }
+    return variables;
+}
+
+void makeEmptyFolders()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(configHome(), ignored);
+    std::filesystem::remove_all(runtimeDir(), ignored);
+    std::filesystem::create_directories(configHome());
+    std::filesystem::create_directories(runtimeDir());
+    std::filesystem::permissions(runtimeDir(), std::filesystem::perms::owner_all);
+}
+
+// Every case starts as the first one did: the environment variables as they were, the private
+// configuration and runtime folders empty. So the cases of an executable can run one after the
+// other in one process whatever the earlier ones left behind.
+class CaseIsolation final : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const testing::TestInfo &) override { m_environment = environmentNow(); }
+
+    void OnTestEnd(const testing::TestInfo &) override
+    {
+        for (const auto &[name, value] : environmentNow()) {
+            if (!m_environment.contains(name))
+                unsetenv(name.c_str());
+        }
+        for (const auto &[name, value] : m_environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        makeEmptyFolders();
+    }
+
+private:
+    std::map<std::string, std::string> m_environment;
+};
+
 } // namespace
 
 void isolateEnvironment()
@@ -40,13 +90,12 @@ void isolateEnvironment()
     if (!g_root.empty())
         return;
     g_root = makeRoot();
-    std::filesystem::create_directories(configHome());
-    std::filesystem::create_directories(runtimeDir());
-    std::filesystem::permissions(runtimeDir(), std::filesystem::perms::owner_all);
+    makeEmptyFolders();
     setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtimeDir().c_str(), 1);
     setenv("HOME", g_root.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    testing::UnitTest::GetInstance()->listeners().Append(new CaseIsolation);
 }
 
 std::string configHome()

@@ -5,8 +5,9 @@
 namespace tess::test {
 
 // Points XDG_CONFIG_HOME and XDG_RUNTIME_DIR at fresh folders of this test process, so that no
-// test reads or writes the user's settings, port map or pipe folder. Called by both test mains
-// before anything else runs.
+// test reads or writes the user's settings, port map or pipe folder, and makes every test case
+// start with the environment variables of the first and with both folders empty again. Called by
+// the test mains before anything else runs.
 void isolateEnvironment();
 
 // The private configuration folder made by isolateEnvironment().

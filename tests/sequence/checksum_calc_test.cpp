@@ -1,5 +1,7 @@
 #include "tests/sequence/checksum_test_support.h"
 
+#include "tests/common/scoped_core_library.h"
+
 #include "binding/modDLLSupport.h"
 #include "sequence/ClChecksumCalcError.h"
 
@@ -152,13 +154,12 @@ TEST(ChecksumCalc, crcParametersAreHeldInsideTheirRanges)
     EXPECT_EQ(calc.calcCRCWithParameters(16, 0x1021, 0xFFFF, 0, false, false, {}, 0, 8), 0xFFFF);
 }
 
-// The binding finds no library in an empty folder, nor on the default search path. The folder
-// counts only before the first load, which holds because every test case runs in its own process.
+// The binding finds no library in an empty folder, nor on the default search path.
 TEST(ChecksumCalc, missingCoreLibraryRaisesCallErrorAndLeavesCrcLinesInvalid)
 {
     QTemporaryDir emptyFolder;
     ASSERT_TRUE(emptyFolder.isValid());
-    modDLLSupport::setLibraryFolder(emptyFolder.path());
+    const tess::test::ScopedCoreLibrary library(emptyFolder.path());
 
     try {
         checksumOfNineDigits(QStringLiteral("CRC-16"));

@@ -1,6 +1,7 @@
 #include "sequence/ClLineBreakDetector.h"
 #include "sequence/ClStringConcat.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ struct LineCase
     std::string expected;
 };
 
+void PrintTo(const LineCase &c, std::ostream *out)
+{
+    *out << '"' << c.expected << '"';
+}
+
 class LineBreaks : public testing::TestWithParam<LineCase>
 {
 };
@@ -42,7 +48,12 @@ INSTANTIATE_TEST_SUITE_P(Endings, LineBreaks,
     testing::Values(LineCase { "A\r\nB", "ARN|B" }, LineCase { "A\n\rB", "ANR|B" },
         LineCase { "A\rB", "AR|B" }, LineCase { "A\nB", "AN|B" }, LineCase { "\r\r\n", "R|RN|" },
         LineCase { "\n\n\nA", "N|N|N|A" }, LineCase { "\r\n\r\n", "RN|RN|" },
-        LineCase { "\n\r\r\n", "NR|RN|" }));
+        LineCase { "\n\r\r\n", "NR|RN|" }),
+    [](const testing::TestParamInfo<LineCase> &info) {
+        std::string name = info.param.expected;
+        std::replace(name.begin(), name.end(), '|', '_');
+        return name;
+    });
 
 TEST(LineBreakDetector, finalLineEndStaysPendingUntilNextByteOrReset)
 {

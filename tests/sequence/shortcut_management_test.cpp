@@ -1,6 +1,7 @@
 #include "sequence/modShortcutManagement.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace modShortcutManagement;
 
@@ -43,6 +44,11 @@ struct MalformedCase
     int16_t code; // a code whose definition must be absent
 };
 
+void PrintTo(const MalformedCase &c, std::ostream *out)
+{
+    *out << '"' << c.text << '"';
+}
+
 class MalformedShortcuts : public testing::TestWithParam<MalformedCase>
 {
 };
@@ -59,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, MalformedShortcuts,
     testing::Values(MalformedCase { "10,3,13,n", 10 }, // no final comma: wrong field count
         MalformedCase { "65,2,66,x,", 65 }, // printable codes take no shortcut
         MalformedCase { "200,4,70000,,", 200 }, // key code beyond 16 bits
-        MalformedCase { "10,3,13,n,13,2,13,r", 13 })); // field count breaks the whole text
+        MalformedCase { "10,3,13,n,13,2,13,r", 13 }), // field count breaks the whole text
+    [](const testing::TestParamInfo<MalformedCase> &info) {
+        return "code" + std::to_string(info.param.code);
+    });
 
 TEST(Shortcuts, groupOutsideTheRangesIsSkippedOthersApply)
 {

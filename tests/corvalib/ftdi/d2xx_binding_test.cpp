@@ -2,6 +2,7 @@
 
 #include "corvalib/ftdi/d2xx_binding.h"
 #include "tests/common/test_environment.h"
+#include "tests/corvalib/ftdi/fresh_ftdi_binding.h"
 #include "tests/corvalib/ftdi/sim_tap_library.h"
 
 #include <cstdlib>
@@ -40,6 +41,7 @@ TEST(D2xxBinding, theLibraryNameDefaultsToTheVendorFile)
 
 TEST(D2xxBinding, forwardersAnswerNotSupportedWithoutAnEntryPoint)
 {
+    const tess::test::FreshFtdiBinding fresh;
     d2xx::Handle handle = nullptr;
     EXPECT_EQ(ftdiOpen(0, &handle), 17u) << "no binding yet";
     pointAt("libftd2xx_sim_incomplete.so");

@@ -6,6 +6,7 @@
 #include "corvalib/ftdi/kestro_exchange.h"
 #include "corvalib/ftdi/kestro_monitor.h"
 #include "tests/common/test_environment.h"
+#include "tests/corvalib/ftdi/fresh_ftdi_binding.h"
 #include "tests/sim/sim_test_support.h"
 
 #include <cstdlib>
@@ -36,6 +37,7 @@ protected:
         simFtAccessoryRaw(accessory, bytes.data(), static_cast<uint32_t>(bytes.size()));
     }
 
+    tess::test::FreshFtdiBinding fresh;
     int accessory = -1;
     d2xx::Handle handle = nullptr;
     KestroLink link;

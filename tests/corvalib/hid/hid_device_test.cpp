@@ -184,8 +184,9 @@ TEST_F(HidChannel, ADeviceThatGoesAwayIsReportedAndReopenedWhenItIsBack)
     EXPECT_EQ(bus.inspect([&] { return device.openHandles; }), 0);
 
     bus.plugIn(device);
-    EXPECT_TRUE(tess::test::waitUntil([&] { return bus.inspect([&] { return device.openHandles == 1; }); }));
-    EXPECT_TRUE(bus.inspect([&] { return device.nonblocking; }));
+    // The worker switches the device to non-blocking just after it opened it again.
+    EXPECT_TRUE(tess::test::waitUntil(
+        [&] { return bus.inspect([&] { return device.openHandles == 1 && device.nonblocking; }); }));
     bus.feed(device, { 9, 8, 7 });
     ASSERT_TRUE(collectDataRecords(4, 1));
     EXPECT_EQ(dataRecords(4), (std::vector<Bytes> { { 9, 8, 7 } }));

@@ -4,6 +4,7 @@
 #include "tests/corvalib/serial/serial_api.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 #include <chrono>
 #include <filesystem>
@@ -243,7 +244,8 @@ TEST_P(DeadPortWithoutLossHandling, aFailedWriteIsReportedAndTheDeadPortDoesNotS
     EXPECT_FALSE(readRecord(*api, record, 100ms)) << "loss itself is not reported in this mode";
 }
 
-INSTANTIATE_TEST_SUITE_P(WaitTimes, DeadPortWithoutLossHandling, testing::Values(20, 1, 0));
+INSTANTIATE_TEST_SUITE_P(WaitTimes, DeadPortWithoutLossHandling, testing::Values(20, 1, 0),
+    [](const testing::TestParamInfo<int> &info) { return "idle" + std::to_string(info.param) + "ms"; });
 
 TEST_F(ComWorker, unloadingTheLibraryStopsWorkersAndClosesPorts)
 {

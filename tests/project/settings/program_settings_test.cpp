@@ -1,6 +1,7 @@
 #include "project/settings/ProgramSettings.h"
 #include "project/settings/SettingsStore.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_user_settings.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -20,11 +21,23 @@ protected:
         ProgramSettings::settingsXmlMode = true;
     }
     void TearDown() override { ProgramSettings::settingsXmlMode = false; }
+
+    tess::test::ScopedUserSettings settings;
+};
+
+// The settings file of a program start at both ends of every case.
+class StoreSettings : public testing::Test
+{
+    tess::test::ScopedUserSettings settings;
+};
+
+class BoolSettings : public StoreSettings
+{
 };
 
 } // namespace
 
-TEST(BoolSettings, storedWordsReadAsTheirBooleanOrTheDefault)
+TEST_F(BoolSettings, storedWordsReadAsTheirBooleanOrTheDefault)
 {
     const struct
     {
@@ -58,7 +71,7 @@ TEST(BoolSettings, storedWordsReadAsTheirBooleanOrTheDefault)
     EXPECT_FALSE(ProgramSettings::getBoolSetting(QStringLiteral("Stamp"), QStringLiteral("Missing"), false));
 }
 
-TEST(StoreSettings, primitivesReadAndWriteTheUserFile)
+TEST_F(StoreSettings, primitivesReadAndWriteTheUserFile)
 {
     EXPECT_EQ(ProgramSettings::getSettingValue(
                   QStringLiteral("Recent"), QStringLiteral("RecentProject1"), QStringLiteral("none")),
@@ -79,7 +92,7 @@ TEST(StoreSettings, primitivesReadAndWriteTheUserFile)
         reread.value(QStringLiteral("Recent"), QStringLiteral("RecentProject2")), QStringLiteral("/w/A"));
 }
 
-TEST(StoreSettings, aWriteTheStoreRefusesIsReportedToTheCaller)
+TEST_F(StoreSettings, aWriteTheStoreRefusesIsReportedToTheCaller)
 {
     EXPECT_FALSE(ProgramSettings::saveSettingValue(
         QStringLiteral("Settings"), QStringLiteral("LogBaseFilePath"), QStringLiteral("a\nb")));

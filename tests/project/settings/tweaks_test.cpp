@@ -1,6 +1,7 @@
 #include "project/settings/ProgramSettings.h"
 #include "project/settings/SettingsStore.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_user_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,9 +23,15 @@ QByteArray userFileBytes()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// Every case starts and ends with the settings of a program start.
+class Tweaks : public testing::Test
+{
+    tess::test::ScopedUserSettings settings;
+};
+
 } // namespace
 
-TEST(Tweaks, anEmptySectionGivesTheDefaultsAndCreatesNoFile)
+TEST_F(Tweaks, anEmptySectionGivesTheDefaultsAndCreatesNoFile)
 {
     ProgramSettings::maximumSequenceLen = 0;
     ProgramSettings::comWaitTimeout = 0;
@@ -51,7 +58,7 @@ TEST(Tweaks, anEmptySectionGivesTheDefaultsAndCreatesNoFile)
     EXPECT_FALSE(QFile::exists(SettingsStore::userFilePath()));
 }
 
-TEST(Tweaks, storedValuesAreConvertedAndHeldInTheirRanges)
+TEST_F(Tweaks, storedValuesAreConvertedAndHeldInTheirRanges)
 {
     const std::function<int()> maxLen = [] { return ProgramSettings::maximumSequenceLen; };
     const std::function<int()> listSize = [] { return ProgramSettings::maximumSequenceListSize; };
@@ -103,7 +110,7 @@ TEST(Tweaks, storedValuesAreConvertedAndHeldInTheirRanges)
     }
 }
 
-TEST(Tweaks, waitForObjectsFollowsFrameErrorsUnlessStoredApart)
+TEST_F(Tweaks, waitForObjectsFollowsFrameErrorsUnlessStoredApart)
 {
     storeTweak("ShowFrameErrors", "true");
     ProgramSettings::loadTweaks();
@@ -116,7 +123,7 @@ TEST(Tweaks, waitForObjectsFollowsFrameErrorsUnlessStoredApart)
     EXPECT_FALSE(ProgramSettings::useWaitForObjects);
 }
 
-TEST(Tweaks, aHandWrittenSectionIsReadInAnyCaseAndNeverWritten)
+TEST_F(Tweaks, aHandWrittenSectionIsReadInAnyCaseAndNeverWritten)
 {
     const QByteArray text = "[tweaks]\n"
                             "maximumsequencelen=3000\n"

@@ -1,8 +1,6 @@
 #include "corvalib/corvalib.h"
 #include "corvalib/frame/crc.h"
 
-// Any thread. The CRC of the given order (1 to 32, clamped) over the low bytes of data[first] to
-// data[last]; refIn and refOut reflect when above 0.
 extern "C" int32_t libCalcCRC(int32_t order, int32_t polynom, int32_t init, int32_t xorOut, int32_t refIn,
     int32_t refOut, const int16_t *data, int32_t first, int32_t last)
 {
@@ -11,7 +9,6 @@ extern "C" int32_t libCalcCRC(int32_t order, int32_t polynom, int32_t init, int3
     return static_cast<int32_t>(corvalib::calcCrc(parameters, data, first, last));
 }
 
-// Any thread. The standard rate within 5 % of rate, else rate.
 extern "C" int32_t libAlignToStdBitrate(int32_t rate)
 {
     return corvalib::alignToStdBitrate(rate);

@@ -14,8 +14,6 @@ __attribute__((destructor)) static void detachProcess()
     corvalib::processDetach();
 }
 
-// Caller's thread. Initialises the channel tables (once per process) and returns the library
-// version, 2.4.11 packed as 132107.
 extern "C" int32_t libInit(void)
 {
     return corvalib::guardedExport(corvalib::LIBRARY_VERSION, [] {
@@ -24,7 +22,6 @@ extern "C" int32_t libInit(void)
     });
 }
 
-// Caller's thread. Initialises the channel tables (once per process); its arguments are ignored.
 extern "C" int32_t SioGetReg(int32_t, int32_t)
 {
     return corvalib::guardedExport(0, [] {

@@ -6,7 +6,7 @@
 
 namespace tess::test {
 
-std::vector<SequenceElement> elementsOf(const std::string &bytes)
+std::vector<SequenceElement> elementsWithEndMarker(const std::string &bytes)
 {
     std::vector<SequenceElement> elements(bytes.begin(), bytes.end());
     for (SequenceElement &e : elements)
@@ -28,7 +28,7 @@ std::string bytesOf(const std::vector<SequenceElement> &elements)
 
 bool transmitText(ClCommChannel &channel, const std::string &text)
 {
-    const std::vector<SequenceElement> elements = elementsOf(text);
+    const std::vector<SequenceElement> elements = elementsWithEndMarker(text);
     return channel.transmitData(elements, 0, static_cast<int32_t>(text.size()) - 1);
 }
 

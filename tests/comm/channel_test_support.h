@@ -12,8 +12,9 @@
 
 namespace tess::test {
 
-// An element array as sequences hold it: the bytes, then the end marker -1.
-std::vector<SequenceElement> elementsOf(const std::string &bytes);
+// An element array as the channel takes it: the bytes, then the end marker -1 (unlike
+// elementsOf in tests/common/sequence_elements.h, which gives a sequence's elements without it).
+std::vector<SequenceElement> elementsWithEndMarker(const std::string &bytes);
 std::string bytesOf(const std::vector<SequenceElement> &elements);
 
 // Transmits the whole text through the channel.

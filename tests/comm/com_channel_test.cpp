@@ -144,7 +144,7 @@ TEST_F(ComChannelObject, anIllegalTextLeavesTheOpenChannelWithItsSettings)
 TEST_F(ComChannelObject, transmitTakesAtMost4096ElementsAndNeverTheEndMarker)
 {
     open(channel, QStringLiteral("COM5"), 1);
-    const std::vector<SequenceElement> abc = elementsOf("abc");
+    const std::vector<SequenceElement> abc = elementsWithEndMarker("abc");
     EXPECT_TRUE(channel.transmitData(abc, -5, 100));
     EXPECT_TRUE(transmitText(channel, "d"));
     EXPECT_EQ(line.readText(4), "abcd");

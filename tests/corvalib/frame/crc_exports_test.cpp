@@ -9,7 +9,8 @@
 
 namespace {
 
-std::vector<int16_t> elementsOf(std::string_view text)
+// The bytes of the text as elements, without an end marker: the CRC export takes a range.
+std::vector<int16_t> bytesAsElements(std::string_view text)
 {
     return std::vector<int16_t>(text.begin(), text.end());
 }
@@ -58,7 +59,7 @@ protected:
     tess::test::CorvalibLibrary lib;
     decltype(&libCalcCRC) calcCrc = CORVALIB_BOUND(lib, libCalcCRC);
     decltype(&libAlignToStdBitrate) align = CORVALIB_BOUND(lib, libAlignToStdBitrate);
-    const std::vector<int16_t> check = elementsOf("123456789");
+    const std::vector<int16_t> check = bytesAsElements("123456789");
 
     uint32_t crc(const CatalogueEntry &e, const std::vector<int16_t> &data, int32_t first, int32_t last)
     {
@@ -105,7 +106,7 @@ TEST_F(CrcExports, OnlyTheLowByteOfEachElementCounts)
 TEST_F(CrcExports, RangeSelectsTheElements)
 {
     const CatalogueEntry &crc16 = catalogue[9];
-    EXPECT_EQ(crc(crc16, check, 2, 4), crc(crc16, elementsOf("345"), 0, 2));
+    EXPECT_EQ(crc(crc16, check, 2, 4), crc(crc16, bytesAsElements("345"), 0, 2));
 }
 
 TEST_F(CrcExports, OrderOutsideOneTo32IsClamped)

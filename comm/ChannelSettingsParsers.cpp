@@ -4,6 +4,7 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/posix/HidrawPath.h"
 #include "platform/posix/PipeFolder.h"
+#include "platform/posix/PortMap.h"
 #include "sequence/Common_Function.h"
 
 #include <QRegularExpression>
@@ -25,7 +26,7 @@ struct PortPrefix
 
 // WTPn is side n mod 2 of accessory n div 2, and the library serves accessories 0 to 15.
 constexpr PortPrefix devicePorts[] = {
-    { "COM", ChannelType::Com, 1, 256 },
+    { "COM", ChannelType::Com, 1, PortMap::highestComNumber },
     { "TAP", ChannelType::Tap, 0, 255 },
     { "WTP", ChannelType::Wtp, 0, 31 },
 };

@@ -1,10 +1,11 @@
 #include "comm/SerialLineOperations.h"
 
 #include "comm/modPortEnumeration.h"
+#include "platform/posix/PortMap.h"
 
 namespace {
 
-constexpr int16_t highestPortNumber = 256;
+constexpr int16_t highestPortNumber = PortMap::highestComNumber;
 
 modPortEnumeration::ComPortTable presentPorts()
 {

@@ -1,6 +1,7 @@
 #include "comm/modPortEnumeration.h"
 
 #include "platform/posix/PortMap.h"
+#include "sequence/LeadingNumber.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -30,18 +31,6 @@ QString deviceNameOf(const QString &path)
 {
     const QString resolved = QFileInfo(path).canonicalFilePath();
     return resolved.startsWith(devFolder) ? resolved.mid(devFolder.size()) : resolved;
-}
-
-// The leading decimal number of the text after blanks, or 0.
-int leadingNumber(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-        ++i;
-    long long value = 0;
-    for (; i < text.size() && text[i].isDigit() && value <= 1000; ++i)
-        value = value * 10 + text[i].digitValue();
-    return static_cast<int>(value);
 }
 
 // The present serial devices under their built-in COM numbers, unless the port map gives that
@@ -96,7 +85,9 @@ void buildComPortTable(const QString &text, ComPortTable &table)
         const qsizetype blank = line.indexOf(QLatin1Char(' '), numberStart + 1);
         if (blank < 0)
             continue;
-        const int number = leadingNumber(line.mid(numberStart, blank - numberStart));
+        const int64_t number = Common_Function::roundedLeadingMagnitude(
+            QStringView(line).mid(numberStart, blank - numberStart).trimmed())
+                                   .value_or(0);
         if (number >= 1 && number <= PortMap::highestComNumber)
             table[number] = line;
     }

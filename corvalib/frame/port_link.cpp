@@ -1,12 +1,14 @@
 #include "corvalib/frame/port_link.h"
 
+#include "platform/posix/PortMap.h"
+
 #include <atomic>
 
 namespace corvalib {
 
 namespace {
 
-constexpr int32_t portCount = 256;
+constexpr int32_t portCount = PortMap::highestComNumber;
 // The serial layer's "port not open" code.
 constexpr int32_t portClosed = -3;
 

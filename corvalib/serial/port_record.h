@@ -4,6 +4,7 @@
 #include "corvalib/serial/serial_line_settings.h"
 #include "corvalib/serial/serial_parity_marks.h"
 #include "corvalib/serial/serial_termios.h"
+#include "platform/posix/PortMap.h"
 
 #include <atomic>
 #include <cstddef>
@@ -19,7 +20,7 @@
 // record's lock, which is held only around calls that never block.
 namespace corvalib {
 
-inline constexpr int32_t portCount = 256;
+inline constexpr int32_t portCount = PortMap::highestComNumber;
 
 // State of a read, a write or a comm-event wait.
 enum IoState : int32_t { ioIdle = 0, ioPending = 2, ioDone = 3, ioFailed = -13 };

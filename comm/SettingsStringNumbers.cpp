@@ -1,8 +1,9 @@
 #include "comm/SettingsStringNumbers.h"
 
+#include "platform/posix/WholeNumber.h"
+
 #include <QRegularExpression>
 #include <algorithm>
-#include <limits>
 
 namespace ChannelSettingsString {
 namespace {
@@ -27,18 +28,7 @@ bool isAllDigits(const QString &text)
 
 std::optional<int64_t> decimalValue(const QString &text)
 {
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    const QStringView digits = QStringView(text).mid(negative ? 1 : 0);
-    if (digits.isEmpty())
-        return std::nullopt;
-    int64_t value = 0;
-    for (const QChar c : digits) {
-        const int digit = c.unicode() - '0';
-        if (!isDecimalDigit(c) || value > (std::numeric_limits<int64_t>::max() - digit) / 10)
-            return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
+    return WholeNumber::parse(text.toStdString());
 }
 
 bool looksNumeric(const QString &text)

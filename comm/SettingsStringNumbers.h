@@ -13,7 +13,7 @@ namespace ChannelSettingsString {
 bool isAllDigits(const QString &text);
 
 // The value of an optional "-" followed by decimal digits; nothing for any other text and for
-// a value beyond 64 bits.
+// a value beyond 64 bits (WholeNumber::parse, the rule the port map reads with too).
 std::optional<int64_t> decimalValue(const QString &text);
 
 // True when the text is shaped like a number in any common notation: sign, fraction,

@@ -1,8 +1,10 @@
 #include "platform/posix/PortMap.h"
 
+#include "platform/posix/WholeNumber.h"
+
 #include <array>
 #include <cctype>
-#include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -40,11 +42,8 @@ bool startsWithCom(std::string_view text)
 // A whole decimal number of the text, or 0 when the text is anything else.
 int wholeNumber(std::string_view text)
 {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return 0;
-    return value;
+    const std::optional<int64_t> value = WholeNumber::parse(text);
+    return value && *value >= INT_MIN && *value <= INT_MAX ? static_cast<int>(*value) : 0;
 }
 
 } // namespace

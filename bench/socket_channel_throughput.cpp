@@ -7,8 +7,8 @@
 // In the same run the same peer feeds a plain QTcpSocket read on the main thread, and a blocking
 // recv() loop: what the channel's road costs on top of reading a socket at all.
 
+#include "binding/modDLLSupport.h"
 #include "comm/ClCommChannel.h"
-#include "platform/modDLLSupport.h"
 #include "tests/common/test_environment.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "comm/SocketChannel.h"
 
+#include "binding/modDLLSupport.h"
 #include "comm/SocketErrors.h"
-#include "platform/modDLLSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "project/CommSettingsTextForms.h"
 
-#include "platform/LeadingNumber.h"
-#include "platform/ProgramSettings.h"
+#include "project/settings/ProgramSettings.h"
+#include "sequence/LeadingNumber.h"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
 #include "project/ProjectLifeCycle.h"
 
-#include "platform/InternalError.h"
-#include "platform/PathHelpers.h"
 #include "platform/ProgramInfo.h"
-#include "platform/ProgramSettings.h"
 #include "project/ProjectLifeCycleServices.h"
 #include "project/ProjectMessages.h"
 #include "project/SiblingFiles.h"
+#include "project/settings/ProgramSettings.h"
+#include "sequence/InternalError.h"
 #include "sequence/MainWindowServices.h"
+#include "sequence/PathHelpers.h"
 #include "sequence/modSequenceManagement.h"
 
 #include <exception>

@@ -1,7 +1,7 @@
 #include "project/ProjectLifeCycleServices.h"
 
-#include "platform/PathHelpers.h"
-#include "platform/ProgramSettings.h"
+#include "project/settings/ProgramSettings.h"
+#include "sequence/PathHelpers.h"
 
 namespace {
 

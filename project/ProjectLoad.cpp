@@ -1,11 +1,11 @@
 #include "project/ProjectLifeCycle.h"
 
-#include "platform/ProgramSettings.h"
 #include "project/BusyPointer.h"
 #include "project/ProjectFileReader.h"
 #include "project/ProjectLifeCycleServices.h"
 #include "project/ProjectMessages.h"
 #include "project/SiblingFiles.h"
+#include "project/settings/ProgramSettings.h"
 #include "sequence/MainWindowServices.h"
 #include "sequence/modSequenceManagement.h"
 

@@ -2,13 +2,13 @@
 
 #include "platform/AnsiCodePage.h"
 #include "platform/AtomicFileWrite.h"
-#include "platform/InternalError.h"
-#include "platform/ProgramSettings.h"
 #include "project/BusyPointer.h"
 #include "project/ProjectFileWriter.h"
 #include "project/ProjectLifeCycleServices.h"
 #include "project/ProjectMessages.h"
 #include "project/SiblingFiles.h"
+#include "project/settings/ProgramSettings.h"
+#include "sequence/InternalError.h"
 #include "sequence/modSequenceManagement.h"
 
 #include <span>

@@ -1,9 +1,9 @@
 #include "tests/project/project_test_support.h"
 
 #include "platform/AnsiCodePage.h"
-#include "platform/InternalError.h"
 #include "project/ProjectFileWriter.h"
 #include "project/ProjectLifeCycle.h"
+#include "sequence/InternalError.h"
 
 #include <QDir>
 #include <csignal>

@@ -2,12 +2,12 @@
 
 #include "platform/InternalErrorReporter.h"
 #include "platform/MessageBoxService.h"
-#include "platform/ProgramSettings.h"
 #include "platform/ScopedInstall.h"
 #include "platform/fakes/FakeInternalErrorReporter.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "project/ProjectFileContent.h"
 #include "project/ProjectLifeCycleServices.h"
+#include "project/settings/ProgramSettings.h"
 #include "sequence/MainWindowServices.h"
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/qstring_printer.h"

@@ -1,8 +1,8 @@
 // TCP server channels with loopback clients of the test.
 
-#include "platform/modDLLSupport.h"
-#include "tests/channel/channel_test_support.h"
-#include "tests/channel_sockets/socket_test_support.h"
+#include "binding/modDLLSupport.h"
+#include "tests/comm/channel_test_support.h"
+#include "tests/comm/socket_test_support.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -3,6 +3,7 @@
 #include "comm/ClCommChannel.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/rx_records.h"
+#include "tests/common/scoped_core_library.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,12 +47,15 @@ struct ManualClock
     SocketChannelEnvironment environment(std::function<bool()> quitRequested = [] { return false; });
 };
 
-// Loads the core library and leaves its receive queue empty before and after each case.
+// Loads the core library and leaves its receive queue empty before and after each case. The
+// library outlives the channels of the derived fixtures, which close through it.
 class SocketChannelTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    ScopedCoreLibrary coreLibrary;
 };
 
 } // namespace tess::test

@@ -1,7 +1,7 @@
 // TCP client channels against a loopback server of the test.
 
-#include "tests/channel/channel_test_support.h"
-#include "tests/channel_sockets/socket_test_support.h"
+#include "tests/comm/channel_test_support.h"
+#include "tests/comm/socket_test_support.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

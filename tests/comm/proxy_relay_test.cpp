@@ -1,9 +1,9 @@
 // A PROXY channel relaying a TCP client through to a COM port on a pseudo-terminal and back, as
 // Monitoring mode pairs them: what one channel receives the other sends.
 
-#include "platform/modDLLSupport.h"
-#include "tests/channel/channel_test_support.h"
-#include "tests/channel_sockets/socket_test_support.h"
+#include "binding/modDLLSupport.h"
+#include "tests/comm/channel_test_support.h"
+#include "tests/comm/socket_test_support.h"
 #include "tests/common/pty_peer.h"
 
 #include <QTcpSocket>

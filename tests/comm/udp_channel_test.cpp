@@ -1,7 +1,7 @@
 // UDP channels with loopback peers of the test.
 
-#include "tests/channel/channel_test_support.h"
-#include "tests/channel_sockets/socket_test_support.h"
+#include "tests/comm/channel_test_support.h"
+#include "tests/comm/socket_test_support.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>

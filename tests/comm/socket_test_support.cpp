@@ -1,7 +1,7 @@
-#include "tests/channel_sockets/socket_test_support.h"
+#include "tests/comm/socket_test_support.h"
 
-#include "platform/modDLLSupport.h"
-#include "tests/channel/channel_test_support.h"
+#include "binding/modDLLSupport.h"
+#include "tests/comm/channel_test_support.h"
 
 #include <QAbstractSocket>
 #include <QCoreApplication>
@@ -75,7 +75,7 @@ SocketChannelEnvironment ManualClock::environment(std::function<bool()> quitRequ
 
 void SocketChannelTest::SetUp()
 {
-    ASSERT_TRUE(loadCoreLibrary()) << modDLLSupport::coreLibraryErrorText.toStdString();
+    ASSERT_TRUE(coreLibrary.start()) << modDLLSupport::coreLibraryErrorText.toStdString();
     modDLLSupport::libRXQueueErase();
 }
 

@@ -4,7 +4,7 @@
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "comm/QtEventPump.h"
-#include "platform/ProgramSettings.h"
+#include "project/settings/ProgramSettings.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #include "comm/MdCommunication.h"
 
+#include "binding/modDLLSupport.h"
 #include "comm/MdMain.h"
-#include "platform/ProgramSettings.h"
-#include "platform/modDLLSupport.h"
+#include "project/settings/ProgramSettings.h"
 #include "sequence/MainWindowServices.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // built from the project's communication settings.
 #include "comm/MdCommunication.h"
 
-#include "platform/InternalError.h"
-#include "platform/ProgramSettings.h"
+#include "project/settings/ProgramSettings.h"
+#include "sequence/InternalError.h"
 
 #include <QStringList>
 #include <array>

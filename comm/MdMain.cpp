@@ -5,14 +5,14 @@
 #include "comm/MdCommunication.h"
 #include "comm/ProgramHost.h"
 #include "comm/QtEventPump.h"
-#include "platform/ClipboardFunctions.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBoxService.h"
-#include "platform/OsVersion.h"
 #include "platform/ProgramInfo.h"
-#include "platform/ProgramSettings.h"
-#include "platform/ShellFunctions.h"
+#include "project/settings/ProgramSettings.h"
+#include "sequence/ClipboardFunctions.h"
 #include "sequence/MainWindowServices.h"
+#include "sequence/OsVersion.h"
+#include "sequence/ShellFunctions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "comm/MdMain.h"
 
-#include "platform/PathHelpers.h"
+#include "sequence/PathHelpers.h"
 
 bool MdMain::splitCommandLine(const QString &commandLine, QStringList &arguments)
 {

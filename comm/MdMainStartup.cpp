@@ -1,12 +1,12 @@
 // The order in which the program starts and ends.
+#include "binding/modDLLSupport.h"
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "comm/ProgramHost.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramInfo.h"
-#include "platform/ProgramSettings.h"
-#include "platform/modDLLSupport.h"
+#include "project/settings/ProgramSettings.h"
 #include "sequence/MainWindowServices.h"
 #include "sequence/modSequenceManagement.h"
 

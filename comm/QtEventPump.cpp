@@ -1,6 +1,6 @@
 #include "comm/QtEventPump.h"
 
-#include "platform/Waits.h"
+#include "sequence/Waits.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "comm/TimeBase.h"
 
-#include "platform/Waits.h"
-#include "platform/modDLLSupport.h"
+#include "binding/modDLLSupport.h"
+#include "sequence/Waits.h"
 
 #include <QTime>
 

@@ -1,53 +1,16 @@
 #include "platform/HelpViewer.h"
 
-#include "platform/PathHelpers.h"
-
-#include <QFileInfo>
-#include <QPointer>
-#include <QTextBrowser>
-#include <QUrl>
+#include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
-class HelpWindowViewer final : public HelpViewer
+// Without the program's windows there is nowhere to show a page.
+class NoHelpWindow final : public HelpViewer
 {
 public:
-    bool showTopic(const QString &helpFolder, int32_t topic) override
-    {
-        const QString page = topicPagePath(helpFolder, topic);
-        if (!QFileInfo(page).isFile())
-            return false;
-        QTextBrowser &window = helpWindow();
-        window.setSearchPaths({ helpFolder });
-        window.setSource(QUrl::fromLocalFile(page));
-        window.show();
-        window.raise();
-        window.activateWindow();
-        return true;
-    }
-
-    void closeAll() override
-    {
-        if (m_window)
-            m_window->close();
-    }
-
-private:
-    QTextBrowser &helpWindow()
-    {
-        if (!m_window) {
-            m_window = new QTextBrowser;
-            m_window->setObjectName(QStringLiteral("frmHelp"));
-            m_window->setAttribute(Qt::WA_DeleteOnClose);
-            m_window->setWindowTitle(QStringLiteral("Tessaline Help"));
-            // Web links go to the user's browser; help pages themselves stay local.
-            m_window->setOpenExternalLinks(true);
-            m_window->resize(720, 560);
-        }
-        return *m_window;
-    }
-
-    QPointer<QTextBrowser> m_window;
+    bool showTopic(const QString &, int32_t) override { return false; }
+    void closeAll() override { }
 };
 
 HelpViewer *installedViewer = nullptr;
@@ -56,7 +19,7 @@ HelpViewer *installedViewer = nullptr;
 
 QString HelpViewer::defaultHelpFolder()
 {
-    return Common_Function::appPathWithSlash() + QStringLiteral("help");
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
 }
 
 QString HelpViewer::topicPagePath(const QString &helpFolder, int32_t topic)
@@ -66,8 +29,8 @@ QString HelpViewer::topicPagePath(const QString &helpFolder, int32_t topic)
 
 HelpViewer &HelpViewer::current()
 {
-    static HelpWindowViewer windowViewer;
-    return installedViewer ? *installedViewer : windowViewer;
+    static NoHelpWindow noWindow;
+    return installedViewer ? *installedViewer : noWindow;
 }
 
 void HelpViewer::install(HelpViewer *viewer)

@@ -5,8 +5,9 @@
 
 // The program's help: one HTML page per topic number, "<topic>.html" in a help folder beside
 // the program, shown in the program's own help window (links between pages work offline; a
-// page runs no script and loads nothing from the network). Tests install a recording fake.
-// GUI thread only.
+// page runs no script and loads nothing from the network). The program installs that window
+// (platform/widgets/QtServices.h); tests install a recording fake; until one is installed no page
+// is shown. GUI thread only.
 class HelpViewer
 {
 public:
@@ -23,6 +24,6 @@ public:
     virtual void closeAll() = 0;
 
     static HelpViewer &current();
-    // Non-owning; nullptr restores the default.
+    // Non-owning; nullptr restores the viewer that shows nothing.
     static void install(HelpViewer *viewer);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProgramSettings.h"
+#include "project/settings/ProgramSettings.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "project/UserSettings.h"
 
 #include "display/MdLogFileSettings.h"
-#include "platform/MdGetSpecialFolders.h"
 #include "project/CommSettings.h"
 #include "project/SettingsFields.h"
+#include "sequence/MdGetSpecialFolders.h"
 #include "sequence/modShortcutManagement.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "ui/ProgramWindows.h"
 
-#include "platform/ProgramSettings.h"
 #include "project/ProjectLifeCycle.h"
 #include "project/UserSettings.h"
+#include "project/settings/ProgramSettings.h"
 #include "ui/ProgramProjectServices.h"
 #include "ui/Screenshots.h"
 #include "ui/frmMain.h"

@@ -3,8 +3,8 @@
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "platform/MessageBoxService.h"
-#include "platform/ProgramSettings.h"
 #include "project/UserSettings.h"
+#include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
 
 #include <QCloseEvent>

@@ -3,6 +3,7 @@
 #include "platform/Beeper.h"
 #include "platform/ClipboardService.h"
 #include "platform/DesktopService.h"
+#include "platform/HelpViewer.h"
 #include "platform/MessageBoxService.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ void installAll()
     ClipboardService::install(&clipboard());
     DesktopService::install(&desktop());
     Beeper::install(&beeper());
+    HelpViewer::install(&helpViewer());
 }
 
 } // namespace QtServices

@@ -3,6 +3,7 @@
 class Beeper;
 class ClipboardService;
 class DesktopService;
+class HelpViewer;
 class MessageBoxService;
 
 // The Qt implementations of the platform's services. Code below the windows reaches them only
@@ -14,6 +15,7 @@ MessageBoxService &messageBox();
 ClipboardService &clipboard();
 DesktopService &desktop();
 Beeper &beeper();
+HelpViewer &helpViewer();
 
 // Installs every implementation above as the service in use.
 void installAll();

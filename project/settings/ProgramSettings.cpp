@@ -7,58 +7,113 @@
 
 namespace ProgramSettings {
 
-bool settingsXmlMode = false;
-QString settingsXmlText;
+namespace {
 
-CommSettingsRecord commSettings;
-int32_t commDisplayMode = 0;
-int32_t sequenceDisplayMode = 0;
-int32_t commTabIndex = 0;
+// Every value of the module, with its default; restoreDefaults() puts them all back.
+struct ModuleState
+{
+    bool settingsXmlMode = false;
+    QString settingsXmlText {};
+    CommSettingsRecord commSettings {};
+    int32_t commDisplayMode = 0;
+    int32_t sequenceDisplayMode = 0;
+    int32_t commTabIndex = 0;
+    bool scriptSafeSubset = true;
+    int32_t maximumSequenceLen = 1024;
+    int32_t maximumSequenceListSize = 1024;
+    int16_t timingTxFifoSize = 16;
+    int16_t timingBreakBitLength = 15;
+    int16_t editCharacterColorMode = 0;
+    int16_t tapKestroTimeMode = 1;
+    int16_t rtfAnsiCodepage = 1252;
+    bool frameBasedMatching = false;
+    bool noParallelMatching = false;
+    bool showFrameErrors = false;
+    bool useWaitForObjects = false;
+    int16_t comWaitTimeout = 20;
+    std::array<QString, 3> ftdiTapDescriptions = { QStringLiteral("Dual RS232 A"),
+        QStringLiteral("Dual RS232 B"), QStringLiteral("FT245R USB FIFO") };
+    bool expertExternalProcessMode = false;
+    bool expertNoDataForwarding = false;
+    bool expertDisableComHotplug = false;
+    bool skipWelcomeScreen = false;
+    QString projectPath {};
+    QString projectName {};
+    std::array<bool, 4> commWindowModeEnabled = { true, true, true, false };
+    int16_t commWindowPlainText = 0;
+    int32_t commWindowBackColor = 0xFFFFFF;
+    int16_t dispFontSize = 10;
+    std::array<int32_t, 3> commTextColor = { 426244, 10944549, 208 };
+    std::array<bool, 3> commTextBold = {};
+    std::array<bool, 3> commTextItalics = {};
+    std::array<bool, 3> commTextUnderline = {};
+    bool controlCharNameInASCII = true;
+    bool controlCharSuppress = false;
+    bool stampDate = true;
+    bool stampTime = true;
+    bool stampNewLine = true;
+    bool stampMilliSeconds = true;
+    bool stampMilliSecondsV18 = false;
+    bool additionalStampIntervals = false;
+    int32_t additionalStampIntervalMs = 5000;
+    bool additionalStampPause = false;
+    int32_t additionalStampPauseMs = 500;
+};
 
-bool scriptSafeSubset = true;
-int32_t maximumSequenceLen = 1024;
-int32_t maximumSequenceListSize = 1024;
-int16_t timingTxFifoSize = 16;
-int16_t timingBreakBitLength = 15;
-int16_t editCharacterColorMode = 0;
-int16_t tapKestroTimeMode = 1;
-int16_t rtfAnsiCodepage = 1252;
-bool frameBasedMatching = false;
-bool noParallelMatching = false;
-bool showFrameErrors = false;
-bool useWaitForObjects = false;
-int16_t comWaitTimeout = 20;
-std::array<QString, 3> ftdiTapDescriptions
-    = { QStringLiteral("Dual RS232 A"), QStringLiteral("Dual RS232 B"), QStringLiteral("FT245R USB FIFO") };
+ModuleState g_state;
 
-bool expertExternalProcessMode = false;
-bool expertNoDataForwarding = false;
-bool expertDisableComHotplug = false;
-bool skipWelcomeScreen = false;
+} // namespace
 
-QString projectPath;
-QString projectName;
+bool &settingsXmlMode = g_state.settingsXmlMode;
+QString &settingsXmlText = g_state.settingsXmlText;
+CommSettingsRecord &commSettings = g_state.commSettings;
+int32_t &commDisplayMode = g_state.commDisplayMode;
+int32_t &sequenceDisplayMode = g_state.sequenceDisplayMode;
+int32_t &commTabIndex = g_state.commTabIndex;
+bool &scriptSafeSubset = g_state.scriptSafeSubset;
+int32_t &maximumSequenceLen = g_state.maximumSequenceLen;
+int32_t &maximumSequenceListSize = g_state.maximumSequenceListSize;
+int16_t &timingTxFifoSize = g_state.timingTxFifoSize;
+int16_t &timingBreakBitLength = g_state.timingBreakBitLength;
+int16_t &editCharacterColorMode = g_state.editCharacterColorMode;
+int16_t &tapKestroTimeMode = g_state.tapKestroTimeMode;
+int16_t &rtfAnsiCodepage = g_state.rtfAnsiCodepage;
+bool &frameBasedMatching = g_state.frameBasedMatching;
+bool &noParallelMatching = g_state.noParallelMatching;
+bool &showFrameErrors = g_state.showFrameErrors;
+bool &useWaitForObjects = g_state.useWaitForObjects;
+int16_t &comWaitTimeout = g_state.comWaitTimeout;
+std::array<QString, 3> &ftdiTapDescriptions = g_state.ftdiTapDescriptions;
+bool &expertExternalProcessMode = g_state.expertExternalProcessMode;
+bool &expertNoDataForwarding = g_state.expertNoDataForwarding;
+bool &expertDisableComHotplug = g_state.expertDisableComHotplug;
+bool &skipWelcomeScreen = g_state.skipWelcomeScreen;
+QString &projectPath = g_state.projectPath;
+QString &projectName = g_state.projectName;
+std::array<bool, 4> &commWindowModeEnabled = g_state.commWindowModeEnabled;
+int16_t &commWindowPlainText = g_state.commWindowPlainText;
+int32_t &commWindowBackColor = g_state.commWindowBackColor;
+int16_t &dispFontSize = g_state.dispFontSize;
+std::array<int32_t, 3> &commTextColor = g_state.commTextColor;
+std::array<bool, 3> &commTextBold = g_state.commTextBold;
+std::array<bool, 3> &commTextItalics = g_state.commTextItalics;
+std::array<bool, 3> &commTextUnderline = g_state.commTextUnderline;
+bool &controlCharNameInASCII = g_state.controlCharNameInASCII;
+bool &controlCharSuppress = g_state.controlCharSuppress;
+bool &stampDate = g_state.stampDate;
+bool &stampTime = g_state.stampTime;
+bool &stampNewLine = g_state.stampNewLine;
+bool &stampMilliSeconds = g_state.stampMilliSeconds;
+bool &stampMilliSecondsV18 = g_state.stampMilliSecondsV18;
+bool &additionalStampIntervals = g_state.additionalStampIntervals;
+int32_t &additionalStampIntervalMs = g_state.additionalStampIntervalMs;
+bool &additionalStampPause = g_state.additionalStampPause;
+int32_t &additionalStampPauseMs = g_state.additionalStampPauseMs;
 
-std::array<bool, 4> commWindowModeEnabled = { true, true, true, false };
-int16_t commWindowPlainText = 0;
-int32_t commWindowBackColor = 0xFFFFFF;
-int16_t dispFontSize = 10;
-std::array<int32_t, 3> commTextColor = { 426244, 10944549, 208 };
-std::array<bool, 3> commTextBold = {};
-std::array<bool, 3> commTextItalics = {};
-std::array<bool, 3> commTextUnderline = {};
-bool controlCharNameInASCII = true;
-bool controlCharSuppress = false;
-
-bool stampDate = true;
-bool stampTime = true;
-bool stampNewLine = true;
-bool stampMilliSeconds = true;
-bool stampMilliSecondsV18 = false;
-bool additionalStampIntervals = false;
-int32_t additionalStampIntervalMs = 5000;
-bool additionalStampPause = false;
-int32_t additionalStampPauseMs = 500;
+void restoreDefaults()
+{
+    g_state = ModuleState();
+}
 
 namespace {
 

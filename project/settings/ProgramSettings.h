@@ -88,56 +88,59 @@ void loadTweaks();
 
 // --- Module state ---------------------------------------------------------------------------
 
-extern bool settingsXmlMode; // writes and reads go to settingsXmlText instead of the store
-extern QString settingsXmlText;
+// Puts every value below back to its default, as at program start (tests start each case so).
+void restoreDefaults();
 
-extern CommSettingsRecord commSettings;
-extern int32_t commDisplayMode; // ContentFilter: 0 all, 1 channel 1, 2 channel 2, 3 comments
-extern int32_t sequenceDisplayMode; // SequenceRepresentation of the sequence lists
-extern int32_t commTabIndex; // SequenceRepresentation of the selected communication window
+extern bool &settingsXmlMode; // writes and reads go to settingsXmlText instead of the store
+extern QString &settingsXmlText;
 
-extern bool scriptSafeSubset;
-extern int32_t maximumSequenceLen; // 1024..4096
-extern int32_t maximumSequenceListSize; // 1024..2048
-extern int16_t timingTxFifoSize; // 0..256 characters
-extern int16_t timingBreakBitLength; // 1..256 bit times
-extern int16_t editCharacterColorMode; // 0..1
-extern int16_t tapKestroTimeMode; // 0..2
-extern int16_t rtfAnsiCodepage; // 437..1361
-extern bool frameBasedMatching;
-extern bool noParallelMatching;
-extern bool showFrameErrors;
-extern bool useWaitForObjects;
-extern int16_t comWaitTimeout; // 1..1000 ms
-extern std::array<QString, 3> ftdiTapDescriptions; // tap A, tap B, Kestro accessory
+extern CommSettingsRecord &commSettings;
+extern int32_t &commDisplayMode; // ContentFilter: 0 all, 1 channel 1, 2 channel 2, 3 comments
+extern int32_t &sequenceDisplayMode; // SequenceRepresentation of the sequence lists
+extern int32_t &commTabIndex; // SequenceRepresentation of the selected communication window
 
-extern bool expertExternalProcessMode;
-extern bool expertNoDataForwarding;
-extern bool expertDisableComHotplug;
-extern bool skipWelcomeScreen;
+extern bool &scriptSafeSubset;
+extern int32_t &maximumSequenceLen; // 1024..4096
+extern int32_t &maximumSequenceListSize; // 1024..2048
+extern int16_t &timingTxFifoSize; // 0..256 characters
+extern int16_t &timingBreakBitLength; // 1..256 bit times
+extern int16_t &editCharacterColorMode; // 0..1
+extern int16_t &tapKestroTimeMode; // 0..2
+extern int16_t &rtfAnsiCodepage; // 437..1361
+extern bool &frameBasedMatching;
+extern bool &noParallelMatching;
+extern bool &showFrameErrors;
+extern bool &useWaitForObjects;
+extern int16_t &comWaitTimeout; // 1..1000 ms
+extern std::array<QString, 3> &ftdiTapDescriptions; // tap A, tap B, Kestro accessory
 
-extern QString projectPath; // folder of the project file, with its closing separator
-extern QString projectName; // file name without folder and extension; empty for a new project
+extern bool &expertExternalProcessMode;
+extern bool &expertNoDataForwarding;
+extern bool &expertDisableComHotplug;
+extern bool &skipWelcomeScreen;
 
-extern std::array<bool, 4> commWindowModeEnabled; // by SequenceRepresentation
-extern int16_t commWindowPlainText; // 1 plain text, 0 formatted
-extern int32_t commWindowBackColor; // 0..0xFFFFFF, red in the low byte
-extern int16_t dispFontSize; // points
-extern std::array<int32_t, 3> commTextColor; // by colour index: comments, channel 1, channel 2
-extern std::array<bool, 3> commTextBold;
-extern std::array<bool, 3> commTextItalics;
-extern std::array<bool, 3> commTextUnderline;
-extern bool controlCharNameInASCII;
-extern bool controlCharSuppress;
+extern QString &projectPath; // folder of the project file, with its closing separator
+extern QString &projectName; // file name without folder and extension; empty for a new project
 
-extern bool stampDate;
-extern bool stampTime;
-extern bool stampNewLine;
-extern bool stampMilliSeconds;
-extern bool stampMilliSecondsV18; // hundredths instead of milliseconds
-extern bool additionalStampIntervals;
-extern int32_t additionalStampIntervalMs;
-extern bool additionalStampPause;
-extern int32_t additionalStampPauseMs;
+extern std::array<bool, 4> &commWindowModeEnabled; // by SequenceRepresentation
+extern int16_t &commWindowPlainText; // 1 plain text, 0 formatted
+extern int32_t &commWindowBackColor; // 0..0xFFFFFF, red in the low byte
+extern int16_t &dispFontSize; // points
+extern std::array<int32_t, 3> &commTextColor; // by colour index: comments, channel 1, channel 2
+extern std::array<bool, 3> &commTextBold;
+extern std::array<bool, 3> &commTextItalics;
+extern std::array<bool, 3> &commTextUnderline;
+extern bool &controlCharNameInASCII;
+extern bool &controlCharSuppress;
+
+extern bool &stampDate;
+extern bool &stampTime;
+extern bool &stampNewLine;
+extern bool &stampMilliSeconds;
+extern bool &stampMilliSecondsV18; // hundredths instead of milliseconds
+extern bool &additionalStampIntervals;
+extern int32_t &additionalStampIntervalMs;
+extern bool &additionalStampPause;
+extern int32_t &additionalStampPauseMs;
 
 } // namespace ProgramSettings

@@ -1,6 +1,6 @@
 #include "comm/MdMain.h"
-#include "platform/ProgramSettings.h"
 #include "platform/ScopedInstall.h"
+#include "project/settings/ProgramSettings.h"
 #include "tests/comm/idle_test_support.h"
 #include "tests/common/qstring_printer.h"
 

@@ -1,8 +1,8 @@
 #include "comm/MdCommunication.h"
-#include "platform/InternalError.h"
-#include "platform/ProgramSettings.h"
 #include "platform/ScopedInstall.h"
 #include "platform/fakes/FakeInternalErrorReporter.h"
+#include "project/settings/ProgramSettings.h"
+#include "sequence/InternalError.h"
 #include "tests/common/qstring_printer.h"
 
 #include <gtest/gtest.h>

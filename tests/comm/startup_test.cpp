@@ -1,14 +1,16 @@
+#include "binding/modDLLSupport.h"
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "comm/ProgramHost.h"
 #include "platform/HelpViewer.h"
 #include "platform/ProgramInfo.h"
-#include "platform/ProgramSettings.h"
 #include "platform/ScopedInstall.h"
 #include "platform/fakes/FakeMessageBox.h"
-#include "platform/modDLLSupport.h"
+#include "project/settings/ProgramSettings.h"
 #include "tests/comm/idle_test_support.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_core_library.h"
+#include "tests/common/scoped_user_settings.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -63,7 +65,9 @@ private:
 class StartUp : public testing::Test
 {
 protected:
-    ~StartUp() override { ProgramSettings::skipWelcomeScreen = false; }
+    // First, so that the library and the settings outlive everything the case starts.
+    tess::test::ScopedCoreLibrary coreLibrary;
+    tess::test::ScopedUserSettings settings;
 
     QStringList callsAfterStart(const QStringList &arguments)
     {

@@ -8,7 +8,7 @@
 namespace tess::test {
 
 // The user's settings as at program start, on both ends of the scope: no settings file, the
-// process-wide store reading afresh, the tuning values at their defaults.
+// process-wide store reading afresh, every program setting at its default.
 class ScopedUserSettings
 {
 public:
@@ -22,8 +22,7 @@ private:
     static void restore()
     {
         QFile::remove(SettingsStore::userFilePath());
-        SettingsStore::user().reload();
-        ProgramSettings::loadTweaks();
+        ProgramSettings::restoreDefaults();
         // The next access reads whatever the case writes into the file meanwhile.
         SettingsStore::user().reload();
     }

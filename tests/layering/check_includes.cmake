@@ -1,14 +1,15 @@
 # cmake -DSOURCE_DIR=<tree> -P check_includes.cmake
 cmake_minimum_required(VERSION 3.25)
 # Every project header a folder includes must belong to the folder itself or to a folder below
-# it. A folder is the longest of the names below that a path starts with.
+# it; of corvalib/ the program sees corvalib.h alone. A folder is the longest of the names below
+# that a path starts with.
 set(folders platform/posix platform/widgets platform binding project/settings sequence comm display
             project editors ui corvalib)
 
 # What each folder may include besides itself.
 set(below_platform/posix "")
 set(below_platform "")
-set(below_binding platform corvalib)
+set(below_binding platform)
 set(below_project/settings platform)
 set(below_sequence platform binding project/settings)
 set(below_comm sequence platform platform/posix binding project/settings)
@@ -45,6 +46,10 @@ foreach(folder ${folders})
       string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${line}")
       folder_of(${header} target)
       if(target STREQUAL "" OR target STREQUAL own)
+        continue()
+      endif()
+      # The program reaches the library only through its public header, from binding/ up.
+      if(header STREQUAL "corvalib/corvalib.h" AND NOT own MATCHES "^platform")
         continue()
       endif()
       if(NOT target IN_LIST below_${own})

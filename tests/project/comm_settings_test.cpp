@@ -1,9 +1,10 @@
 #include "comm/MdCommunication.h"
-#include "platform/ProgramSettings.h"
 #include "platform/ScopedInstall.h"
-#include "platform/SettingsStore.h"
 #include "project/CommSettings.h"
+#include "project/settings/ProgramSettings.h"
+#include "project/settings/SettingsStore.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_user_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@ class CommSettings : public testing::Test
 {
 protected:
     CommSettings() { communication.createChannelObjects(); }
-    ~CommSettings() override { PS::commSettings = CommSettingsRecord(); }
+
+    tess::test::ScopedUserSettings settings;
 
     static void store(const char *key, const char *value)
     {

@@ -1,10 +1,11 @@
 #include "display/MdLogFileSettings.h"
-#include "platform/ProgramSettings.h"
-#include "platform/SettingsStore.h"
 #include "project/UserSettings.h"
+#include "project/settings/ProgramSettings.h"
+#include "project/settings/SettingsStore.h"
 #include "sequence/modSequenceManagement.h"
 #include "sequence/modShortcutManagement.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_user_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,12 @@
 namespace PS = ProgramSettings;
 
 namespace {
+
+// Every case starts and ends with the settings of a program start.
+class UserSettings : public testing::Test
+{
+    tess::test::ScopedUserSettings settings;
+};
 
 void store(const char *section, const char *key, const QString &value)
 {
@@ -103,7 +110,7 @@ void forgetEverySetting()
 
 } // namespace
 
-TEST(UserSettings, aFirstRunGivesEveryDefaultAndWritesNothing)
+TEST_F(UserSettings, aFirstRunGivesEveryDefaultAndWritesNothing)
 {
     setEverySetting();
     PS::loadUserSettings(false);
@@ -144,7 +151,7 @@ TEST(UserSettings, aFirstRunGivesEveryDefaultAndWritesNothing)
     EXPECT_FALSE(PS::expertNoDataForwarding || PS::expertExternalProcessMode || PS::expertDisableComHotplug);
 }
 
-TEST(UserSettings, everySettingSurvivesSaveAndLoad)
+TEST_F(UserSettings, everySettingSurvivesSaveAndLoad)
 {
     setEverySetting();
     PS::saveUserSettings(false);
@@ -186,7 +193,7 @@ TEST(UserSettings, everySettingSurvivesSaveAndLoad)
         shortcuts);
 }
 
-TEST(UserSettings, storedFormsAreThoseOfTheSettingsFile)
+TEST_F(UserSettings, storedFormsAreThoseOfTheSettingsFile)
 {
     setEverySetting();
     PS::saveUserSettings(false);
@@ -203,7 +210,7 @@ TEST(UserSettings, storedFormsAreThoseOfTheSettingsFile)
     EXPECT_EQ(stored("Edit", "Usershortcuts"), QStringLiteral("1,2,65,a,200,6,66,,"));
 }
 
-TEST(UserSettings, valuesOutOfRangeAreCorrectedAndUnreadableOnesKeepTheField)
+TEST_F(UserSettings, valuesOutOfRangeAreCorrectedAndUnreadableOnesKeepTheField)
 {
     struct Case
     {
@@ -245,7 +252,7 @@ TEST(UserSettings, valuesOutOfRangeAreCorrectedAndUnreadableOnesKeepTheField)
     }
 }
 
-TEST(UserSettings, stampIntervalsAreWrittenInTheirStoredForm)
+TEST_F(UserSettings, stampIntervalsAreWrittenInTheirStoredForm)
 {
     struct Case
     {
@@ -265,7 +272,7 @@ TEST(UserSettings, stampIntervalsAreWrittenInTheirStoredForm)
     }
 }
 
-TEST(UserSettings, noWindowModeLeftEnablesAscii)
+TEST_F(UserSettings, noWindowModeLeftEnablesAscii)
 {
     for (const char *key :
         { "CommDisplayModeEnabled 0", "CommDisplayModeEnabled 1", "CommDisplayModeEnabled 2" })
@@ -274,7 +281,7 @@ TEST(UserSettings, noWindowModeLeftEnablesAscii)
     EXPECT_EQ(PS::commWindowModeEnabled, (std::array<bool, 4> { true, false, false, false }));
 }
 
-TEST(UserSettings, htmlTemplatesKeepTheirFirst4096Characters)
+TEST_F(UserSettings, htmlTemplatesKeepTheirFirst4096Characters)
 {
     const QString longTemplate(5000, QLatin1Char('x'));
     EXPECT_EQ(PS::hexSettingToText(PS::textToHexSetting(longTemplate)), longTemplate.left(4096));
@@ -284,7 +291,7 @@ TEST(UserSettings, htmlTemplatesKeepTheirFirst4096Characters)
     EXPECT_EQ(PS::hexSettingToText(QStringLiteral("41 zz 42")), QStringLiteral("AB"));
 }
 
-TEST(UserSettings, expertSwitchesReachOnlyTheOptionsText)
+TEST_F(UserSettings, expertSwitchesReachOnlyTheOptionsText)
 {
     PS::expertNoDataForwarding = true;
     PS::expertExternalProcessMode = true;
@@ -298,7 +305,7 @@ TEST(UserSettings, expertSwitchesReachOnlyTheOptionsText)
     EXPECT_FALSE(PS::expertNoDataForwarding || PS::expertExternalProcessMode || PS::expertDisableComHotplug);
 }
 
-TEST(UserSettings, optionsTextHoldsTheSectionsInOrderWithoutPaths)
+TEST_F(UserSettings, optionsTextHoldsTheSectionsInOrderWithoutPaths)
 {
     PS::saveUserSettings(true);
 
@@ -315,7 +322,7 @@ TEST(UserSettings, optionsTextHoldsTheSectionsInOrderWithoutPaths)
     EXPECT_TRUE(text.contains(QStringLiteral("<CommDisplayModeEnabled0>1</CommDisplayModeEnabled0>")));
 }
 
-TEST(UserSettings, loadingFromTheOptionsTextLeavesThePathsAlone)
+TEST_F(UserSettings, loadingFromTheOptionsTextLeavesThePathsAlone)
 {
     PS::dispFontSize = 20;
     PS::saveUserSettings(true);

@@ -1,13 +1,14 @@
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "comm/QtEventPump.h"
-#include "platform/ProgramSettings.h"
 #include "platform/ScopedInstall.h"
-#include "platform/SettingsStore.h"
 #include "platform/fakes/FakeHelpViewer.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "project/ProjectLifeCycle.h"
+#include "project/settings/ProgramSettings.h"
+#include "project/settings/SettingsStore.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_user_settings.h"
 #include "ui/ProgramWindows.h"
 #include "ui/frmMain.h"
 
@@ -40,7 +41,8 @@ private:
 class MainWindow : public testing::Test
 {
 protected:
-    ~MainWindow() override { ProgramSettings::projectName.clear(); }
+    // First, so that the settings outlive everything the case starts.
+    tess::test::ScopedUserSettings settings;
 
     CountingPump pump;
     MdCommunication communication;

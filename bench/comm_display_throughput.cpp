@@ -9,7 +9,7 @@
 #include "display/CommWindows.h"
 #include "display/CommWindowsHost.h"
 #include "display/DisplayClock.h"
-#include "platform/ProgramSettings.h"
+#include "project/settings/ProgramSettings.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

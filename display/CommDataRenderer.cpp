@@ -4,7 +4,7 @@
 #include "display/CommLogSink.h"
 #include "display/DisplayClock.h"
 #include "platform/AnsiCodePage.h"
-#include "platform/InternalError.h"
+#include "sequence/InternalError.h"
 #include "sequence/MainWindowServices.h"
 #include "sequence/SequenceCodec.h"
 

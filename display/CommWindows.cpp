@@ -2,7 +2,7 @@
 
 #include "display/BgrColor.h"
 #include "display/CommWindowsHost.h"
-#include "platform/ProgramSettings.h"
+#include "project/settings/ProgramSettings.h"
 #include "sequence/MainWindowServices.h"
 
 #include <QLabel>

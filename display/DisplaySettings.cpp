@@ -1,6 +1,6 @@
 #include "display/DisplaySettings.h"
 
-#include "platform/ProgramSettings.h"
+#include "project/settings/ProgramSettings.h"
 
 #include <QLocale>
 

@@ -52,6 +52,23 @@ public:
     void initCommState();
     // The send queue holds sendQueueSize entries.
     void initSendQueue();
+    // Appends send sequence index (its prepared sequence) or, for a negative index, the given
+    // sequence. A full queue is emptied instead, the new sequence with it, and the overflow is
+    // reported in the communication windows.
+    void enqueueSendSequence(int16_t index, const ClSequence &sequence);
+
+    // --- Load monitor -----------------------------------------------------------------------
+
+    double cycleStartTime = 0; // time of day in seconds at the start of a receive or display cycle
+
+    // slowCycleCount = 0, displayTooSlow = false; when the communication windows are set up.
+    void resetLoadMonitor();
+    void markCycleStart();
+    // More than a second since markCycleStart(); a negative difference (midnight) is short.
+    bool cycleTooLong() const;
+    // Counts the cycle that markCycleStart() began: five slow cycles more than fast ones raise
+    // displayTooSlow; a fast one ends the grace of a negative count.
+    void updateLoadMonitor();
 
     // --- Channels -------------------------------------------------------------------------
 

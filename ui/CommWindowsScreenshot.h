@@ -1,9 +1,9 @@
 #pragma once
 
-// The communication windows in the screenshots: until the main window holds them, a sample of
-// them (a short session rendered as the engine hands it over) is drawn after the main window.
+// The communication windows in the screenshots: a short session rendered through the engine's
+// display, as the engine hands it over, and copied into the main window's windows.
 namespace CommWindowsScreenshot {
 
-void registerSample();
+void renderSample();
 
 } // namespace CommWindowsScreenshot

@@ -3,11 +3,16 @@
 #include "project/ProjectLifeCycle.h"
 #include "project/UserSettings.h"
 #include "project/settings/ProgramSettings.h"
+#include "ui/CommWindowsScreenshot.h"
+#include "ui/ProgramCommDisplay.h"
 #include "ui/ProgramProjectServices.h"
 #include "ui/Screenshots.h"
 #include "ui/frmMain.h"
 
-ProgramWindows::ProgramWindows() = default;
+ProgramWindows::ProgramWindows()
+    : m_commDisplay(std::make_unique<ProgramCommDisplay>())
+{
+}
 
 ProgramWindows::~ProgramWindows()
 {
@@ -16,7 +21,7 @@ ProgramWindows::~ProgramWindows()
 
 void ProgramWindows::loadMainWindow()
 {
-    m_mainWindow = std::make_unique<frmMain>();
+    m_mainWindow = std::make_unique<frmMain>(m_commDisplay->renderer());
     MainWindowServices::install(m_mainWindow.get());
     m_projectServices = std::make_unique<ProgramProjectServices>(*m_mainWindow);
     ProjectLifeCycleServices::install(m_projectServices.get());
@@ -52,8 +57,10 @@ void ProgramWindows::runMainLoop()
 {
     if (!m_mainWindow)
         return;
-    if (Screenshots::requested())
+    if (Screenshots::requested()) {
+        CommWindowsScreenshot::renderSample();
         Screenshots::takeAndQuit(*m_mainWindow);
+    }
     m_mainWindow->MainLoop();
 }
 

@@ -5,11 +5,13 @@
 #include <memory>
 
 class frmMain;
+class ProgramCommDisplay;
 class ProgramProjectServices;
 
 // The program's windows and project as the start-up routine drives them: owns the main window
 // from its load to its unload and installs it, and the project services that reach it, as the
-// services the engine, the lists and the project code call meanwhile. GUI thread only.
+// services the engine, the lists and the project code call meanwhile; the communication display
+// the main window shows is the engine's for the whole life of this object. GUI thread only.
 class ProgramWindows final : public ProgramHost
 {
 public:
@@ -30,6 +32,8 @@ public:
     frmMain *mainWindow() const { return m_mainWindow.get(); }
 
 private:
+    // Outlives the main window, which shows it.
+    std::unique_ptr<ProgramCommDisplay> m_commDisplay;
     std::unique_ptr<frmMain> m_mainWindow;
     std::unique_ptr<ProgramProjectServices> m_projectServices;
 };

@@ -1,11 +1,14 @@
 #include "ui/frmMain.h"
 
+#include "comm/CommDisplay.h"
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
+#include "display/CommWindows.h"
 #include "platform/MessageBoxService.h"
 #include "project/UserSettings.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
+#include "ui/MainWindowCommHost.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -14,20 +17,26 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-frmMain::frmMain(QWidget *parent)
+frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
     : QMainWindow(parent)
+    , m_commHost(std::make_unique<MainWindowCommHost>(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tessaline"));
-    buildCommunicationArea();
+    buildCommunicationArea(renderer);
+    m_commands.setHandler(QStringLiteral("Clean"), [this] { mnuEditClearCommunicationWindow_Click(); });
+    m_commands.setHandler(QStringLiteral("Find"), [this] { mnuEditFindSequence_Click(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { sessionEnding(); });
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The windows call their host up to their end, and the host is a member: end them first.
+    std::unique_ptr<QWidget> central(takeCentralWidget());
+}
 
-// The tab strip of the four communication windows above the area that holds them, and the
-// tab strip of the documentation area.
-void frmMain::buildCommunicationArea()
+// The communication windows with their tab strip, and the tab strip of the documentation area.
+void frmMain::buildCommunicationArea(CommDataRenderer &renderer)
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("picMainArea"));
@@ -35,17 +44,8 @@ void frmMain::buildCommunicationArea()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_tsTabCommunication = new QTabBar(central);
-    m_tsTabCommunication->setObjectName(QStringLiteral("tsTabCommunication"));
-    m_tsTabCommunication->setExpanding(false);
-    layout->addWidget(m_tsTabCommunication);
-
-    // The communication windows are placed into this area.
-    auto *windows = new QWidget(central);
-    windows->setObjectName(QStringLiteral("picCommWindowArea"));
-    windows->setBackgroundRole(QPalette::Base);
-    windows->setAutoFillBackground(true);
-    layout->addWidget(windows, 1);
+    m_commWindows = new CommWindows(renderer, *m_commHost, central);
+    layout->addWidget(m_commWindows, 1);
 
     m_tsTabDocAndScript = new QTabBar(central);
     m_tsTabDocAndScript->setObjectName(QStringLiteral("tsTabDocAndScript"));
@@ -60,20 +60,12 @@ void frmMain::Form_Load()
 {
     m_mainLoopStarted = false;
     m_nonmodalFindFormVisible = false;
-    for (const char *tab : { " ASCII", "  HEX", "Decimal", "Binary" })
-        m_tsTabCommunication->addTab(QLatin1String(tab));
     m_tsTabDocAndScript->addTab(QStringLiteral("Documentation"));
+    m_commWindows->InitCommWindows();
     ProgramSettings::loadUserSettings(false);
     MdCommunication::current().setupCommChannelObjects();
-    m_tsTabCommunication->setCurrentIndex(ProgramSettings::commTabIndex);
-    connect(m_tsTabCommunication, &QTabBar::tabBarClicked, this, &frmMain::tsTabCommunication_Click);
-    setMainScreenDisplayStatus();
-}
-
-void frmMain::tsTabCommunication_Click(int index)
-{
-    if (index >= 0)
-        ProgramSettings::commTabIndex = index;
+    // Applies the settings just loaded to the windows and ends with the central refresh.
+    m_commWindows->updateAfterOptionsChanged();
 }
 
 void frmMain::MainLoop()
@@ -170,6 +162,18 @@ void frmMain::setWindowCaption()
 void frmMain::setMainScreenDisplayStatus()
 {
     setWindowCaption();
+    m_commWindows->setCommTabs();
+    CommDisplay::current().updateActiveRepresentations();
+}
+
+void frmMain::mnuEditClearCommunicationWindow_Click()
+{
+    m_commWindows->ClearCommWindows();
+}
+
+void frmMain::copyCommWindowBuffers()
+{
+    m_commWindows->copyCommWindowBuffers();
 }
 
 void frmMain::execUserStop()
@@ -183,12 +187,12 @@ void frmMain::resetRepeatSend()
         modSequenceManagement::sendSeqList[static_cast<std::size_t>(index)].repeatActive = 0;
 }
 
-// The parts of the window that later pieces build (lamps and indicators, communication
-// windows, sequence lists, keyboard console, find dialog, snapshot and logging commands,
-// documentation area) take over these; until then there is nothing of theirs to refresh.
+// The parts of the window that later pieces build (status bar, lamps and indicators, sequence
+// lists, keyboard console, find dialog, snapshot and logging commands, documentation area) take
+// over these; until then there is nothing of theirs to refresh.
 void frmMain::updateAdditionalIndicators() { }
 
-void frmMain::copyCommWindowBuffers() { }
+void frmMain::setDisplayModePanel(const QString &, bool) { }
 
 void frmMain::setSequencesDisplayMode(int16_t &) { }
 

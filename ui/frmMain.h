@@ -5,7 +5,11 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
+class CommDataRenderer;
+class CommWindows;
+class MainWindowCommHost;
 class QTabBar;
 
 // The program's one top-level window: its life cycle (load, close request, unload), the
@@ -21,7 +25,8 @@ public:
     // by the desktop session ending (log-off, shutdown).
     enum class CloseReason { user, sessionEnd };
 
-    explicit frmMain(QWidget *parent = nullptr);
+    // The communication windows show the renderer's window buffers; it must outlive the window.
+    explicit frmMain(CommDataRenderer &renderer, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // The load: tab strips and the communication-window area, the user settings, the channel
@@ -49,6 +54,13 @@ public:
     void DisableSave();
     // The caption: "Tessaline", and " - Project: " and the name when a project is named.
     void setWindowCaption();
+
+    // The four communication windows with their tab strip, overlays and popup menu.
+    CommWindows &commWindows() const { return *m_commWindows; }
+    // Edit > Clear Communication Window and the pending command "Clean".
+    void mnuEditClearCommunicationWindow_Click();
+    // Status-bar panel 2: the overload warning as its tool tip, or its normal tip.
+    void setDisplayModePanel(const QString &toolTip, bool warning);
 
     // The dispatcher whose handlers the command parts register.
     PendingCommandDispatcher &commands() { return m_commands; }
@@ -91,13 +103,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildCommunicationArea();
+    void buildCommunicationArea(CommDataRenderer &renderer);
     void closeOtherWindows();
-    void tsTabCommunication_Click(int index);
 
     PendingCommandDispatcher m_commands;
     std::function<bool()> m_projectSaver;
-    QTabBar *m_tsTabCommunication = nullptr;
+    std::unique_ptr<MainWindowCommHost> m_commHost;
+    CommWindows *m_commWindows = nullptr;
     QTabBar *m_tsTabDocAndScript = nullptr;
     bool m_mainLoopStarted = false;
     bool m_nonmodalFindFormVisible = false;

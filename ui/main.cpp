@@ -5,7 +5,6 @@
 #include "platform/widgets/DialogInternalErrorReporter.h"
 #include "platform/widgets/QtServices.h"
 #include "sequence/InternalError.h"
-#include "ui/CommWindowsScreenshot.h"
 #include "ui/ProgramWindows.h"
 #include "ui/Screenshots.h"
 
@@ -28,10 +27,8 @@ int main(int argc, char **argv)
     MdMain::install(&mdMain);
     MessageBoxService::setHelpAction(
         [&mdMain](int32_t topic) { mdMain.showHelp(MdMain::helpContext, topic); });
-    if (Screenshots::requested()) {
+    if (Screenshots::requested())
         Screenshots::start();
-        CommWindowsScreenshot::registerSample();
-    }
 
     // The toolkit has taken its own options (-platform and the like) out of argv by now.
     QStringList arguments;

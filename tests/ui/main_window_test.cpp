@@ -1,6 +1,9 @@
+#include "comm/CommDisplay.h"
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "comm/QtEventPump.h"
+#include "display/CommDataRenderer.h"
+#include "display/CommWindows.h"
 #include "platform/ScopedInstall.h"
 #include "platform/fakes/FakeHelpViewer.h"
 #include "platform/fakes/FakeMessageBox.h"
@@ -12,8 +15,10 @@
 #include "ui/ProgramWindows.h"
 #include "ui/frmMain.h"
 
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,8 +133,11 @@ TEST_F(MainWindow, aProjectOnTheCommandLineOpens)
 
 TEST_F(LoadedMainWindow, loadBuildsTheTabStripsAndHandsTheChannelSettings)
 {
-    auto *tabs = window->findChild<QTabBar *>(QStringLiteral("tsTabCommunication"));
-    ASSERT_NE(tabs, nullptr);
+    // One tab strip over the four windows: the windows' own.
+    const auto commTabs = window->findChildren<QTabBar *>(QStringLiteral("tsTabCommunication"));
+    ASSERT_EQ(commTabs.size(), 1);
+    QTabBar *tabs = commTabs[0];
+    EXPECT_EQ(tabs, window->commWindows().tsTabCommunication());
     QStringList captions;
     for (int index = 0; index < tabs->count(); ++index)
         captions << tabs->tabText(index);
@@ -137,7 +145,9 @@ TEST_F(LoadedMainWindow, loadBuildsTheTabStripsAndHandsTheChannelSettings)
     auto *docTabs = window->findChild<QTabBar *>(QStringLiteral("tsTabDocAndScript"));
     ASSERT_NE(docTabs, nullptr);
     EXPECT_EQ(docTabs->tabText(0), QStringLiteral("Documentation"));
-    EXPECT_NE(window->findChild<QWidget *>(QStringLiteral("picCommWindowArea")), nullptr);
+    for (const char *name : { "rtfWin_0", "rtfWin_1", "rtfWin_2", "rtfWin_3" })
+        EXPECT_NE(window->findChild<QPlainTextEdit *>(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(window->findChild<QWidget *>(QStringLiteral("picCommWindowArea")), nullptr);
     EXPECT_EQ(window->objectName(), QStringLiteral("frmMain"));
     EXPECT_EQ(&MainWindowServices::current(), window);
 
@@ -273,4 +283,102 @@ TEST_F(LoadedMainWindow, unloadReleasesTheChannelObjectsAndClosesEveryWindow)
     EXPECT_NE(&MainWindowServices::current(), static_cast<MainWindowServices *>(window));
     // The end of start-up releases them again; nothing happens.
     communication.releaseChannelObjects();
+}
+
+namespace {
+
+// Sends bytes through the engine's display as the engine does: a header, then the data.
+void renderThroughEngine(int16_t direction, const char *bytes)
+{
+    std::vector<SequenceElement> data;
+    for (const char *b = bytes; *b; ++b)
+        data.push_back(static_cast<unsigned char>(*b));
+    data.push_back(sequenceEndMarker);
+    CommDisplay &display = CommDisplay::current();
+    display.printHeader(direction, true, QDateTime(), -1);
+    display.printAndLogIntCommData(direction, false, data, 0, static_cast<int32_t>(data.size()) - 2);
+    display.flushLineBuffers(false);
+}
+
+QString windowText(const frmMain &window, int representation)
+{
+    const auto *view = window.findChild<QPlainTextEdit *>(QStringLiteral("rtfWin_%1").arg(representation));
+    return view ? view->toPlainText() : QStringLiteral("<no rtfWin_%1>").arg(representation);
+}
+
+} // namespace
+
+TEST_F(MainWindow, theRendererIsTheEngineDisplayWhileTheProgramWindowsLive)
+{
+    communication.createChannelObjects();
+    {
+        ProgramWindows windows;
+        EXPECT_NE(dynamic_cast<CommDataRenderer *>(&CommDisplay::current()), nullptr);
+        windows.loadMainWindow();
+        windows.unloadMainWindow();
+        EXPECT_NE(dynamic_cast<CommDataRenderer *>(&CommDisplay::current()), nullptr);
+    }
+    EXPECT_EQ(dynamic_cast<CommDataRenderer *>(&CommDisplay::current()), nullptr);
+}
+
+TEST_F(LoadedMainWindow, recordsTheEngineRendersShowInTheWindowsAfterAPass)
+{
+    renderThroughEngine(0, "AT\r\n");
+    renderThroughEngine(1, "OK\r\n");
+    CommDisplay::current().printMessage(QStringLiteral("a note\r\n"), false);
+    EXPECT_EQ(windowText(*window, 0), QString());
+
+    main.idleProcessing();
+
+    const QString ascii = windowText(*window, 0);
+    EXPECT_TRUE(ascii.contains(QStringLiteral("AT"))) << ascii.toStdString();
+    EXPECT_TRUE(ascii.contains(QStringLiteral("OK"))) << ascii.toStdString();
+    EXPECT_TRUE(ascii.contains(QStringLiteral("a note"))) << ascii.toStdString();
+    const QString hex = windowText(*window, 1);
+    EXPECT_TRUE(hex.contains(QStringLiteral("41 54 0D 0A"))) << hex.toStdString();
+    EXPECT_TRUE(hex.contains(QStringLiteral("4F 4B 0D 0A"))) << hex.toStdString();
+}
+
+TEST_F(LoadedMainWindow, ctrlWInAWindowClearsEveryWindowAndWhatIsPendingAtTheEndOfThePass)
+{
+    renderThroughEngine(0, "first");
+    main.idleProcessing();
+    ASSERT_TRUE(windowText(*window, 0).contains(QStringLiteral("first")));
+
+    auto *ascii = window->findChild<QPlainTextEdit *>(QStringLiteral("rtfWin_0"));
+    QTest::keyClick(ascii, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(window->pendingCommand(), QStringLiteral("Clean"));
+    // Pending until the end of the pass: this one copies the new text first, then clears.
+    renderThroughEngine(0, "second");
+    main.idleProcessing();
+
+    for (int representation = 0; representation < 4; ++representation)
+        EXPECT_EQ(windowText(*window, representation), QString()) << representation;
+    main.idleProcessing();
+    EXPECT_EQ(windowText(*window, 0), QString());
+}
+
+TEST_F(LoadedMainWindow, theCentralRefreshShowsTheOverlayAndRendersOnlyEnabledWindows)
+{
+    const auto enabledBefore = ProgramSettings::commWindowModeEnabled;
+    auto *snapshotOverlay = window->findChild<QWidget *>(QStringLiteral("picSnapshotMode"));
+    ASSERT_NE(snapshotOverlay, nullptr);
+    EXPECT_FALSE(snapshotOverlay->isVisible());
+
+    communication.snapshotArmed = true;
+    window->setMainScreenDisplayStatus();
+    EXPECT_TRUE(snapshotOverlay->isVisible());
+    communication.snapshotArmed = false;
+    window->setMainScreenDisplayStatus();
+    EXPECT_FALSE(snapshotOverlay->isVisible());
+
+    // The options dialog's path: new settings, then the refresh that recomputes what is rendered.
+    ProgramSettings::commWindowModeEnabled[2] = false;
+    window->commWindows().updateAfterOptionsChanged();
+    ProgramSettings::commWindowModeEnabled = enabledBefore;
+    renderThroughEngine(0, "A");
+    main.idleProcessing();
+
+    EXPECT_EQ(windowText(*window, 2), QString());
+    EXPECT_FALSE(windowText(*window, 1).isEmpty());
 }

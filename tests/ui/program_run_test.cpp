@@ -30,7 +30,7 @@ QStringList screenshotsOfARun(const QStringList &arguments, int &exitCode)
 TEST(ProgramRun, toolkitOptionsAreNoArgumentsOfTheProgram)
 {
     int exitCode = -1;
-    EXPECT_EQ(screenshotsOfARun({}, exitCode), (QStringList { "CommWindows.png", "frmMain.png" }));
+    EXPECT_EQ(screenshotsOfARun({}, exitCode), (QStringList { "frmMain.png" }));
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -38,6 +38,6 @@ TEST(ProgramRun, anUnsupportedArgumentIsToldAndTheProgramStartsAnyway)
 {
     int exitCode = -1;
     EXPECT_EQ(screenshotsOfARun({ QStringLiteral("-x") }, exitCode),
-        (QStringList { "CommWindows.png", "frmMain.png", "modal-1-QMessageBox.png" }));
+        (QStringList { "frmMain.png", "modal-1-QMessageBox.png" }));
     EXPECT_EQ(exitCode, 0);
 }

@@ -1,0 +1,11 @@
+#include "ui/ProgramCommDisplay.h"
+
+ProgramCommDisplay::ProgramCommDisplay()
+{
+    CommDisplay::install(&m_renderer);
+}
+
+ProgramCommDisplay::~ProgramCommDisplay()
+{
+    CommDisplay::install(nullptr);
+}

@@ -1,0 +1,242 @@
+#include "tests/common/qstring_printer.h"
+#include "ui/ReceiveSeqList.h"
+#include "ui/SendSeqList.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The list controls on their own: rows shown, requests raised by keys, clicks and the popup
+// menu, and the new-sequence row that only offers edit and paste.
+namespace {
+
+QString cellText(const SeqList &list, int row, int column)
+{
+    return list.model().data(list.model().index(row, column), Qt::DisplayRole).toString();
+}
+
+QAction *action(const SeqList &list, const char *name)
+{
+    return list.findChild<QAction *>(QLatin1String(name));
+}
+
+class SendList : public testing::Test
+{
+protected:
+    SendList()
+    {
+        list.setObjectName(QStringLiteral("SendSeqList1"));
+        list.addItem(QStringLiteral("Ping"), QStringLiteral("P i n g"), QString());
+        list.addItem(QStringLiteral("Poll"), QStringLiteral("50 6F"), QStringLiteral("R"));
+        list.addItem(QStringLiteral("Reset"), QStringLiteral("1B"), QStringLiteral("RA"));
+        list.resize(400, 300);
+        list.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+        list.setFocus();
+    }
+
+    void pressOn(int row, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        list.selectItem(int16_t(row));
+        QTest::keyClick(&list.view(), Qt::Key(key), modifiers);
+    }
+
+    SendSeqList list;
+};
+
+class ReceiveList : public testing::Test
+{
+protected:
+    ReceiveList()
+    {
+        list.addItem(QStringLiteral("Ack"), QStringLiteral("06"), QStringLiteral("Ping"), 1);
+        list.addItem(QStringLiteral("Nak"), QStringLiteral("15"), QString(), 0);
+        list.resize(400, 300);
+        list.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+    }
+
+    ReceiveSeqList list;
+};
+
+} // namespace
+
+TEST_F(SendList, showsEveryRowAndTheNewSequenceRowAfterThem)
+{
+    ASSERT_EQ(list.model().rowCount(), 4);
+    EXPECT_EQ(cellText(list, 1, SeqListModel::nameColumn), QStringLiteral("Poll"));
+    EXPECT_EQ(cellText(list, 1, SeqListModel::sequenceColumn), QStringLiteral("50 6F"));
+    EXPECT_EQ(cellText(list, 2, SeqListModel::detailColumn), QStringLiteral("RA"));
+    EXPECT_EQ(cellText(list, 3, SeqListModel::nameColumn), QStringLiteral("(new sequence)"));
+    EXPECT_TRUE(cellText(list, 3, SeqListModel::sendColumn).isEmpty());
+}
+
+TEST_F(SendList, updatingARowChangesThatRowOnly)
+{
+    QSignalSpy changed(&list.model(), &QAbstractItemModel::dataChanged);
+    list.updateItem(1, QStringLiteral("Poll"), QStringLiteral("50 6F"), QStringLiteral("RA"));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
+    EXPECT_EQ(cellText(list, 1, SeqListModel::detailColumn), QStringLiteral("RA"));
+    EXPECT_EQ(cellText(list, 0, SeqListModel::nameColumn), QStringLiteral("Ping"));
+}
+
+TEST_F(SendList, keysRaiseTheirRequestsForTheCurrentRow)
+{
+    struct Case
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char *signal;
+        QList<QVariant> arguments;
+    };
+    const std::vector<Case> cases = {
+        { Qt::Key_Return, Qt::NoModifier, "editRequested", { 1 } },
+        { Qt::Key_Delete, Qt::NoModifier, "deleteRequested", { 1 } },
+        { Qt::Key_C, Qt::ControlModifier, "copyRequested", { 1 } },
+        { Qt::Key_X, Qt::ControlModifier, "cutRequested", { 1 } },
+        { Qt::Key_V, Qt::ControlModifier, "pasteRequested", { 1 } },
+        { Qt::Key_Up, Qt::ControlModifier, "moveRequested", { 1, 0 } },
+        { Qt::Key_Down, Qt::ControlModifier, "moveRequested", { 1, 2 } },
+        { Qt::Key_Space, Qt::NoModifier, "sendRequested", { 1, 0 } },
+    };
+    for (const Case &c : cases) {
+        const int signalIndex = list.metaObject()->indexOfSignal(QMetaObject::normalizedSignature(
+            QByteArray(c.signal) + (c.arguments.size() == 2 ? "(int16_t,int16_t)" : "(int16_t)"))
+                                                                     .constData());
+        ASSERT_GE(signalIndex, 0) << c.signal;
+        QSignalSpy spy(&list, list.metaObject()->method(signalIndex));
+        pressOn(1, c.key, c.modifiers);
+        ASSERT_EQ(spy.size(), 1) << c.signal;
+        for (qsizetype i = 0; i < c.arguments.size(); ++i)
+            EXPECT_EQ(spy[0][i].toInt(), c.arguments[i].toInt()) << c.signal;
+    }
+}
+
+TEST_F(SendList, theNewSequenceRowOffersOnlyEditAndPaste)
+{
+    QSignalSpy edits(&list, &SeqList::editRequested);
+    QSignalSpy pastes(&list, &SeqList::pasteRequested);
+    QSignalSpy deletes(&list, &SeqList::deleteRequested);
+    QSignalSpy cuts(&list, &SeqList::cutRequested);
+    QSignalSpy copies(&list, &SeqList::copyRequested);
+    QSignalSpy moves(&list, &SeqList::moveRequested);
+    QSignalSpy sends(&list, &SendSeqList::sendRequested);
+    for (int key : { Qt::Key_Delete, Qt::Key_Space })
+        pressOn(3, key);
+    for (int key : { Qt::Key_X, Qt::Key_C, Qt::Key_Up })
+        pressOn(3, key, Qt::ControlModifier);
+    pressOn(2, Qt::Key_Down, Qt::ControlModifier);
+    pressOn(3, Qt::Key_Return);
+    pressOn(3, Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_EQ(deletes.size() + cuts.size() + copies.size() + moves.size() + sends.size(), 0);
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0][0].toInt(), 3);
+    ASSERT_EQ(pastes.size(), 1);
+    EXPECT_EQ(pastes[0][0].toInt(), 3);
+    EXPECT_FALSE(action(list, "mnuSeqDelete")->isEnabled());
+    EXPECT_EQ(action(list, "mnuSeqEdit")->text(), QStringLiteral("&New Sequence..."));
+}
+
+TEST_F(SendList, aClickOnTheSendCellSendsAndADoubleClickElsewhereEdits)
+{
+    QSignalSpy sends(&list, &SendSeqList::sendRequested);
+    QSignalSpy edits(&list, &SeqList::editRequested);
+    QTableView &view = list.view();
+    const QRect sendCell = view.visualRect(list.model().index(2, SeqListModel::sendColumn));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, sendCell.center());
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_EQ(sends[0][0].toInt(), 2);
+    EXPECT_EQ(sends[0][1].toInt(), 0);
+
+    const QRect nameCell = view.visualRect(list.model().index(0, SeqListModel::nameColumn));
+    // A double click arrives after the press of its first click.
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, nameCell.center());
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, nameCell.center());
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, nameCell.center());
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0][0].toInt(), 0);
+}
+
+TEST_F(SendList, periodicSendingIsStartedOrStoppedAsTheRowShowsIt)
+{
+    QSignalSpy sends(&list, &SendSeqList::sendRequested);
+    list.selectItem(1);
+    EXPECT_TRUE(action(list, "mnuSeqStartPeriodic")->isEnabled());
+    EXPECT_FALSE(action(list, "mnuSeqStopPeriodic")->isEnabled());
+    action(list, "mnuSeqStartPeriodic")->trigger();
+    list.selectItem(2);
+    EXPECT_FALSE(action(list, "mnuSeqStartPeriodic")->isEnabled());
+    action(list, "mnuSeqStopPeriodic")->trigger();
+    ASSERT_EQ(sends.size(), 2);
+    EXPECT_EQ(sends[0][1].toInt(), 1);
+    EXPECT_EQ(sends[1][0].toInt(), 2);
+    EXPECT_EQ(sends[1][1].toInt(), 2);
+}
+
+TEST_F(SendList, theUsersSelectionIsReportedAndTheProgramsIsNot)
+{
+    QSignalSpy selections(&list, &SeqList::selectionChanged);
+    list.selectItem(2);
+    list.clearList();
+    list.addItem(QStringLiteral("Ping"), QString(), QString());
+    EXPECT_EQ(selections.size(), 0);
+    const QRect cell = list.view().visualRect(list.model().index(0, SeqListModel::nameColumn));
+    QTest::mouseClick(list.view().viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(selections.size(), 1);
+    EXPECT_EQ(selections[0][0].toInt(), 0);
+}
+
+TEST_F(SendList, aRefreshKeepsTheCurrentRowAndADisabledListRaisesNothing)
+{
+    list.selectItem(2);
+    const int16_t position = list.savePosition();
+    list.clearList();
+    for (const char *name : { "A", "B", "C", "D" })
+        list.addItem(QLatin1String(name), QString(), QString());
+    list.restorePosition(position);
+    EXPECT_EQ(list.currentRow(), 2);
+
+    list.setListEnabled(false);
+    QSignalSpy edits(&list, &SeqList::editRequested);
+    QTest::keyClick(&list.view(), Qt::Key_Return);
+    EXPECT_EQ(edits.size(), 0);
+    EXPECT_FALSE(list.listEnabled());
+}
+
+TEST_F(ReceiveList, rowsShowTheAnswerAndTheActiveValue)
+{
+    EXPECT_EQ(cellText(list, 0, SeqListModel::detailColumn), QStringLiteral("Ping"));
+    const auto checkState = [this](int row) {
+        return list.model().data(list.model().index(row, SeqListModel::nameColumn), Qt::CheckStateRole);
+    };
+    EXPECT_EQ(checkState(0).value<Qt::CheckState>(), Qt::Checked);
+    EXPECT_EQ(checkState(1).value<Qt::CheckState>(), Qt::Unchecked);
+    EXPECT_FALSE(checkState(2).isValid());
+    EXPECT_TRUE(list.view().isColumnHidden(SeqListModel::sendColumn));
+}
+
+TEST_F(ReceiveList, theCheckBoxSpaceAndThePopupSwitchASequenceAndKeepTheRowInStep)
+{
+    QSignalSpy changes(&list, &ReceiveSeqList::activeChanged);
+    list.model().setData(list.model().index(1, SeqListModel::nameColumn), Qt::Checked, Qt::CheckStateRole);
+    list.selectItem(0);
+    QTest::keyClick(&list.view(), Qt::Key_Space);
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0][0].toInt(), 1);
+    EXPECT_EQ(changes[0][1].toInt(), 1);
+    EXPECT_EQ(changes[1][0].toInt(), 0);
+    EXPECT_EQ(changes[1][1].toInt(), 0);
+    EXPECT_EQ(list.model().row(0).active, 0);
+    EXPECT_EQ(list.model().row(1).active, 1);
+
+    // An update from the program leaves the value the user set.
+    list.updateItem(1, QStringLiteral("Nak"), QStringLiteral("15"), QStringLiteral("Poll"));
+    EXPECT_EQ(list.model().row(1).active, 1);
+    EXPECT_EQ(cellText(list, 1, SeqListModel::detailColumn), QStringLiteral("Poll"));
+}

@@ -74,8 +74,14 @@ public:
     {
     }
 
+    QStringList savedNotes;
+
     void DisableSave() override { m_window.modified = false; }
-    void setSequenceVisibility(bool) override { }
+    bool SaveDocumentation(const QString &file) override
+    {
+        savedNotes.append(file);
+        return true;
+    }
 
 private:
     RecordingMainWindow &m_window;

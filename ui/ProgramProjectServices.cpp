@@ -14,6 +14,11 @@ void ProgramProjectServices::setWindowCaption()
     m_mainWindow.setWindowCaption();
 }
 
+void ProgramProjectServices::setSequenceVisibility(bool visible)
+{
+    m_mainWindow.setSequenceVisibility(visible);
+}
+
 void ProgramProjectServices::validateCommSettings()
 {
     ProgramSettings::validateCommSettings();

@@ -5,8 +5,8 @@
 class frmMain;
 
 // What the project code asks of the running program: the main window's caption and modified
-// state, the stored communication settings and the channel objects. The parts of the window
-// that later pieces build (sequence lists, documentation area, find dialog, notes, recent
+// state and sequence lists, the stored communication settings and the channel objects. The
+// parts of the window that later pieces build (documentation area, find dialog, notes, recent
 // projects) keep the default answers until then. GUI thread only.
 class ProgramProjectServices final : public DefaultProjectLifeCycleServices
 {
@@ -18,6 +18,7 @@ public:
 
     void DisableSave() override;
     void setWindowCaption() override;
+    void setSequenceVisibility(bool visible) override;
     void validateCommSettings() override;
     void saveCommSettings() override;
     void applyChannelSettings() override;

@@ -4,15 +4,19 @@
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "display/CommWindows.h"
-#include "platform/MessageBoxService.h"
 #include "project/UserSettings.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
 #include "ui/MainWindowCommHost.h"
+#include "ui/ProjectCommands.h"
+#include "ui/SequenceListColumn.h"
+#include "ui/SequenceListPanes.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -23,7 +27,19 @@ frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tessaline"));
-    buildCommunicationArea(renderer);
+    // The sequence lists on the left, the communication and documentation area on the right.
+    auto *columns = new QSplitter(Qt::Horizontal, this);
+    columns->setObjectName(QStringLiteral("VimgSplitter"));
+    columns->setChildrenCollapsible(false);
+    m_sequenceLists = new SequenceListColumn(columns);
+    columns->addWidget(m_sequenceLists);
+    columns->addWidget(buildCommunicationArea(renderer, columns));
+    columns->setStretchFactor(1, 1);
+    columns->setSizes({ 380, 580 });
+    setCentralWidget(columns);
+    resize(960, 640);
+    buildMenus();
+    registerProjectCommands();
     m_commands.setHandler(QStringLiteral("Clean"), [this] { mnuEditClearCommunicationWindow_Click(); });
     m_commands.setHandler(QStringLiteral("Find"), [this] { mnuEditFindSequence_Click(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { sessionEnding(); });
@@ -36,9 +52,9 @@ frmMain::~frmMain()
 }
 
 // The communication windows with their tab strip, and the tab strip of the documentation area.
-void frmMain::buildCommunicationArea(CommDataRenderer &renderer)
+QWidget *frmMain::buildCommunicationArea(CommDataRenderer &renderer, QWidget *parent)
 {
-    auto *central = new QWidget(this);
+    auto *central = new QWidget(parent);
     central->setObjectName(QStringLiteral("picMainArea"));
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -51,9 +67,7 @@ void frmMain::buildCommunicationArea(CommDataRenderer &renderer)
     m_tsTabDocAndScript->setObjectName(QStringLiteral("tsTabDocAndScript"));
     m_tsTabDocAndScript->setExpanding(false);
     layout->addWidget(m_tsTabDocAndScript);
-
-    setCentralWidget(central);
-    resize(960, 640);
+    return central;
 }
 
 void frmMain::Form_Load()
@@ -61,7 +75,10 @@ void frmMain::Form_Load()
     m_mainLoopStarted = false;
     m_nonmodalFindFormVisible = false;
     m_tsTabDocAndScript->addTab(QStringLiteral("Documentation"));
+    // A tab strip still hidden does not tell the layout that its tab gives it a height.
+    m_tsTabDocAndScript->updateGeometry();
     m_commWindows->InitCommWindows();
+    setSequenceVisibility(true);
     ProgramSettings::loadUserSettings(false);
     MdCommunication::current().setupCommChannelObjects();
     // Applies the settings just loaded to the windows and ends with the central refresh.
@@ -123,31 +140,19 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::VerifyIfSaveActualProject()
 {
-    if (!m_projectModified)
-        return true;
-    MessageBoxRequest box;
-    box.title = QStringLiteral("Tessaline");
-    box.text = QStringLiteral("Save changes for this project?");
-    box.icon = MsgBoxIcon::question;
-    box.buttons = MsgBoxButtons::yesNoCancel;
-    switch (MessageBoxService::current().show(box)) {
-    case MsgBoxResult::yes:
-        return m_projectSaver && m_projectSaver();
-    case MsgBoxResult::no:
-        return true;
-    default:
-        return false;
-    }
+    return ProjectCommands::VerifyIfSaveActualProject();
 }
 
 void frmMain::EnableSave()
 {
     m_projectModified = true;
+    updateSaveEnabled();
 }
 
 void frmMain::DisableSave()
 {
     m_projectModified = false;
+    updateSaveEnabled();
 }
 
 void frmMain::setWindowCaption()
@@ -164,6 +169,8 @@ void frmMain::setMainScreenDisplayStatus()
     setWindowCaption();
     m_commWindows->setCommTabs();
     CommDisplay::current().updateActiveRepresentations();
+    updateSaveEnabled();
+    m_sequenceLists->panes().setListsEnabled(!MdCommunication::current().keyboardConsoleOn);
 }
 
 void frmMain::mnuEditClearCommunicationWindow_Click()
@@ -183,18 +190,42 @@ void frmMain::execUserStop()
 
 void frmMain::resetRepeatSend()
 {
-    for (int16_t index = 0; index < modSequenceManagement::sendSeqCount; ++index)
-        modSequenceManagement::sendSeqList[static_cast<std::size_t>(index)].repeatActive = 0;
+    m_sequenceLists->panes().resetRepeatSend();
 }
 
-// The parts of the window that later pieces build (status bar, lamps and indicators, sequence
-// lists, keyboard console, find dialog, snapshot and logging commands, documentation area) take
+void frmMain::RefreshSendSeqList1()
+{
+    m_sequenceLists->panes().RefreshSendSeqList1();
+}
+
+void frmMain::RefreshReceiveSeqList1()
+{
+    m_sequenceLists->panes().RefreshReceiveSeqList1();
+}
+
+void frmMain::setSequenceVisibility(bool visible)
+{
+    m_sequenceLists->setVisible(visible);
+    m_sequenceLists->panes().setListsVisible(visible);
+}
+
+// One representation for the lists, the communication window shown and the editors.
+void frmMain::setSequencesDisplayMode(int16_t &representation)
+{
+    m_sequenceLists->panes().setRepresentation(representation);
+    if (ProgramSettings::commTabIndex != representation) {
+        ProgramSettings::commTabIndex = representation;
+        m_commWindows->tsTabCommunication()->setCurrentIndex(representation);
+    }
+    modSequenceManagement::sequenceEditMode = representation;
+}
+
+// The parts of the window that later pieces build (status bar, lamps and indicators, keyboard
+// console, find dialog, snapshot and logging commands, documentation area) take
 // over these; until then there is nothing of theirs to refresh.
 void frmMain::updateAdditionalIndicators() { }
 
 void frmMain::setDisplayModePanel(const QString &, bool) { }
-
-void frmMain::setSequencesDisplayMode(int16_t &) { }
 
 void frmMain::setAdditionalClickLabels() { }
 
@@ -203,10 +234,6 @@ void frmMain::keyboardConsoleKeyDown(int16_t &, int16_t &) { }
 void frmMain::closeFindDialog() { }
 
 void frmMain::mnuEditFindSequence_Click() { }
-
-void frmMain::RefreshSendSeqList1() { }
-
-void frmMain::RefreshReceiveSeqList1() { }
 
 void frmMain::mnuToolsStartSnapshotMode_Click() { }
 

@@ -10,7 +10,9 @@
 class CommDataRenderer;
 class CommWindows;
 class MainWindowCommHost;
+class QAction;
 class QTabBar;
+class SequenceListColumn;
 
 // The program's one top-level window: its life cycle (load, close request, unload), the
 // pending-command dispatcher and the main loop, and the main window's side of the services the
@@ -47,9 +49,6 @@ public:
     // True when the current project may be discarded: not modified, or the user answered No,
     // or Yes and the save succeeded.
     bool VerifyIfSaveActualProject();
-    // The project save run by a Yes to the save question; until one is set a Yes answers false
-    // (the window stays open and nothing is lost).
-    void setProjectSaver(std::function<bool()> saver) { m_projectSaver = std::move(saver); }
     // Clears the modified state and disables saving.
     void DisableSave();
     // The caption: "Tessaline", and " - Project: " and the name when a project is named.
@@ -61,6 +60,15 @@ public:
     void mnuEditClearCommunicationWindow_Click();
     // Status-bar panel 2: the overload warning as its tool tip, or its normal tip.
     void setDisplayModePanel(const QString &toolTip, bool warning);
+
+    // Shows or hides the sequence lists; shown again, they are redrawn.
+    void setSequenceVisibility(bool visible);
+    SequenceListColumn &sequenceLists() const { return *m_sequenceLists; }
+
+    // Opens the send or the receive sequence editor modally on the sequence at index (the
+    // count for a new one); run by the pending commands "EditSendSeq" and "EditReceiveSeq".
+    using SequenceEditor = std::function<void(int16_t index)>;
+    void setSequenceEditors(SequenceEditor editSend, SequenceEditor editReceive);
 
     // The dispatcher whose handlers the command parts register.
     PendingCommandDispatcher &commands() { return m_commands; }
@@ -103,13 +111,20 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildCommunicationArea(CommDataRenderer &renderer);
+    QWidget *buildCommunicationArea(CommDataRenderer &renderer, QWidget *parent);
+    void buildMenus();
+    void registerProjectCommands();
+    // Save is offered while the project is modified and communication is stopped.
+    void updateSaveEnabled();
     void closeOtherWindows();
 
     PendingCommandDispatcher m_commands;
-    std::function<bool()> m_projectSaver;
     std::unique_ptr<MainWindowCommHost> m_commHost;
     CommWindows *m_commWindows = nullptr;
+    SequenceEditor m_editSendSequence;
+    SequenceEditor m_editReceiveSequence;
+    SequenceListColumn *m_sequenceLists = nullptr;
+    QAction *m_mnuFileSave = nullptr;
     QTabBar *m_tsTabDocAndScript = nullptr;
     bool m_mainLoopStarted = false;
     bool m_nonmodalFindFormVisible = false;

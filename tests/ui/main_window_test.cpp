@@ -5,6 +5,7 @@
 #include "display/CommDataRenderer.h"
 #include "display/CommWindows.h"
 #include "platform/ScopedInstall.h"
+#include "platform/fakes/FakeFileDialog.h"
 #include "platform/fakes/FakeHelpViewer.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "project/ProjectLifeCycle.h"
@@ -15,6 +16,7 @@
 #include "ui/ProgramWindows.h"
 #include "ui/frmMain.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -58,6 +60,8 @@ protected:
     ScopedInstall<MessageBoxService> installedBoxes { boxes };
     FakeHelpViewer help;
     ScopedInstall<HelpViewer> installedHelp { help };
+    FakeFileDialog fileDialogs;
+    ScopedInstall<FileDialogService> installedFileDialogs { fileDialogs };
 };
 
 // A loaded main window with channel objects, as start-up leaves it.
@@ -186,19 +190,25 @@ TEST_F(LoadedMainWindow, closeRequestsByAnswerAndReason)
         { R::sessionEnd, true, std::nullopt, false, true, false },
         { R::sessionEnd, false, std::nullopt, false, true, false },
     };
+    QTemporaryDir folder;
     for (const Case &c : cases) {
         SettingsStore::user().setValue(
             QStringLiteral("TextSetup"), QStringLiteral("DispFontSize"), QString());
         boxes.shown.clear();
+        fileDialogs.shown.clear();
+        ProgramSettings::projectPath.clear();
+        ProgramSettings::projectName.clear();
         if (c.answer)
             boxes.script.push_back(*c.answer);
         main.quitRequested = false;
         communication.commStopped = 0; // running: the close stops it
-        int saves = 0;
-        window->setProjectSaver([&] {
-            ++saves;
-            return c.saveSucceeds;
-        });
+        // Yes saves through Save As; a cancelled file dialog is a save that did not happen.
+        const auto row = static_cast<int>(&c - cases);
+        const QString saved = folder.filePath(QStringLiteral("Closed%1").arg(row));
+        if (c.saveSucceeds) {
+            fileDialogs.script.push_back({ saved, 0 });
+            boxes.script.push_back(MsgBoxResult::yes); // create the file
+        }
         if (c.modified)
             window->EnableSave();
         else
@@ -206,17 +216,19 @@ TEST_F(LoadedMainWindow, closeRequestsByAnswerAndReason)
 
         const bool closes = window->Form_QueryUnload(c.reason);
 
-        const auto row = static_cast<int>(&c - cases);
         EXPECT_EQ(closes, c.closes) << row;
         EXPECT_EQ(main.quitRequested, c.closes) << row;
-        EXPECT_EQ(boxes.shown.size(), c.answer ? 1u : 0u) << row;
-        EXPECT_EQ(saves, c.answer == MsgBoxResult::yes ? 1 : 0) << row;
+        EXPECT_EQ(boxes.shown.size(), c.answer ? (c.saveSucceeds ? 2u : 1u) : 0u) << row;
+        EXPECT_EQ(fileDialogs.shown.size(), c.answer == MsgBoxResult::yes ? 1u : 0u) << row;
+        EXPECT_EQ(QFile::exists(saved + QStringLiteral(".ptp")), c.saveSucceeds) << row;
         const std::optional<QString> fontSize
             = SettingsStore::user().value(QStringLiteral("TextSetup"), QStringLiteral("DispFontSize"));
         EXPECT_EQ(fontSize != QString(), c.settingsSaved) << row;
-        // A cancelled close leaves communication running; every other one stops it.
-        EXPECT_EQ(communication.communicationStopped(), c.closes) << row;
+        // A cancelled close leaves communication running; every other one stops it, and so
+        // does the save a Yes asks for, whether it succeeds or not.
+        EXPECT_EQ(communication.communicationStopped(), c.closes || c.answer == MsgBoxResult::yes) << row;
     }
+    ProgramSettings::projectPath.clear();
 }
 
 TEST_F(LoadedMainWindow, theSaveQuestionAsksOnlyForAModifiedProject)
@@ -226,7 +238,8 @@ TEST_F(LoadedMainWindow, theSaveQuestionAsksOnlyForAModifiedProject)
 
     window->EnableSave();
     boxes.script.push_back(MsgBoxResult::yes);
-    // No project save in place: a Yes cannot save, so the project is kept.
+    // The project has no name yet and the user cancels Save As: nothing is saved, so the
+    // project is kept.
     EXPECT_FALSE(window->VerifyIfSaveActualProject());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Save changes for this project?"));

@@ -51,9 +51,9 @@ SeqList::SeqList(SeqListModel::Kind kind, QWidget *parent)
     QHeaderView *header = m_view->horizontalHeader();
     header->setHighlightSections(false);
     header->setSectionResizeMode(SeqListModel::sequenceColumn, QHeaderView::Stretch);
-    header->resizeSection(SeqListModel::nameColumn, 160);
-    header->resizeSection(SeqListModel::detailColumn, kind == SeqListModel::Kind::send ? 48 : 120);
-    header->resizeSection(SeqListModel::sendColumn, 48);
+    header->resizeSection(SeqListModel::nameColumn, 120);
+    header->resizeSection(SeqListModel::detailColumn, kind == SeqListModel::Kind::send ? 48 : 90);
+    header->resizeSection(SeqListModel::sendColumn, 44);
     m_view->setColumnHidden(SeqListModel::sendColumn, kind != SeqListModel::Kind::send);
 
     auto *layout = new QVBoxLayout(this);

@@ -112,6 +112,11 @@ QVariant SeqListModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::TextAlignmentRole:
         return index.column() == sendColumn ? QVariant(Qt::AlignCenter) : QVariant();
+    case Qt::BackgroundRole:
+        // The send cell reads as the button it is.
+        if (index.column() == sendColumn && m_kind == Kind::send && isSequenceRow(row))
+            return QApplication::palette().button();
+        return {};
     default:
         return {};
     }
@@ -125,7 +130,7 @@ QVariant SeqListModel::headerData(int section, Qt::Orientation orientation, int 
     case sendColumn:
         return QString();
     case nameColumn:
-        return m_kind == Kind::send ? QStringLiteral("Send Sequence") : QStringLiteral("Receive Sequence");
+        return QStringLiteral("Name");
     case sequenceColumn:
         return QStringLiteral("Sequence");
     case detailColumn:

@@ -3,7 +3,7 @@
 // iteration), as periodic sending does whenever it starts or stops, against redrawing all the
 // rows in view. Runs on the offscreen platform.
 
-#include "platform/ProgramSettings.h"
+#include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
 #include "ui/ReceiveSeqList.h"
 #include "ui/SendSeqList.h"

@@ -29,8 +29,9 @@ struct FileDialogChoice
     bool cancelled() const { return path.isEmpty(); }
 };
 
-// The common file dialogs. The default implementation is QFileDialog owned by the active
-// window; tests install a scripted fake. GUI thread only.
+// The common file dialogs. The program installs the QFileDialog implementation
+// (platform/widgets/QtServices.h), owned by the active window; tests install a scripted fake;
+// until one is installed every dialog answers as cancelled. GUI thread only.
 class FileDialogService
 {
 public:
@@ -42,6 +43,6 @@ public:
     virtual FileDialogChoice getSaveFileName(const FileDialogRequest &request) = 0;
 
     static FileDialogService &current();
-    // Non-owning; nullptr restores the default.
+    // Non-owning; nullptr restores the dialogs that are always cancelled.
     static void install(FileDialogService *service);
 };

@@ -1,13 +1,13 @@
 #include "ui/ProjectCommands.h"
 
 #include "platform/FileDialogService.h"
-#include "platform/MdGetSpecialFolders.h"
 #include "platform/MessageBoxService.h"
-#include "platform/PathHelpers.h"
-#include "platform/ProgramSettings.h"
 #include "project/ProjectLifeCycle.h"
 #include "project/SiblingFiles.h"
+#include "project/settings/ProgramSettings.h"
 #include "sequence/MainWindowServices.h"
+#include "sequence/MdGetSpecialFolders.h"
+#include "sequence/PathHelpers.h"
 #include "sequence/modSequenceManagement.h"
 
 #include <QFileInfo>

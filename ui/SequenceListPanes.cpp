@@ -1,8 +1,8 @@
 #include "ui/SequenceListPanes.h"
 
 #include "platform/MessageBoxService.h"
-#include "platform/ProgramSettings.h"
 #include "project/BusyPointer.h"
+#include "project/settings/ProgramSettings.h"
 #include "sequence/Common_Function.h"
 #include "sequence/MainWindowServices.h"
 #include "sequence/SequenceClipboard.h"

@@ -3,6 +3,7 @@
 #include "platform/Beeper.h"
 #include "platform/ClipboardService.h"
 #include "platform/DesktopService.h"
+#include "platform/FileDialogService.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBoxService.h"
 
@@ -31,6 +32,7 @@ void installAll()
     MessageBoxService::install(&messageBox());
     ClipboardService::install(&clipboard());
     DesktopService::install(&desktop());
+    FileDialogService::install(&fileDialog());
     Beeper::install(&beeper());
     HelpViewer::install(&helpViewer());
 }

@@ -3,6 +3,7 @@
 class Beeper;
 class ClipboardService;
 class DesktopService;
+class FileDialogService;
 class HelpViewer;
 class MessageBoxService;
 
@@ -14,6 +15,7 @@ namespace QtServices {
 MessageBoxService &messageBox();
 ClipboardService &clipboard();
 DesktopService &desktop();
+FileDialogService &fileDialog();
 Beeper &beeper();
 HelpViewer &helpViewer();
 

@@ -1,5 +1,5 @@
-#include "platform/MdGetSpecialFolders.h"
 #include "project/ProjectLifeCycle.h"
+#include "sequence/MdGetSpecialFolders.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/ProjectCommands.h"
 

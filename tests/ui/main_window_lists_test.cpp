@@ -100,7 +100,7 @@ TEST_F(MainWindowLists, anOpenedProjectShowsEverySequenceInTheRepresentationOfTh
             QStringLiteral("00011011") },
     };
     for (int tab : { 1, 3, 2, 0 }) {
-        emit tabs->tabBarClicked(tab);
+        tabs->setCurrentIndex(tab);
         EXPECT_EQ(rows(*sendList, SeqListModel::sequenceColumn), expected[tab]) << tab;
         EXPECT_EQ(rows(*receiveList, SeqListModel::sequenceColumn).constFirst(), expected[tab].constFirst())
             << tab;

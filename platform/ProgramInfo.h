@@ -19,6 +19,8 @@ inline QString executableName()
 // Build configuration values: where drivers and updates can be downloaded, and the support mail.
 inline constexpr const char *productWebAddress = TESSALINE_PRODUCT_WEB_ADDRESS;
 inline constexpr const char *supportMailAddress = TESSALINE_SUPPORT_MAIL_ADDRESS;
+// The page that offers the scripting edition.
+inline constexpr const char *upgradeWebAddress = TESSALINE_UPGRADE_WEB_ADDRESS;
 
 // "major.minor.revision" as plain decimal numbers.
 inline QString versionText()

@@ -4,6 +4,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/DialogInternalErrorReporter.h"
 #include "platform/widgets/QtServices.h"
+#include "project/frmProjectSettings.h"
 #include "sequence/InternalError.h"
 #include "ui/ProgramWindows.h"
 #include "ui/Screenshots.h"
@@ -27,8 +28,15 @@ int main(int argc, char **argv)
     MdMain::install(&mdMain);
     MessageBoxService::setHelpAction(
         [&mdMain](int32_t topic) { mdMain.showHelp(MdMain::helpContext, topic); });
-    if (Screenshots::requested())
+    if (Screenshots::requested()) {
         Screenshots::start();
+        for (int tab = 1; tab <= 3; ++tab)
+            Screenshots::addDialog(QStringLiteral("frmProjectSettings-%1").arg(tab), [tab](QWidget *owner) {
+                auto dialog = std::make_unique<frmProjectSettings>(owner);
+                dialog->openOnTab(tab);
+                return dialog;
+            });
+    }
 
     // The toolkit has taken its own options (-platform and the like) out of argv by now.
     QStringList arguments;

@@ -30,7 +30,9 @@ QStringList screenshotsOfARun(const QStringList &arguments, int &exitCode)
 TEST(ProgramRun, toolkitOptionsAreNoArgumentsOfTheProgram)
 {
     int exitCode = -1;
-    EXPECT_EQ(screenshotsOfARun({}, exitCode), (QStringList { "frmMain.png" }));
+    EXPECT_EQ(screenshotsOfARun({}, exitCode),
+        (QStringList { "frmMain.png", "frmProjectSettings-1.png", "frmProjectSettings-2.png",
+            "frmProjectSettings-3.png" }));
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -38,6 +40,7 @@ TEST(ProgramRun, anUnsupportedArgumentIsToldAndTheProgramStartsAnyway)
 {
     int exitCode = -1;
     EXPECT_EQ(screenshotsOfARun({ QStringLiteral("-x") }, exitCode),
-        (QStringList { "frmMain.png", "modal-1-QMessageBox.png" }));
+        (QStringList { "frmMain.png", "frmProjectSettings-1.png", "frmProjectSettings-2.png",
+            "frmProjectSettings-3.png", "modal-1-QMessageBox.png" }));
     EXPECT_EQ(exitCode, 0);
 }

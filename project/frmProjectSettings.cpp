@@ -149,7 +149,6 @@ frmProjectSettings::frmProjectSettings(QWidget *owner, ProjectSettingsPortLists:
 {
     setObjectName(QStringLiteral("frmProjectSettings"));
     setWindowTitle(QStringLiteral("Project Settings"));
-    setModal(true);
 
     auto *layout = new QVBoxLayout(this);
     m_tbsOptions = named(new QTabBar(this), QStringLiteral("tbsOptions"));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "comm/ClCommChannel.h"
-#include "project/settings/ProgramSettings.h"
 #include "project/ProjectSettingsPortLists.h"
+#include "project/settings/ProgramSettings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "project/frmProjectSettings.h"
 
 #include "comm/MdMain.h"
-#include "platform/widgets/FieldValidator.h"
 #include "platform/ProgramInfo.h"
-#include "sequence/ShellFunctions.h"
+#include "platform/widgets/FieldValidator.h"
 #include "platform/widgets/Twips.h"
+#include "sequence/ShellFunctions.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -104,6 +104,11 @@ public:
     void mnuToolsStopLogging_Click() override;
     void showSequenceDoc(int16_t sendIndex, int16_t receiveIndex) override;
 
+    // Stops the communication and, when it is stopped, shows the project settings on tab tabIndex
+    // (1 to 3); then, however it closed, hands the project's channel settings to both channel
+    // objects and refreshes the window.
+    void showProjectSettings(int tabIndex);
+
     // The desktop session is ending: the next close request is a session end.
     void sessionEnding() { m_sessionEnding = true; }
 

@@ -2,6 +2,7 @@
 // of the project and the sequence editors.
 
 #include "comm/MdCommunication.h"
+#include "project/frmProjectSettings.h"
 #include "sequence/modSequenceManagement.h"
 #include "ui/ProjectCommands.h"
 #include "ui/frmMain.h"
@@ -72,6 +73,9 @@ void frmMain::registerProjectCommands()
     m_commands.setHandler(
         QStringLiteral("Open"), [] { ProjectCommands::execOpenProjectDialog(QString(), false); });
     m_commands.setHandler(QStringLiteral("Save"), [] { ProjectCommands::execSaveProject(); });
+    m_commands.setHandler(QStringLiteral("ProjectSettings"), [this] { showProjectSettings(1); });
+    m_commands.setHandler(QStringLiteral("ProjectSettings2"), [this] { showProjectSettings(2); });
+    m_commands.setHandler(QStringLiteral("ProjectSettings3"), [this] { showProjectSettings(3); });
     // The documentation area shows the project notes while an editor is open.
     m_commands.setHandler(QStringLiteral("EditSendSeq"), [this] {
         showSequenceDoc(-1, -1);
@@ -83,6 +87,16 @@ void frmMain::registerProjectCommands()
         if (m_editReceiveSequence)
             m_editReceiveSequence(modSequenceManagement::receiveEditorIndex);
     });
+}
+
+void frmMain::showProjectSettings(int tabIndex)
+{
+    execUserStop();
+    MdCommunication &communication = MdCommunication::current();
+    if (communication.communicationStopped())
+        frmProjectSettings::showProjectSettings(this, tabIndex);
+    communication.setupCommChannelObjects();
+    setMainScreenDisplayStatus();
 }
 
 void frmMain::setSequenceEditors(SequenceEditor editSend, SequenceEditor editReceive)

@@ -16,11 +16,14 @@
 #include "ui/ProgramWindows.h"
 #include "ui/frmMain.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -394,4 +397,29 @@ TEST_F(LoadedMainWindow, theCentralRefreshShowsTheOverlayAndRendersOnlyEnabledWi
 
     EXPECT_EQ(windowText(*window, 2), QString());
     EXPECT_FALSE(windowText(*window, 1).isEmpty());
+}
+
+TEST_F(LoadedMainWindow, projectSettingsCommandsOpenTheDialogOnTheirTabAndHandTheChannelsOverAfterwards)
+{
+    for (const auto &[command, tab] :
+        { std::pair { "ProjectSettings", 0 }, { "ProjectSettings2", 1 }, { "ProjectSettings3", 2 } }) {
+        int shownOnTab = -1;
+        // The dialog is answered as Escape would, as soon as it runs modally.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr || dialog->objectName() != QLatin1String("frmProjectSettings"))
+                return;
+            poll.stop();
+            shownOnTab = dialog->findChild<QTabBar *>(QStringLiteral("tbsOptions"))->currentIndex();
+            dialog->reject();
+        });
+        poll.start(1);
+        communication.channel1()->setChannelSettings(QStringLiteral("COM9"));
+        window->setPendingCommand(QLatin1String(command));
+        main.idleProcessing();
+        EXPECT_EQ(shownOnTab, tab) << command;
+        EXPECT_EQ(communication.channel1()->channelSettings(), MdCommunication::channelSettingsString(0))
+            << "Cancel too hands the project's channels over: " << command;
+    }
 }

@@ -33,18 +33,20 @@ TEST(QtEventPump, processPendingRunsQueuedWorkAndDeliversDeferredDeletes)
 TEST(QtEventPump, waitHandlesEventsAsTheyArriveAndLastsItsTime)
 {
     QtEventPump pump;
-    qint64 handledAt = -1;
+    qint64 handledAtNs = -1;
     QElapsedTimer clock;
     clock.start();
-    QTimer::singleShot(2, Qt::PreciseTimer, qApp, [&] { handledAt = clock.elapsed(); });
+    // Due long before the wait's end, however late the loaded machine runs it: timers fire in the
+    // order they are due.
+    QTimer::singleShot(2, Qt::PreciseTimer, qApp, [&] { handledAtNs = clock.nsecsElapsed(); });
 
     pump.waitWithEvents(MdMain::idleWaitMs);
 
-    const qint64 waited = clock.elapsed();
-    EXPECT_GE(handledAt, 0);
-    EXPECT_GE(waited, MdMain::idleWaitMs);
-    // Handled inside the wait, not after it.
-    EXPECT_LT(handledAt, waited);
+    const qint64 waitedNs = clock.nsecsElapsed();
+    EXPECT_GE(handledAtNs, 0);
+    EXPECT_GE(waitedNs, qint64 { MdMain::idleWaitMs } * 1000000);
+    // Handled inside the wait, which went on after it.
+    EXPECT_LT(handledAtNs, waitedNs);
 }
 
 TEST(QtEventPump, sleepHandlesNoEvent)

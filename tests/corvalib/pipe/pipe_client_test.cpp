@@ -47,23 +47,47 @@ protected:
             [&](const auto &r) { return tess::test::dataText(r, channel).size() >= expected.size(); });
     }
 
-    // Queues blocks until the transmit queue refuses one. The socket takes far less than the
-    // queue holds, so by then the worker has written all it can and waits for the peer to read.
+    // Queues blocks until the transmit queue refuses one and the socket has stopped filling, then
+    // tops the queue up until it also refuses a block queued after that: on a loaded machine the
+    // worker may still have taken entries out while the socket seemed to stand still. The socket
+    // takes far less than the queue holds, so by then the worker waits for the peer to read.
     // Every call is watched: one that waits for the worker's write fails the test.
     std::string fillWhilePeerDoesNotRead(PipeServer &server)
     {
         std::string accepted;
-        bool refused = false;
-        EXPECT_TRUE(tess::test::returnsWithin([&] {
-            for (int block = 0; block < 200 && !refused; ++block) {
-                const std::string bytes(8192, static_cast<char>('a' + block % 26));
-                const int32_t n = queue(bytes);
-                refused = n == 0;
-                accepted += bytes.substr(0, static_cast<std::size_t>(n));
+        int block = 0;
+        const auto topUp = [&] {
+            bool refused = false;
+            EXPECT_TRUE(tess::test::returnsWithin([&] {
+                for (int tries = 0; tries < 200 && !refused; ++tries, ++block) {
+                    const std::string bytes(8192, static_cast<char>('a' + block % 26));
+                    const int32_t n = queue(bytes);
+                    refused = n == 0;
+                    accepted += bytes.substr(0, static_cast<std::size_t>(n));
+                }
+            })) << "a queue call waited for the worker's blocked write";
+            return refused;
+        };
+        for (int round = 0; round < 100; ++round) {
+            if (!topUp()) {
+                ADD_FAILURE() << "the queue never filled";
+                return accepted;
             }
-        })) << "a queue call waited for the worker's blocked write";
-        EXPECT_TRUE(refused);
-        // The socket stops filling once the worker is stuck in its write.
+            waitUntilSocketStandsStill(server);
+            // Full only when nothing more is taken after the wait either.
+            const std::string probe(1, static_cast<char>('a' + block++ % 26));
+            const int32_t n = queue(probe);
+            accepted += probe.substr(0, static_cast<std::size_t>(n));
+            if (n == 0)
+                return accepted;
+        }
+        ADD_FAILURE() << "the worker kept draining the queue";
+        return accepted;
+    }
+
+    // The socket stops filling once the worker is stuck in its write.
+    static void waitUntilSocketStandsStill(PipeServer &server)
+    {
         std::size_t lastUnread = 0;
         int unchanged = 0;
         EXPECT_TRUE(tess::test::waitUntil([&] {
@@ -72,7 +96,6 @@ protected:
             lastUnread = unread;
             return unread > 0 && unchanged >= 50;
         }));
-        return accepted;
     }
 
     std::unique_ptr<tess::test::CorvalibLibrary> library = std::make_unique<tess::test::CorvalibLibrary>();

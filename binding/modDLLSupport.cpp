@@ -43,7 +43,8 @@ std::string executableFolder()
     return error ? std::string() : executable.parent_path().string();
 }
 
-// The program's own folder first, where the library is delivered; then the default search.
+// The program's own folder first, where the library is delivered; then the default search. A
+// folder set by the caller is the only place looked at, so that what it holds alone decides.
 void *loadLibrary(const Binding &b)
 {
     const std::string folder = b.folderSet ? b.folder : executableFolder();
@@ -52,7 +53,7 @@ void *loadLibrary(const Binding &b)
         if (void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
             return handle;
     }
-    return dlopen(libraryFileName, RTLD_NOW | RTLD_LOCAL);
+    return b.folderSet ? nullptr : dlopen(libraryFileName, RTLD_NOW | RTLD_LOCAL);
 }
 
 constexpr int32_t errorSystemError = -103;

@@ -52,8 +52,9 @@ QString formatLibraryVersion(int32_t version);
 // The text of a serial-layer result code; -103 asks the library for the saved system error.
 QString sioErrorText(int32_t code);
 
-// The folder searched before the default search; the executable's folder unless set. Only the
-// first load looks at it (tests point it at libraries of their own).
+// The folder searched before the default search; the executable's folder unless set. A folder set
+// here is the only one searched. Only the first load looks at it (tests point it at libraries of
+// their own).
 void setLibraryFolder(const QString &folder);
 
 // Unloads the library and forgets every bound export, the folder and the start-up check's

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/RtfContent.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+class QTextDocument;
+
+// RTF of a QTextDocument and back, through the program's own RTF writer and reader
+// (platform/RtfWriter.h, platform/RtfReader.h): the text with its paragraphs, line breaks and
+// tabs, and of each character its font family, size, colour, bold, italic and underline. What a
+// document holds beyond that (images, tables, alignment) is not carried. For every document the
+// program makes, reading what was written gives the same document. GUI thread only.
+namespace RtfTextDocument {
+
+// The rich text of a document: a run names a family, size or colour only where its format
+// sets one, so that runs in the document's default font stay so.
+RtfContent contentOf(const QTextDocument &document);
+// Replaces the document's text by the content.
+void setContent(QTextDocument &document, const RtfContent &content);
+
+// The document as an RTF text whose default font is the document's.
+QByteArray toRtf(const QTextDocument &document);
+// Reads RTF into the document. Returns an empty text on success; otherwise the reader's error,
+// and the document is left as it was.
+QString fromRtf(QTextDocument &document, QByteArrayView rtf);
+
+} // namespace RtfTextDocument

@@ -1,0 +1,249 @@
+#include "display/ClOutputFile.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype bufferLimit = 64 * 1024;
+
+bool isBlank(char byte)
+{
+    return byte == ' ' || byte == '\r' || byte == '\n' || byte == '\t' || byte == '\0';
+}
+
+// Where an RTF document in a file ends: whether it begins with a head, how deep its groups are
+// open at the end of the file, and the offset of its closing brace when that is the last thing
+// in the file but blanks.
+struct RtfDocumentEnd
+{
+    bool hasHead = false;
+    int64_t openGroups = 0;
+    std::optional<off_t> closingBrace;
+};
+
+class RtfEndScanner
+{
+public:
+    void scan(const char *bytes, qsizetype size, off_t offset)
+    {
+        for (qsizetype index = 0; index < size; ++index) {
+            const char byte = bytes[index];
+            if (m_head.size() < 5 && !(m_head.isEmpty() && isBlank(byte)))
+                m_head += byte;
+            if (isBlank(byte) && !m_escaped)
+                continue;
+            m_end.closingBrace.reset();
+            if (m_escaped) {
+                m_escaped = false;
+            } else if (byte == '\\') {
+                m_escaped = true;
+            } else if (byte == '{') {
+                ++m_end.openGroups;
+            } else if (byte == '}') {
+                if (--m_end.openGroups == 0)
+                    m_end.closingBrace = offset + index;
+            }
+        }
+    }
+
+    RtfDocumentEnd end() const
+    {
+        RtfDocumentEnd end = m_end;
+        end.hasHead = m_head == "{\\rtf";
+        return end;
+    }
+
+private:
+    QByteArray m_head;
+    bool m_escaped = false;
+    RtfDocumentEnd m_end;
+};
+
+OutputFileError lastError()
+{
+    return OutputFileError::fromErrno(errno);
+}
+
+// Writes all bytes, going on after interruptions and partial writes.
+OutputFileError writeAll(int fd, const char *bytes, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return lastError();
+        }
+        bytes += written;
+        size -= written;
+    }
+    return {};
+}
+
+} // namespace
+
+ClOutputFile::ClOutputFile(std::unique_ptr<FlushTimer> timer)
+    : m_timer(std::move(timer))
+{
+    m_timer->onTimeout = [this] { ctlForm_evTimer(); };
+}
+
+ClOutputFile::~ClOutputFile()
+{
+    CloseFile();
+}
+
+OutputFileError ClOutputFile::PrepareRtfAppend(const QString &PathAndName)
+{
+    m_hasRtfHeader = false;
+    const int fd = ::open(QFile::encodeName(PathAndName).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? OutputFileError {} : lastError();
+    struct stat info
+    {
+    };
+    OutputFileError error;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        RtfEndScanner scanner;
+        QByteArray chunk(bufferLimit, Qt::Uninitialized);
+        off_t offset = 0;
+        ssize_t count = 0;
+        while ((count = ::read(fd, chunk.data(), static_cast<size_t>(chunk.size()))) != 0) {
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0) {
+                error = lastError();
+                break;
+            }
+            scanner.scan(chunk.constData(), count, offset);
+            offset += count;
+        }
+        const RtfDocumentEnd end = scanner.end();
+        m_hasRtfHeader = end.hasHead;
+        if (!error.failed() && end.hasHead) {
+            if (end.closingBrace) {
+                if (::ftruncate(fd, *end.closingBrace) != 0)
+                    error = lastError();
+            } else if (end.openGroups > 1) {
+                // Cut off inside inner groups: close them, the document's own stays open.
+                const QByteArray braces(static_cast<qsizetype>(end.openGroups - 1), '}');
+                error = writeAll(fd, braces.constData(), braces.size());
+            }
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
+OutputFileError ClOutputFile::OpenFile(const QString &PathAndName, int16_t mode)
+{
+    CloseFile();
+    m_pathAndName = PathAndName;
+    m_hasRtfHeader = false;
+    const bool append = (mode & modeOverwrite) == 0;
+    if (append && PathAndName.trimmed().endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
+        PrepareRtfAppend(PathAndName);
+    // Not blocking on open: a pipe nobody reads fails at once instead of hanging the program.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+    m_fd = ::open(QFile::encodeName(PathAndName).constData(), flags, 0666);
+    if (m_fd < 0)
+        return lastError();
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    m_flushEnabled = (mode & modeFlushTimer) != 0;
+    m_lastTimerRestart = m_timer->nowMs();
+    m_unflushedSince.reset();
+    return {};
+}
+
+OutputFileError ClOutputFile::CloseFile()
+{
+    m_flushEnabled = false;
+    m_timer->stop();
+    if (!isOpen())
+        return {};
+    OutputFileError error = writeBuffer();
+    if (::close(m_fd) != 0 && !error.failed())
+        error = lastError();
+    m_fd = -1;
+    m_buffer.clear();
+    return error;
+}
+
+OutputFileError ClOutputFile::WriteInFile(QByteArrayView Info)
+{
+    if (!isOpen())
+        return {};
+    m_buffer.append(Info);
+    if (m_buffer.size() >= bufferLimit) {
+        if (OutputFileError error = writeBuffer(); error.failed())
+            return error;
+    }
+    restartFlushTimer();
+    return {};
+}
+
+OutputFileError ClOutputFile::NextLine()
+{
+    return WriteInFile("\r\n");
+}
+
+// Restarted at most once a second by the writes, the timer fires 5 s after a burst of writes
+// ends. Writes that keep coming would keep postponing it, so once data have waited the
+// maximum latency the write flushes itself.
+void ClOutputFile::restartFlushTimer()
+{
+    if (!m_flushEnabled)
+        return;
+    const int64_t now = m_timer->nowMs();
+    if (!m_unflushedSince)
+        m_unflushedSince = now;
+    if (now - *m_unflushedSince >= maximumFlushLatencyMs) {
+        ctlForm_evTimer();
+        return;
+    }
+    if (!m_timer->isActive() || now - m_lastTimerRestart > restartSpacingMs) {
+        m_lastTimerRestart = now;
+        m_timer->start(flushDelayMs);
+    }
+}
+
+void ClOutputFile::ctlForm_evTimer()
+{
+    m_timer->stop();
+    if (!isOpen() || !m_flushEnabled)
+        return;
+    const OutputFileError error = flush();
+    if (error.failed()) {
+        m_flushEnabled = false;
+        if (m_flushFailed)
+            m_flushFailed(error);
+    }
+}
+
+OutputFileError ClOutputFile::writeBuffer()
+{
+    const OutputFileError error = writeAll(m_fd, m_buffer.constData(), m_buffer.size());
+    // What could not be written is dropped: writing it again would fail again.
+    m_buffer.clear();
+    return error;
+}
+
+OutputFileError ClOutputFile::flush()
+{
+    m_unflushedSince.reset();
+    if (OutputFileError error = writeBuffer(); error.failed())
+        return error;
+    // Devices and pipes have nothing to sync (EINVAL); a file has.
+    if (::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+        return lastError();
+    struct stat info
+    {
+    };
+    if (::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 0)
+        return { OutputFileError::fileNotFound, QStringLiteral("File not found") };
+    return {};
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "display/FlushTimer.h"
+#include "display/OutputFileError.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// One text file written as bytes (code-page text, CR LF line ends): opened for overwriting or
+// appending, written with or without a line end, closed. The log files use two extras:
+// appending to an RTF file first takes the document's closing brace off, so that new text
+// continues the same document (hasRtfHeader() tells whether it already has its head); and a
+// flush timer puts what was written on the disk within 5 s after a burst of writes ends, and at
+// least every 5 s while writes go on, so that a crash loses at most that much. A flush that
+// fails is reported through the flush-failure handler. GUI thread only.
+class ClOutputFile
+{
+public:
+    // OpenFile's mode: bits 0 and 1 clear append, either set overwrites (creates or empties the
+    // file); bit 2 uses the flush timer. The program uses 3, 4 and 7.
+    static constexpr int16_t modeOverwrite = 3;
+    static constexpr int16_t modeFlushTimer = 4;
+    static constexpr int32_t flushDelayMs = 5000;
+    static constexpr int32_t restartSpacingMs = 1000;
+    static constexpr int32_t maximumFlushLatencyMs = 5000;
+
+    explicit ClOutputFile(std::unique_ptr<FlushTimer> timer = std::make_unique<QtFlushTimer>());
+    // Closes an open file, errors ignored.
+    ~ClOutputFile();
+    ClOutputFile(const ClOutputFile &) = delete;
+    ClOutputFile &operator=(const ClOutputFile &) = delete;
+
+    // The RTF file opened for appending already held a document head.
+    bool hasRtfHeader() const { return m_hasRtfHeader; }
+    bool isOpen() const { return m_fd >= 0; }
+    const QString &pathAndName() const { return m_pathAndName; }
+
+    // Takes the closing brace off an existing RTF document so that text appended to it continues
+    // it, and notes whether it has a head. Only that brace (and blanks after it) is removed, in
+    // place: the rest of the file is never rewritten, so no failure can lose it. A document cut
+    // off inside inner groups gets those closed. A missing file is no error.
+    OutputFileError PrepareRtfAppend(const QString &PathAndName);
+
+    // Opens the file (creating it), closing any file open before. Appending to a path whose
+    // trimmed name ends in ".rtf" (any case) prepares it first, errors ignored. A path that is a
+    // folder or a pipe nobody reads is an error, never a wait.
+    OutputFileError OpenFile(const QString &PathAndName, int16_t mode);
+    // Stops the flush timer, writes what is buffered and closes the file. The file is closed
+    // even when an error is returned.
+    OutputFileError CloseFile();
+    // Writes the bytes unchanged, no line end; nothing while no file is open.
+    OutputFileError WriteInFile(QByteArrayView Info);
+    // Writes CR LF; nothing while no file is open.
+    OutputFileError NextLine();
+
+    // The flush timer's tick: puts everything written so far on the disk.
+    void ctlForm_evTimer();
+    // Runs when a flush by the timer fails; flushing is then off for this file.
+    void setFlushFailureHandler(std::function<void(const OutputFileError &)> handler)
+    {
+        m_flushFailed = std::move(handler);
+    }
+
+private:
+    void restartFlushTimer();
+    OutputFileError writeBuffer();
+    OutputFileError flush();
+
+    std::unique_ptr<FlushTimer> m_timer;
+    std::function<void(const OutputFileError &)> m_flushFailed;
+    QString m_pathAndName;
+    int m_fd = -1;
+    QByteArray m_buffer;
+    bool m_hasRtfHeader = false;
+    bool m_flushEnabled = false;
+    int64_t m_lastTimerRestart = 0;
+    std::optional<int64_t> m_unflushedSince;
+};

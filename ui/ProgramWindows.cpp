@@ -1,5 +1,6 @@
 #include "ui/ProgramWindows.h"
 
+#include "editors/WildcardParameterDialog.h"
 #include "project/ProjectLifeCycle.h"
 #include "project/UserSettings.h"
 #include "project/settings/ProgramSettings.h"
@@ -25,6 +26,8 @@ void ProgramWindows::loadMainWindow()
     MainWindowServices::install(m_mainWindow.get());
     m_projectServices = std::make_unique<ProgramProjectServices>(*m_mainWindow);
     ProjectLifeCycleServices::install(m_projectServices.get());
+    m_wildcardDialog = std::make_unique<WildcardParameterDialog>(m_mainWindow.get());
+    WildcardDialogService::install(m_wildcardDialog.get());
     m_mainWindow->Form_Load();
     m_mainWindow->show();
 }
@@ -69,6 +72,8 @@ void ProgramWindows::unloadMainWindow()
     if (!m_mainWindow)
         return;
     m_mainWindow->Form_Unload();
+    WildcardDialogService::install(nullptr);
+    m_wildcardDialog.reset();
     ProjectLifeCycleServices::install(nullptr);
     m_projectServices.reset();
     MainWindowServices::install(nullptr);

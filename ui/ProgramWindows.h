@@ -7,11 +7,13 @@
 class frmMain;
 class ProgramCommDisplay;
 class ProgramProjectServices;
+class WildcardParameterDialog;
 
 // The program's windows and project as the start-up routine drives them: owns the main window
 // from its load to its unload and installs it, and the project services that reach it, as the
 // services the engine, the lists and the project code call meanwhile; the communication display
-// the main window shows is the engine's for the whole life of this object. GUI thread only.
+// the main window shows is the engine's for the whole life of this object; the wildcard dialog
+// answers the engine while the main window is loaded. GUI thread only.
 class ProgramWindows final : public ProgramHost
 {
 public:
@@ -36,4 +38,5 @@ private:
     std::unique_ptr<ProgramCommDisplay> m_commDisplay;
     std::unique_ptr<frmMain> m_mainWindow;
     std::unique_ptr<ProgramProjectServices> m_projectServices;
+    std::unique_ptr<WildcardParameterDialog> m_wildcardDialog;
 };

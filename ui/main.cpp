@@ -1,6 +1,7 @@
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "comm/QtEventPump.h"
+#include "editors/frmSendSequenceParameter.h"
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/DialogInternalErrorReporter.h"
 #include "platform/widgets/QtServices.h"
@@ -36,6 +37,14 @@ int main(int argc, char **argv)
                 dialog->openOnTab(tab);
                 return dialog;
             });
+        Screenshots::addDialog(QStringLiteral("frmSendSequenceParameter"), [](QWidget *owner) {
+            auto dialog = std::make_unique<frmSendSequenceParameter>(owner);
+            const SequenceElement example[]
+                = { 0x02, 'T', '=', SpecialCharacter::AnyByte, SpecialCharacter::AnyByte,
+                      SpecialCharacter::OptionalByte, 0x03, SpecialCharacter::AnyByte, sequenceEndMarker };
+            dialog->originalSeq.setSequence(example);
+            return dialog;
+        });
     }
 
     // The toolkit has taken its own options (-platform and the like) out of argv by now.

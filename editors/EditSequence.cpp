@@ -186,7 +186,8 @@ bool EditSequence::isOwnKey(QKeyEvent &event) const
 {
     const VirtualKeyPress press = virtualKeyFromEvent(event);
     return commandOf(press) != Command::none
-        || modShortcutManagement::findShortcutCharacter(m_model.shortcuts(), press.keyCode, press.modifiers) >= 0;
+        || modShortcutManagement::findShortcutCharacter(m_model.shortcuts(), press.keyCode, press.modifiers)
+        >= 0;
 }
 
 void EditSequence::keyPressEvent(QKeyEvent *event)
@@ -201,7 +202,8 @@ void EditSequence::keyPressEvent(QKeyEvent *event)
     if (handleCommandKey(*event))
         return;
     const QString text = event->text();
-    const bool typed = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    const bool typed
+        = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
     if (typed && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         edit([&] {
             for (const QChar character : text)
@@ -360,7 +362,8 @@ void EditSequence::layoutTokens()
     bold.setBold(true);
     const QFontMetrics plain(font());
     const QFontMetrics boldMetrics(bold);
-    const int gap = m_model.editMode() == SequenceRepresentation::ASCII ? 1 : plain.horizontalAdvance(QLatin1Char(' '));
+    const int gap
+        = m_model.editMode() == SequenceRepresentation::ASCII ? 1 : plain.horizontalAdvance(QLatin1Char(' '));
     m_rowHeight = plain.height() + 4;
     const int right = std::max(viewport()->width() - margin, margin + 1);
 

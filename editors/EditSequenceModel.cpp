@@ -333,7 +333,8 @@ void EditSequenceModel::backspace()
     }
     if (m_open >= 0 && m_openDigits.size() > 1) {
         m_openDigits.chop(1);
-        m_elements[std::size_t(m_open)] = static_cast<SequenceElement>(m_openDigits.toInt(nullptr, baseOf(m_editMode)));
+        m_elements[std::size_t(m_open)]
+            = static_cast<SequenceElement>(m_openDigits.toInt(nullptr, baseOf(m_editMode)));
         changed();
         return;
     }

@@ -91,7 +91,8 @@ void EditSequenceModel::paste()
 void EditSequenceModel::setClipboard(const QString &text, std::span<const SequenceElement> elements)
 {
     m_clipboardText = text;
-    m_clipboardElements.assign(elements.begin(), std::find(elements.begin(), elements.end(), sequenceEndMarker));
+    m_clipboardElements.assign(
+        elements.begin(), std::find(elements.begin(), elements.end(), sequenceEndMarker));
 }
 
 void EditSequenceModel::remember()

@@ -30,7 +30,8 @@ void SendSequenceParameterRuns::nextParameter(const ClSequence &originalSeq)
     originalSeq.findNextWildcardPosition(m_runStart, m_runLength, m_runMinimum, m_runStart + m_runLength);
     if (m_runStart < 0)
         Common_Function::raiseInternalError(Common_Function::illegalValueError,
-            QStringLiteral("original sequence without wildcards"), QStringLiteral("frmSendSequenceParameter"));
+            QStringLiteral("original sequence without wildcards"),
+            QStringLiteral("frmSendSequenceParameter"));
     appendRange(m_expandedSeq, originalSeq, m_copiedUpTo, m_runStart);
     ++m_parameterCount;
     m_copiedUpTo = m_runStart + m_runLength;

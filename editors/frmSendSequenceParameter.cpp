@@ -81,8 +81,8 @@ frmSendSequenceParameter::frmSendSequenceParameter(QWidget *owner)
     auto *numbers = new QHBoxLayout;
     numbers->addWidget(label(this, QStringLiteral("labParNo_0"), QStringLiteral("Parameter No."), false));
     m_labParNo1 = label(this, QStringLiteral("labParNo_1"), QString(), true);
-    m_labCharsRequired[0]
-        = label(this, QStringLiteral("labCharsRequired_0"), QStringLiteral("Minimum Characters Required"), false);
+    m_labCharsRequired[0] = label(
+        this, QStringLiteral("labCharsRequired_0"), QStringLiteral("Minimum Characters Required"), false);
     m_labCharsRequired[1] = label(this, QStringLiteral("labCharsRequired_1"), QString(), true);
     for (QLabel *box : { m_labParNo1, m_labCharsRequired[1] })
         box->setFixedWidth(px(732));
@@ -127,7 +127,8 @@ frmSendSequenceParameter::frmSendSequenceParameter(QWidget *owner)
 
     connect(m_cmdSend, &QPushButton::clicked, this, &frmSendSequenceParameter::cmdSend_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { MdMain::current().showHelp(MdMain::helpContext, helpTopic); });
+    connect(cmdHelp, &QPushButton::clicked, this,
+        [] { MdMain::current().showHelp(MdMain::helpContext, helpTopic); });
     connect(m_editSequence1, &EditSequence::sequenceChanged, this,
         &frmSendSequenceParameter::EditSequence1_sequenceChanged);
 
@@ -139,7 +140,8 @@ frmSendSequenceParameter::frmSendSequenceParameter(QWidget *owner)
         option->hide();
         m_optionEditMode->addButton(option, index);
     }
-    connect(m_optionEditMode, &QButtonGroup::idClicked, this, &frmSendSequenceParameter::OptionEditMode_Click);
+    connect(
+        m_optionEditMode, &QButtonGroup::idClicked, this, &frmSendSequenceParameter::OptionEditMode_Click);
     installEventFilter(this);
     m_editSequence1->installEventFilter(this);
 

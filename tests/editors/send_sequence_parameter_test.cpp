@@ -90,7 +90,8 @@ TEST_F(SendSequenceParameter, FillsTheRunsOneAfterTheOtherBetweenTheTextBeforeAn
 TEST_F(SendSequenceParameter, ThreeRunsAreNumberedAndFilledRunByRun)
 {
     const auto dialog = open({ Any, 0x10, Any, Opt, 0x20, 0x21, Any });
-    const std::pair<const char *, const char *> runs[] = { { "1", "Next >" }, { "2", "Next >" }, { "3", "Send" } };
+    const std::pair<const char *, const char *> runs[]
+        = { { "1", "Next >" }, { "2", "Next >" }, { "3", "Send" } };
     const QString values[] = { QStringLiteral("01"), QStringLiteral("0203"), QStringLiteral("04") };
     for (std::size_t run = 0; run < 3; ++run) {
         ASSERT_FALSE(dialog->success());
@@ -116,7 +117,8 @@ TEST_F(SendSequenceParameter, TooFewBytesKeepSendOffInRedAndTheEditorTakesNoMore
     QTest::keyClicks(editor, QStringLiteral("AA?"));
     EXPECT_FALSE(sendButton(*dialog)->isEnabled());
     for (const char *name : { "labCharsRequired_0", "labCharsRequired_1" })
-        EXPECT_EQ(control<QLabel>(*dialog, QLatin1String(name))->palette().color(QPalette::WindowText), QColor(255, 0, 0))
+        EXPECT_EQ(control<QLabel>(*dialog, QLatin1String(name))->palette().color(QPalette::WindowText),
+            QColor(255, 0, 0))
             << name;
     QTest::keyClick(editor, Qt::Key_Return); // reaches the editor: nothing is sent
     EXPECT_FALSE(dialog->success());
@@ -125,7 +127,8 @@ TEST_F(SendSequenceParameter, TooFewBytesKeepSendOffInRedAndTheEditorTakesNoMore
     QTest::keyClicks(editor, QStringLiteral("BBCC"));
     EXPECT_EQ(editor->sequenceLength(), 2);
     EXPECT_TRUE(sendButton(*dialog)->isEnabled());
-    EXPECT_EQ(control<QLabel>(*dialog, QStringLiteral("labCharsRequired_0"))->palette().color(QPalette::WindowText),
+    EXPECT_EQ(
+        control<QLabel>(*dialog, QStringLiteral("labCharsRequired_0"))->palette().color(QPalette::WindowText),
         control<QLabel>(*dialog, QStringLiteral("labParNo_0"))->palette().color(QPalette::WindowText));
     EXPECT_GE(beeper.beeps, 2); // "?" and the third byte
     QTest::keyClick(editor, Qt::Key_Return);
@@ -185,7 +188,8 @@ TEST_F(SendSequenceParameter, TheSendEnginesQuestionIsAnsweredByTheDialog)
             ASSERT_NE(dialog, nullptr);
             auto *editor = dialog->findChild<EditSequence *>(QStringLiteral("EditSequence1"));
             QTest::keyClicks(editor, value);
-            dialog->findChild<QPushButton *>(send ? QStringLiteral("cmdSend") : QStringLiteral("cmdCancel"))->click();
+            dialog->findChild<QPushButton *>(send ? QStringLiteral("cmdSend") : QStringLiteral("cmdCancel"))
+                ->click();
         });
     };
     ClSequence expanded = sequenceOf({ 0x99 });
@@ -204,7 +208,8 @@ TEST_F(SendSequenceParameter, ASequenceWithoutRunsIsAnInternalError)
     runs.resetState();
     EXPECT_THROW(runs.nextParameter(sequenceOf({ 0x01, 0x02 })), InternalErrorException);
     ASSERT_EQ(internalErrors.reports.size(), 1);
-    EXPECT_TRUE(internalErrors.reports[0].contains(QStringLiteral("Internal error 1002 in module frmSendSequenceParameter")));
+    EXPECT_TRUE(internalErrors.reports[0].contains(
+        QStringLiteral("Internal error 1002 in module frmSendSequenceParameter")));
     EXPECT_TRUE(internalErrors.reports[0].endsWith(QStringLiteral("original sequence without wildcards")));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,23 +25,30 @@ QStringList screenshotsOfARun(const QStringList &arguments, int &exitCode)
     return QDir(folder.path()).entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name);
 }
 
+// The pictures of the boxes that came up during start-up; the windows drawn after it vary as
+// dialogs are added.
+QStringList startUpBoxes(const QStringList &pictures)
+{
+    return pictures.filter(QRegularExpression(QStringLiteral("^modal-")));
+}
+
 } // namespace
 
 // The toolkit takes its own options out of the command line before the program looks at it.
 TEST(ProgramRun, toolkitOptionsAreNoArgumentsOfTheProgram)
 {
     int exitCode = -1;
-    EXPECT_EQ(screenshotsOfARun({}, exitCode),
-        (QStringList { "frmMain.png", "frmProjectSettings-1.png", "frmProjectSettings-2.png",
-            "frmProjectSettings-3.png" }));
+    const QStringList pictures = screenshotsOfARun({}, exitCode);
+    EXPECT_TRUE(pictures.contains(QStringLiteral("frmMain.png"))) << pictures.join(' ').toStdString();
+    EXPECT_EQ(startUpBoxes(pictures), QStringList());
     EXPECT_EQ(exitCode, 0);
 }
 
 TEST(ProgramRun, anUnsupportedArgumentIsToldAndTheProgramStartsAnyway)
 {
     int exitCode = -1;
-    EXPECT_EQ(screenshotsOfARun({ QStringLiteral("-x") }, exitCode),
-        (QStringList { "frmMain.png", "frmProjectSettings-1.png", "frmProjectSettings-2.png",
-            "frmProjectSettings-3.png", "modal-1-QMessageBox.png" }));
+    const QStringList pictures = screenshotsOfARun({ QStringLiteral("-x") }, exitCode);
+    EXPECT_TRUE(pictures.contains(QStringLiteral("frmMain.png"))) << pictures.join(' ').toStdString();
+    EXPECT_EQ(startUpBoxes(pictures), QStringList { QStringLiteral("modal-1-QMessageBox.png") });
     EXPECT_EQ(exitCode, 0);
 }

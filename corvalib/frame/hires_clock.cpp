@@ -1,6 +1,7 @@
 #include "corvalib/frame/hires_clock.h"
 
 #include "corvalib/frame/library_state.h"
+#include "corvalib/frame/resident.h"
 
 #include <algorithm>
 #include <mutex>
@@ -168,10 +169,12 @@ int32_t HiresClock::convert(int32_t state, CorvalibSystemTime &time)
 
 namespace {
 
+// Never destroyed: a worker, or a static destructor of the program, may read the time late in
+// the process's exit.
 HiresClock &processClock()
 {
-    static HiresClock clock(systemTimeSource());
-    return clock;
+    static Resident<HiresClock> clock(systemTimeSource());
+    return *clock;
 }
 
 } // namespace

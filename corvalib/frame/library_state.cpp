@@ -5,7 +5,12 @@
 #include "corvalib/library_modules.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdlib>
+
+#include <dlfcn.h>
+#include <link.h>
 
 namespace corvalib {
 
@@ -29,12 +34,54 @@ struct Registry
     std::array<DetachAction, maxRegistrations> detachActions {};
     std::array<DetachStep, maxRegistrations> detachSteps {};
     std::size_t detachCount = 0;
+    bool exitStopRegistered = false;
+    unsigned long long loadsAtExitStop = 0;
 };
+
+// Workers left running by a stop that timed out, and not ended yet.
+std::atomic<int> abandonedWorkers { 0 };
 
 Registry &registry()
 {
     static Registry instance;
     return instance;
+}
+
+void runDetachStep(DetachStep step)
+{
+    Registry &r = registry();
+    std::array<DetachAction, maxRegistrations> actions {};
+    std::array<DetachStep, maxRegistrations> steps {};
+    std::size_t count = 0;
+    {
+        // The actions stop workers, which may still call into the frame; run them unlocked.
+        std::lock_guard guard(r.lock);
+        actions = r.detachActions;
+        steps = r.detachSteps;
+        count = r.detachCount;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (steps[i] == step)
+            actions[i]();
+    }
+}
+
+void stopPortsAtExit()
+{
+    runDetachStep(DetachStep::stopPorts);
+}
+
+// How many libraries the process has loaded so far.
+unsigned long long libraryLoads()
+{
+    unsigned long long loads = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, std::size_t, void *data) {
+            *static_cast<unsigned long long *>(data) = info->dlpi_adds;
+            return 1;
+        },
+        &loads);
+    return loads;
 }
 
 } // namespace
@@ -85,25 +132,43 @@ void processAttach()
 
 void processDetach()
 {
-    Registry &r = registry();
-    std::array<DetachAction, maxRegistrations> actions {};
-    std::array<DetachStep, maxRegistrations> steps {};
-    std::size_t count = 0;
-    {
-        // The actions stop workers, which may still call into the frame; run them unlocked.
-        std::lock_guard guard(r.lock);
-        actions = r.detachActions;
-        steps = r.detachSteps;
-        count = r.detachCount;
-    }
-    for (DetachStep step : { DetachStep::stopPorts, DetachStep::releaseBindings }) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (steps[i] == step)
-                actions[i]();
-        }
-    }
+    runDetachStep(DetachStep::stopPorts);
+    // An abandoned worker still reads the queues and may still call the D2XX library.
+    if (abandonedWorkers.load(std::memory_order_acquire) > 0)
+        return;
+    runDetachStep(DetachStep::releaseBindings);
     releaseRxQueue();
     releaseTxQueues();
+}
+
+void stopWorkersAtExit()
+{
+    // exit() runs its handlers, static destructors included, in the reverse order of their
+    // registration. A library loaded after the last registration (the D2XX library at the first
+    // tap start) would have its destructors run first, so a load since then registers again.
+    Registry &r = registry();
+    std::lock_guard guard(r.lock);
+    const unsigned long long loads = libraryLoads();
+    if (r.exitStopRegistered && loads == r.loadsAtExitStop)
+        return;
+    if (std::atexit(&stopPortsAtExit) == 0) {
+        r.exitStopRegistered = true;
+        r.loadsAtExitStop = loads;
+    }
+}
+
+void keepLoadedForAbandonedWorker()
+{
+    abandonedWorkers.fetch_add(1, std::memory_order_acq_rel);
+    // A reference of our own that is never given back, and no unmapping at all.
+    Dl_info self {};
+    if (dladdr(reinterpret_cast<void *>(&keepLoadedForAbandonedWorker), &self) != 0 && self.dli_fname)
+        dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+void abandonedWorkerEnded()
+{
+    abandonedWorkers.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 } // namespace corvalib

@@ -51,7 +51,19 @@ void initChannelTables();
 void processAttach();
 
 // The library's unload step: runs the detach actions (ports first, then bindings) and releases
-// the queues. Nothing of the library may be used afterwards.
+// the queues. Nothing of the library may be used afterwards. While a worker abandoned by a stop
+// still runs, only the ports are stopped: what that worker uses stays.
 void processDetach();
+
+// Called by every start just before it starts a worker: makes exit() stop the workers (the
+// stopPorts step) before the static destructors of the process, and of the libraries loaded so
+// far, tear down what the workers use. The unload step alone runs after those destructors.
+void stopWorkersAtExit();
+
+// For a worker that did not end within its stop limit and was left running: the library is
+// kept loaded for good, so that its code and everything it uses outlive the worker.
+void keepLoadedForAbandonedWorker();
+// An abandoned worker has ended at last.
+void abandonedWorkerEnded();
 
 } // namespace corvalib

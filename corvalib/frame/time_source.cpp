@@ -1,5 +1,7 @@
 #include "corvalib/frame/time_source.h"
 
+#include "corvalib/frame/resident.h"
+
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -61,10 +63,11 @@ void civilFromDays(int64_t days, int64_t &year, unsigned &month, unsigned &day)
 
 } // namespace
 
+// Never destroyed, so that no worker still running at exit calls a torn-down object.
 TimeSource &systemTimeSource()
 {
-    static SystemTimeSource source;
-    return source;
+    static Resident<SystemTimeSource> source;
+    return *source;
 }
 
 CorvalibSystemTime fileTimeToSystemTime(int64_t fileTime)

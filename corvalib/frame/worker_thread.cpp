@@ -1,5 +1,7 @@
 #include "corvalib/frame/worker_thread.h"
 
+#include "corvalib/frame/library_state.h"
+
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -15,6 +17,7 @@ struct WorkerThread::Completion
     std::mutex lock;
     std::condition_variable finished;
     bool done = false;
+    bool abandoned = false; // left running by a stop; the library stays loaded for it
     std::thread thread;
 };
 
@@ -60,14 +63,21 @@ bool WorkerThread::start(std::function<void()> body, int32_t priority)
             } catch (...) {
                 // A worker reports its own failures; nothing may escape its thread.
             }
-            std::lock_guard guard(completion->lock);
-            completion->done = true;
-            completion->finished.notify_all();
+            bool wasAbandoned = false;
+            {
+                std::lock_guard guard(completion->lock);
+                completion->done = true;
+                wasAbandoned = completion->abandoned;
+                completion->finished.notify_all();
+            }
+            if (wasAbandoned)
+                abandonedWorkerEnded();
         });
     } catch (const std::system_error &) {
         return false;
     }
     state = std::move(completion);
+    stopWorkersAtExit();
     return true;
 }
 
@@ -94,6 +104,10 @@ WorkerThread::StopResult WorkerThread::stop(
     {
         std::unique_lock guard(completion->lock);
         ended = completion->finished.wait_for(guard, limit, [&] { return completion->done; });
+        if (!ended) {
+            completion->abandoned = true;
+            keepLoadedForAbandonedWorker();
+        }
     }
     if (ended) {
         completion->thread.join();

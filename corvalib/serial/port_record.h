@@ -87,6 +87,15 @@ struct PortRecord
     CommEventWait wait;
 };
 
+// Runs use with the port's descriptor (-1 when closed) under the record's lock, where the device
+// is closed: a call from the program's thread cannot meet a descriptor that a reopen on the
+// worker's thread closed or handed to another file. Only for calls that do not block.
+template <class Use> auto withDevice(PortRecord &record, Use use)
+{
+    std::lock_guard guard(record.lock);
+    return use(record.device.load());
+}
+
 bool isValidPort(int32_t port);
 
 // The record of a valid port. The table lives until the process ends.

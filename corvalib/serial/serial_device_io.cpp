@@ -170,6 +170,25 @@ void refreshMarking(PortRecord &record)
     record.marking = marking;
 }
 
+int applyAndStoreSettings(PortRecord &record, const LineSettings &settings)
+{
+    int error = 0;
+    {
+        std::lock_guard guard(record.lock);
+        error = applyLineSettings(record.device.load(), settings);
+        if (error == 0)
+            record.control = settings;
+    }
+    refreshMarking(record);
+    return error;
+}
+
+LineSettings storedSettings(PortRecord &record)
+{
+    std::lock_guard guard(record.lock);
+    return record.control;
+}
+
 int32_t startWrite(PortRecord &record, const uint8_t *data, std::size_t length)
 {
     std::lock_guard guard(record.lock);

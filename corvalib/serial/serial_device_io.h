@@ -34,6 +34,14 @@ void dropArrived(PortRecord &record);
 // Notes whether the kernel now marks errored bytes; called after every change of the settings.
 void refreshMarking(PortRecord &record);
 
+// Applies line settings to the device and, only once it took them, stores them in the record: a
+// refused change leaves the stored settings (those a reopen restores) as they were. 0 or the
+// errno of the refusal.
+int applyAndStoreSettings(PortRecord &record, const LineSettings &settings);
+
+// The stored settings, read under the record's lock.
+LineSettings storedSettings(PortRecord &record);
+
 // Copies the data and hands as much of it to the device as it takes now: ioDone when all of
 // it went, ioPending when the rest waits in the library, ioFailed (nothing kept) when the
 // device refuses it.

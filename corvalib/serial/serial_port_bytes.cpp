@@ -94,7 +94,7 @@ int32_t sioTxClear(int32_t port)
 {
     return onOpenPort(port, [&](PortRecord &record) -> int32_t {
         abortWrite(record);
-        purgeKernelBuffers(record.device.load(), PurgeDirection::output);
+        withDevice(record, [](int fd) { return purgeKernelBuffers(fd, PurgeDirection::output); });
         return 0;
     });
 }
@@ -102,7 +102,7 @@ int32_t sioTxClear(int32_t port)
 int32_t sioRxClear(int32_t port)
 {
     return onOpenPort(port, [&](PortRecord &record) -> int32_t {
-        purgeKernelBuffers(record.device.load(), PurgeDirection::input);
+        withDevice(record, [](int fd) { return purgeKernelBuffers(fd, PurgeDirection::input); });
         dropArrived(record);
         record.pushedBack = -1;
         return 0;

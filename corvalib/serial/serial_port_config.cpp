@@ -8,17 +8,12 @@
 namespace corvalib {
 namespace {
 
-// Changes the stored settings under the record's lock and applies the result to the device.
+// The stored settings with a change, stored only when the device takes them.
 template <class Change> int32_t changeAndApply(PortRecord &record, Change change)
 {
-    LineSettings settings;
-    {
-        std::lock_guard guard(record.lock);
-        change(record.control);
-        settings = record.control;
-    }
-    const int error = applyLineSettings(record.device.load(), settings);
-    refreshMarking(record);
+    LineSettings settings = storedSettings(record);
+    change(settings);
+    const int error = applyAndStoreSettings(record, settings);
     return error == 0 ? 0 : failWithErrno(error);
 }
 
@@ -28,13 +23,15 @@ int32_t sioParmsExt(
     int32_t port, int32_t parity, int32_t stopBits, int32_t dataBits, int32_t errorChar, int32_t flowMode)
 {
     return onOpenPort(port, [&](PortRecord &record) -> int32_t {
-        record.dataMask = dataMaskFor(dataBits);
-        return changeAndApply(record, [&](LineSettings &settings) {
+        const int32_t applied = changeAndApply(record, [&](LineSettings &settings) {
             settings.parity = parity;
             settings.stopBits = stopBits;
             settings.dataBits = dataBits;
             setErrorCharAndFlow(settings, errorChar, flowMode);
         });
+        if (applied == 0)
+            record.dataMask = dataMaskFor(dataBits);
+        return applied;
     });
 }
 

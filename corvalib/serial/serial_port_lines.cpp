@@ -41,7 +41,7 @@ int32_t switchOutputLine(int32_t port, int32_t command, ModemLine line)
             record.lineFlags.fetch_or(flag);
         else
             record.lineFlags.fetch_and(static_cast<uint8_t>(~flag));
-        return driverCallResult(setModemLine(record.device.load(), line, on));
+        return driverCallResult(withDevice(record, [&](int fd) { return setModemLine(fd, line, on); }));
     });
 }
 
@@ -62,9 +62,10 @@ int32_t sioBrkSig(int32_t port, int32_t command)
     return onOpenPort(port, [&](PortRecord &record) -> int32_t {
         switch (static_cast<char>(command & 0xFF)) {
         case 'A':
-            return driverCallResult(setBreakState(record.device.load(), true));
-        case 'C':
-            return driverCallResult(setBreakState(record.device.load(), false));
+        case 'C': {
+            const bool on = static_cast<char>(command & 0xFF) == 'A';
+            return driverCallResult(withDevice(record, [&](int fd) { return setBreakState(fd, on); }));
+        }
         case 'D': {
             DriverStatus status;
             return readDriverStatus(record, status) ? static_cast<int32_t>(status.errors & errorBreak) : 0;
@@ -84,7 +85,7 @@ int32_t sioModemStatus(int32_t port, uint32_t mask)
         return static_cast<int32_t>(record.modemStatus.load() & mask);
     return onOpenPort(port, [&](PortRecord &open) -> int32_t {
         uint32_t status = 0;
-        if (readModemStatus(open.device.load(), status) != 0)
+        if (withDevice(open, [&](int fd) { return readModemStatus(fd, status); }) != 0)
             status = 0;
         return static_cast<int32_t>(status & mask);
     });

@@ -45,13 +45,7 @@ int32_t applyWorkingMode(PortRecord &record)
 
 int32_t applyStoredSettings(PortRecord &record)
 {
-    LineSettings settings;
-    {
-        std::lock_guard guard(record.lock);
-        settings = record.control;
-    }
-    const int error = applyLineSettings(record.device.load(), settings);
-    refreshMarking(record);
+    const int error = applyAndStoreSettings(record, storedSettings(record));
     return error == 0 ? 0 : failWithErrno(error);
 }
 
@@ -61,11 +55,11 @@ bool closeDevice(PortRecord &record, milliseconds settle)
     abortWrite(record);
     dropArrived(record);
     std::this_thread::sleep_for(settle);
+    // Under the record's lock, where the program's calls use the descriptor: none of them meets
+    // it closed, or its number reused by another file.
+    std::lock_guard guard(record.lock);
     const int fd = record.device.load();
-    {
-        std::lock_guard guard(record.lock);
-        restoreTimeouts(fd, record.savedTimeouts);
-    }
+    restoreTimeouts(fd, record.savedTimeouts);
     ioctl(fd, TIOCNXCL);
     record.device = -1;
     return ::close(fd) == 0;
@@ -87,7 +81,10 @@ int32_t sioOpenPort(int32_t port)
         return failWithErrno(-fd);
     abortWrite(record);
     dropArrived(record);
-    record.device = fd;
+    {
+        std::lock_guard guard(record.lock);
+        record.device = fd;
+    }
     clearErrorFlags(record);
     if (const int error = purgeKernelBuffers(fd, PurgeDirection::both))
         return failWithErrno(error);
@@ -120,14 +117,12 @@ int32_t sioResetExt(int32_t port, int32_t baud, int32_t parity, int32_t stopBits
     } else {
         if (const int error = probeDevice(fd))
             return failWithErrno(error);
-        {
-            std::lock_guard guard(record.lock);
-            prepareResetSettings(record.control, static_cast<uint32_t>(baud), parity, stopBits, dataBits);
-            setErrorCharAndFlow(record.control, errorChar, flowMode);
-        }
+        LineSettings settings = storedSettings(record);
+        prepareResetSettings(settings, static_cast<uint32_t>(baud), parity, stopBits, dataBits);
+        setErrorCharAndFlow(settings, errorChar, flowMode);
+        if (const int error = applyAndStoreSettings(record, settings))
+            return failWithErrno(error);
         record.dataMask = dataMaskFor(dataBits);
-        if (const int32_t applied = applyStoredSettings(record))
-            return applied;
         std::this_thread::sleep_for(milliseconds(60));
     }
     clearErrorFlags(record);

@@ -210,17 +210,28 @@ TEST_F(SerialPort, commandLettersAndLineResults)
     EXPECT_EQ(api.SioStatus(com5, -1), 0);
 }
 
-TEST_F(SerialPort, framingTheLineCannotTakeIsRefusedAsBadParameter)
+TEST_F(SerialPort, framingTheLineCannotTakeIsRefusedAsBadParameterAndNotKept)
 {
     ASSERT_EQ(open(), 0);
     int32_t number = 0;
     EXPECT_EQ(api.SioParmsExt(com5, 0, 1, 8, 63, 0), -103) << "one and a half stop bits need five data bits";
     api.lastErrorText(&number);
     EXPECT_EQ(number, 87);
+    // The refused framing is not stored, so it does not spoil the next change (nor a reopen).
+    EXPECT_EQ(api.SioBaud(com5, 9600), 1);
+    EXPECT_EQ(api.SioParmsExt(com5, 5, 0, 5, 63, 0), -103);
+    peer.write("\xff"s);
+    ASSERT_EQ(waitForReceived(api, com5, 1), 1);
+    EXPECT_EQ(api.SioGetc(com5), 0xFF) << "the data bits of a refused change cut nothing";
     EXPECT_EQ(api.SioParmsExt(com5, 0, 1, 5, 63, 0), 0);
-    EXPECT_EQ(api.SioParmsExt(com5, 5, 0, 8, 63, 0), -103);
     EXPECT_EQ(api.SioParmsExt(com5, 2, 2, 7, 0, 3), -103) << "RTS toggle needs RS-485 support";
+    EXPECT_EQ(api.SioBaud(com5, 19200), 1);
     EXPECT_EQ(api.SioParmsExt(com5, 4, 2, 6, 0, 1), 0);
+    ASSERT_EQ(api.SioDone(com5), 1);
+
+    SlaveLine line;
+    ASSERT_TRUE(readSlaveLine(peer.slavePath(), line));
+    EXPECT_EQ(line.speed, 19200u);
 }
 
 TEST_F(SerialPort, writeArgumentsAndAWriteThatStaysPending)

@@ -34,15 +34,53 @@ Status kestroReadBytes(KestroLink &link, d2xx::Handle handle, uint32_t count)
 
 namespace {
 
-bool replyAccepted(KestroLink &link, int commandId, int expectedMessageId)
+// Reads that an exchange makes at most while other messages come before its reply.
+constexpr int replyReadLimit = 16;
+
+enum class Answer { none, accepted, refused };
+
+// Whether the parsed message answers the command: an acknowledgement names the command it
+// answers and carries its result.
+Answer answerOf(const KestroLink &link, int id, int commandId, int expectedMessageId)
 {
-    int id = 0;
-    if (!kestroParseMessage(link, id) || id != expectedMessageId)
-        return false;
+    if (id != expectedMessageId)
+        return Answer::none;
     if (id != KestroMessage::acknowledgement)
-        return true;
+        return Answer::accepted;
     const KestroMessageTableEntry &ack = link.message(KestroMessage::acknowledgement);
-    return ack.bytes[1] == commandId && ack.bytes[2] == 0;
+    if (ack.bytes[1] != commandId)
+        return Answer::none;
+    return ack.bytes[2] == 0 ? Answer::accepted : Answer::refused;
+}
+
+// Bytes that complete the message whose start was carried over, or a whole reply.
+uint32_t bytesStillWanted(const KestroLink &link, int expectedMessageId)
+{
+    const int carriedId = link.carry > 0 ? link.buffer[0] & 0x1F : 0;
+    const int id = carriedId >= 1 && carriedId <= kestroMessageCount ? carriedId : expectedMessageId;
+    return static_cast<uint32_t>(std::max(1, link.message(id).length - link.carry));
+}
+
+// Reads until the reply arrives. Messages that do not answer the command are passed over: the
+// reply to a status request still on its way when the purge ran, a clock message. A read that
+// brings nothing within the time-out ends the exchange.
+Status readReply(KestroLink &link, d2xx::Handle handle, int commandId, int expectedMessageId)
+{
+    for (int reads = 0; reads < replyReadLimit; ++reads) {
+        const int32_t carried = link.carry;
+        const Status status = kestroReadBytes(link, handle, bytesStillWanted(link, expectedMessageId));
+        if (status != d2xx::statusOk)
+            return status;
+        if (link.size <= carried)
+            break;
+        int id = 0;
+        while (kestroParseMessage(link, id)) {
+            const Answer answer = answerOf(link, id, commandId, expectedMessageId);
+            if (answer != Answer::none)
+                return answer == Answer::accepted ? d2xx::statusOk : d2xx::statusOtherError;
+        }
+    }
+    return d2xx::statusOtherError;
 }
 
 } // namespace
@@ -68,10 +106,7 @@ Status kestroSendCommand(KestroLink &link, d2xx::Handle handle, int commandId, i
     status = ftdiWrite(handle, frame.bytes, static_cast<uint32_t>(frame.length), &written);
     if (status != d2xx::statusOk || !awaitReply)
         return status;
-    status = kestroReadBytes(link, handle, static_cast<uint32_t>(link.message(expectedMessageId).length));
-    if (status != d2xx::statusOk)
-        return status;
-    return replyAccepted(link, commandId, expectedMessageId) ? d2xx::statusOk : d2xx::statusOtherError;
+    return readReply(link, handle, commandId, expectedMessageId);
 }
 
 } // namespace corvalib

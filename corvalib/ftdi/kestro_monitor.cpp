@@ -178,7 +178,18 @@ int32_t initKestroMonitor(int32_t deviceIndex, int32_t dceQueue, int32_t dteQueu
     if (ftdiBindingAcquire() != 0)
         return -2;
 
+    // The record is the running worker's: the checks come before any of its fields is written.
     KestroRecord &record = kestroRecord(index);
+    // A worker that did not end at its close still owns the accessory until it does.
+    if (record.workerAlive.load(std::memory_order_acquire) && !record.thread.hasWorker())
+        return -1;
+    // Started already for the accessory's other channel, which keeps its arguments.
+    if (record.open)
+        return 0;
+    // A lost accessory is closed while its worker reopens it; opening it here would collide.
+    if (record.thread.hasWorker())
+        return -1;
+
     record.deviceIndex = index;
     record.dceQueue = dce;
     record.dteQueue = dte;
@@ -190,15 +201,6 @@ int32_t initKestroMonitor(int32_t deviceIndex, int32_t dceQueue, int32_t dteQueu
     record.timeMode = mode;
     record.autoBaud = baud <= 1;
     record.line.baud = record.autoBaud ? 9600 : static_cast<uint32_t>(baud);
-
-    // A worker that did not end at its close still owns the accessory until it does.
-    if (record.workerAlive.load(std::memory_order_acquire) && !record.thread.hasWorker())
-        return -1;
-    if (record.open)
-        return 0;
-    // A lost accessory is closed while its worker reopens it; opening it here would collide.
-    if (record.thread.hasWorker())
-        return -1;
     const Status status = kestroOpenDevice(record);
     if (status != d2xx::statusOk) {
         kestroCloseDevice(record, false);

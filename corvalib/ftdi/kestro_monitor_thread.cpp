@@ -213,12 +213,15 @@ private:
             // Ten silent milliseconds: ask for the status, which also brings a fresh clock value.
             kestroSetClock(record);
             status = send(KestroCommand::statusRequest, 0);
-            return;
+            if (status != d2xx::statusOk)
+                return;
         }
+        // Read after a time-out as well: a notification given while the worker was busy in an
+        // exchange is not kept, and its bytes would otherwise wait for the next one.
         status = kestroReadBytes(record.link, record.handle, 0);
         if (status == d2xx::statusOk && record.link.size > 0)
             parseBatch();
-        else
+        else if (woken)
             idle();
     }
 

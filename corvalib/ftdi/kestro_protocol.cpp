@@ -117,7 +117,8 @@ KestroDetection kestroDecodeDetectedParams(const uint8_t *bytes3, KestroLinePara
 
     parameters.baud = 9600;
     parameters.dataBits = 8;
-    parameters.stopBits = 1;
+    // The scan result names one stop bit (code 0; code 1 would be one and a half).
+    parameters.stopBits = 0;
     parameters.parity = 0;
     if (detection.baudDetected) {
         detection.baud = static_cast<uint32_t>(alignToStdBitrate(static_cast<int32_t>(detection.baud)));

@@ -62,6 +62,9 @@ SIM_EXPORT void simFtLimitRead(int id, uint32_t maxBytes);
 SIM_EXPORT void simFtHoldStatus(int id, int hold);
 SIM_EXPORT int simFtHeldCalls(int id);
 
+// While lost, arriving bytes signal no event notification, as when one came while nobody waited.
+SIM_EXPORT void simFtLoseNotifications(int id, int lost);
+
 // The next `count` calls of `function` (for example "FT_Purge") on any device fail with `status`;
 // a count of -1 keeps failing until simFtClearFailures.
 SIM_EXPORT void simFtFailNext(const char *function, uint32_t status, int count);
@@ -87,6 +90,9 @@ SIM_EXPORT void simFtAccessorySetVersion(int id, uint8_t version);
 SIM_EXPORT void simFtAccessorySetDetected(int id, const uint8_t *dte3, const uint8_t *dce3);
 // The next `count` replies (-1: all until changed) follow `mode`.
 SIM_EXPORT void simFtAccessoryReplyMode(int id, int mode, int count);
+// How long the accessory's replies take to reach the host (1 ms at first). A purge does not clear
+// what is still on its way.
+SIM_EXPORT void simFtAccessoryReplyDelay(int id, int milliseconds);
 // Raw bytes sent by the accessory as they are, whatever their framing.
 SIM_EXPORT void simFtAccessoryRaw(int id, const uint8_t *bytes, uint32_t length);
 // The command frames the accessory received, one per line in hex ("02 03 1D 01"); as simFtCallLog.

@@ -208,6 +208,16 @@ SIM_EXPORT void simFtAccessoryReplyMode(int id, int mode, int count)
     onPlugged(id, [&](Device &device) { device.accessory.setReplyMode(mode, count); });
 }
 
+SIM_EXPORT void simFtLoseNotifications(int id, int lost)
+{
+    onPlugged(id, [&](Device &device) { device.notificationsLost = lost != 0; });
+}
+
+SIM_EXPORT void simFtAccessoryReplyDelay(int id, int milliseconds)
+{
+    onPlugged(id, [&](Device &device) { device.replyDelay = std::chrono::milliseconds(milliseconds); });
+}
+
 SIM_EXPORT void simFtAccessoryRaw(int id, const uint8_t *bytes, uint32_t length)
 {
     onAccessory(id, [&](sim::Accessory &, auto &out) { out.insert(out.end(), bytes, bytes + length); });

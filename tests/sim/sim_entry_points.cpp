@@ -256,7 +256,7 @@ SIM_EXPORT Status FT_Purge(Handle handle, uint32_t mask)
 {
     return onDevice("FT_Purge", handle, argText(mask), [&](Device &device) {
         if (mask & purgeRx)
-            model().clearBuffers(device);
+            model().purgeReceived(device);
         return statusOk;
     });
 }

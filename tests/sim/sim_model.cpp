@@ -58,7 +58,7 @@ void Model::notify(Device &device, uint32_t events)
 {
     arrived.notify_all();
     device.pendingEvents |= events;
-    if (!device.event || (device.state.eventMask & events) == 0)
+    if (!device.event || (device.state.eventMask & events) == 0 || device.notificationsLost)
         return;
     pthread_mutex_lock(&device.event->mutex);
     pthread_cond_signal(&device.event->condition);
@@ -70,7 +70,7 @@ void Model::deliverLater(Device &device, const std::deque<uint8_t> &bytes)
     if (bytes.empty())
         return;
     if (device.inFlight.empty())
-        device.inFlightDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        device.inFlightDue = std::chrono::steady_clock::now() + device.replyDelay;
     device.inFlight.insert(device.inFlight.end(), bytes.begin(), bytes.end());
     if (!courier.joinable())
         courier = std::thread([this] { runCourier(); });
@@ -111,6 +111,11 @@ void Model::runCourier()
         else
             courierWake.wait_until(lock, next);
     }
+}
+
+void Model::purgeReceived(Device &device)
+{
+    device.rx.clear();
 }
 
 void Model::clearBuffers(Device &device)

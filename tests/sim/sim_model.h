@@ -32,6 +32,8 @@ struct Device
     // Replies of the tap accessory still on their way over USB, readable from inFlightDue on.
     std::deque<uint8_t> inFlight;
     std::chrono::steady_clock::time_point inFlightDue;
+    std::chrono::milliseconds replyDelay { 1 };
+    bool notificationsLost = false;
     uint8_t lineStatus = 0;
     uint8_t modemLines = 0;
     uint32_t pendingEvents = 0;
@@ -87,6 +89,8 @@ struct Model
     // The bytes reach the read side now, or behind those still in flight: a device sends in order.
     void deliverInOrder(Device &device, const std::deque<uint8_t> &bytes);
     void clearBuffers(Device &device);
+    // A purge clears what reached the host; replies still on their way arrive after it.
+    void purgeReceived(Device &device);
     void unplug(Device &device);
 
 private:

@@ -281,7 +281,7 @@ TEST_F(KestroAccessory, automaticRateDetectionReportsTheScanAndSetsTheDetectedPa
     ASSERT_TRUE(waitUntil([&] { return acquiring(); }));
     const std::vector<std::string> commands = sim::accessoryCommands(accessory);
     const std::vector<std::string> scan
-        = { "01 00", "0A 03", "0B", "0A 00", "02 07 1D 01", "09 56 8E 00", "01 0F" };
+        = { "01 00", "0A 03", "0B", "0A 00", "02 03 1D 01", "09 52 8E 00", "01 0F" }; // one stop bit each
     std::vector<std::string> withoutPolls;
     std::copy_if(commands.begin(), commands.end(), std::back_inserter(withoutPolls),
         [](const std::string &frame) { return frame != "04 00 00 00"; });
@@ -305,12 +305,27 @@ TEST_F(KestroAccessory, badArgumentsAreRefusedWithoutAnyDeviceCall)
     EXPECT_TRUE(sim::callLog().empty());
 }
 
-TEST_F(KestroAccessory, theSecondChannelOfARunningAccessoryStartsNoSecondWorker)
+TEST_F(KestroAccessory, theSecondChannelOfARunningAccessoryStartsNoSecondWorkerAndChangesNothing)
 {
     ASSERT_EQ(start(), 0);
-    EXPECT_EQ(init(), 0);
+    EXPECT_EQ(lib.initKestroMonitor(0, 5, 6, programPriority, 19200, 2, 0, 7, 0, 2, 1), 0);
     EXPECT_EQ(sim::deviceState(accessory).opens, 1);
+    data(true, "dce");
+    data(false, "dte");
+    ASSERT_TRUE(collectUntil(
+        [](const auto &r) { return dataText(r, dceQueue) == "dce" && dataText(r, dteQueue) == "dte"; }));
+    EXPECT_TRUE(onQueue(records, 5).empty() && onQueue(records, 6).empty())
+        << "the first start's queues stay";
     EXPECT_EQ(lib.closeKestroMonitor(0), 0);
+    EXPECT_EQ(lib.closeKestroMonitor(0), 0);
+}
+
+TEST_F(KestroAccessory, bytesWhoseNotificationWasMissedAreReadAllTheSame)
+{
+    ASSERT_EQ(start(), 0);
+    simFtLoseNotifications(accessory, 1);
+    data(true, "unannounced");
+    ASSERT_TRUE(collectUntil([](const auto &r) { return dataText(r, dceQueue) == "unannounced"; }));
     EXPECT_EQ(lib.closeKestroMonitor(0), 0);
 }
 

@@ -103,6 +103,17 @@ TEST_F(KestroExchange, whatWaitedBeforeTheCommandIsNotTakenForItsReply)
         18u);
 }
 
+TEST_F(KestroExchange, aReplyToAnEarlierRequestArrivingAfterThePurgeIsPassedOver)
+{
+    // The status reply is still on its way when the next exchange purges and writes.
+    simFtAccessoryReplyDelay(accessory, 100);
+    ASSERT_EQ(kestroSendCommand(link, handle, KestroCommand::statusRequest, 0), 0u);
+    link.command(KestroCommand::acquisitionControl).bytes[1] = 0x00;
+    EXPECT_EQ(
+        kestroSendCommand(link, handle, KestroCommand::acquisitionControl, KestroMessage::acknowledgement),
+        0u);
+}
+
 TEST_F(KestroExchange, aCommandWithoutReplyReturnsTheWriteStatus)
 {
     EXPECT_EQ(kestroSendCommand(link, handle, KestroCommand::statusRequest, 0), 0u);

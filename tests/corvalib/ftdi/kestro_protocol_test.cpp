@@ -62,15 +62,15 @@ TEST(KestroProtocol, detectedParametersDecodeAndAreStored)
 {
     const DecodeCase cases[] = {
         // divisor 4583: 9600 bit/s, 8 data bits, no parity, rate and format detected
-        { { 0xE7, 0x11, 0xCC }, { 9600, 8, 0, true, true }, { 9600, 0, 1, 8, 0 } },
-        { { 0xF4, 0x08, 0xE8 }, { 19200, 7, 2, true, true }, { 19200, 2, 1, 7, 0 } },
+        { { 0xE7, 0x11, 0xCC }, { 9600, 8, 0, true, true }, { 9600, 0, 0, 8, 0 } },
+        { { 0xF4, 0x08, 0xE8 }, { 19200, 7, 2, true, true }, { 19200, 2, 0, 7, 0 } },
         // 114900 after rounding to 300s, aligned to the standard rate
-        { { 0x7F, 0x01, 0x5C }, { 115200, 8, 1, true, false }, { 115200, 0, 1, 8, 0 } },
+        { { 0x7F, 0x01, 0x5C }, { 115200, 8, 1, true, false }, { 115200, 0, 0, 8, 0 } },
         // rate not detected: the record keeps 9600 whatever the divisor says
-        { { 0xF4, 0x08, 0x8C }, { 19200, 8, 0, false, true }, { 9600, 0, 1, 8, 0 } },
+        { { 0xF4, 0x08, 0x8C }, { 19200, 8, 0, false, true }, { 9600, 0, 0, 8, 0 } },
         // a zero divisor is no rate at all; the largest divisor is still 300 bit/s
-        { { 0x00, 0x00, 0xC0 }, { 0, 5, 0, false, true }, { 9600, 0, 1, 5, 0 } },
-        { { 0xFF, 0xFF, 0x43 }, { 300, 5, 0, true, false }, { 300, 0, 1, 8, 0 } },
+        { { 0x00, 0x00, 0xC0 }, { 0, 5, 0, false, true }, { 9600, 0, 0, 5, 0 } },
+        { { 0xFF, 0xFF, 0x43 }, { 300, 5, 0, true, false }, { 300, 0, 0, 8, 0 } },
     };
     for (const DecodeCase &c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -84,7 +84,7 @@ TEST(KestroProtocol, detectedParametersDecodeAndAreStored)
         EXPECT_EQ(d.formatDetected, c.detection.formatDetected);
         EXPECT_EQ(line.baud, c.stored.baud);
         EXPECT_EQ(line.parity, c.stored.parity);
-        EXPECT_EQ(line.stopBits, c.stored.stopBits);
+        EXPECT_EQ(line.stopBits, c.stored.stopBits) << "one stop bit, as the scan's note says";
         EXPECT_EQ(line.dataBits, c.stored.dataBits);
         EXPECT_EQ(line.errorChar, 63);
     }

@@ -11,13 +11,23 @@ QString hidStillRunningText()
         "USB HID channel not started: another HID worker on this channel is still running.");
 }
 
+QString hidStartFailureText(int32_t result)
+{
+    switch (result) {
+    case CORVALIB_START_STILL_RUNNING:
+        return hidStillRunningText();
+    case CORVALIB_START_BAD_ARGUMENT:
+        return QStringLiteral("USB HID channel not started: the channel is out of range.");
+    case CORVALIB_START_NO_THREAD:
+        return QStringLiteral("USB HID channel not started: the system could not start its worker thread.");
+    default:
+        return QString();
+    }
+}
+
 } // namespace DeviceChannels
 
 namespace {
-
-// The library refuses a start while a worker still runs on the channel, among other faults of
-// its arguments that the program's own settings never produce.
-constexpr int32_t startRefused = -1;
 // Mode 1: the worker passes each input report without its identifier and trailing zero bytes.
 constexpr int32_t modeReportPayload = 1;
 
@@ -40,9 +50,9 @@ public:
         const int32_t result = modDLLSupport::libInitHidDevice(core.queueNumber,
             DeviceChannels::workerPriority, static_cast<uint8_t>(hid.reportId), hid.reportSize,
             hid.pFlag ? modeReportPayload : 0, hid.vendorId, hid.productId, path.constData());
-        if (result == startRefused)
-            core.lastErrorText = DeviceChannels::hidStillRunningText();
-        return result == 0;
+        if (result != CORVALIB_START_OK)
+            core.lastErrorText = DeviceChannels::hidStartFailureText(result);
+        return result == CORVALIB_START_OK;
     }
 
     bool close() override { return modDLLSupport::libCloseHidDevice(core.queueNumber) >= 0; }

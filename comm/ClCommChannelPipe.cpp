@@ -2,6 +2,7 @@
 #include "comm/ClCommChannelKind.h"
 #include "comm/DeviceChannels.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/posix/PipeFolder.h"
 
 namespace DeviceChannels {
 
@@ -11,13 +12,29 @@ QString pipeStillRunningText()
         "Named Pipe client not started: another pipe client on this channel is still running.");
 }
 
+QString pipeStartFailureText(int32_t result)
+{
+    switch (result) {
+    case CORVALIB_START_STILL_RUNNING:
+        return pipeStillRunningText();
+    case CORVALIB_START_BAD_NAME:
+        return QStringLiteral("Named Pipe client not started: the pipe name is not allowed or too long.");
+    case CORVALIB_START_BAD_ARGUMENT:
+        return QStringLiteral("Named Pipe client not started: the channel or the pipe mode is out of range.");
+    case CORVALIB_START_NO_THREAD:
+        return QStringLiteral("Named Pipe client not started: the system could not start its worker thread.");
+    case CORVALIB_START_FOLDER_NOT_PRIVATE:
+        return QStringLiteral(
+            "Named Pipe client not started: the pipe folder %1 is not private to this user.")
+            .arg(QString::fromStdString(PipeFolder::folder()));
+    default:
+        return QString();
+    }
+}
+
 } // namespace DeviceChannels
 
 namespace {
-
-// The library refuses a start while a worker still runs on the channel, among other faults of
-// its arguments that the program's own settings never produce.
-constexpr int32_t startRefused = -1;
 
 // A client of a named pipe that another program serves; the library's worker moves the data.
 class PipeKind final : public ChannelKind
@@ -36,9 +53,9 @@ public:
         const QByteArray name = AnsiCodePage::encode(QStringLiteral("\\\\.\\pipe\\") + pipe.name);
         const int32_t result = modDLLSupport::libInitPipeClient(
             name.constData(), core.queueNumber, pipe.mode, DeviceChannels::workerPriority);
-        if (result == startRefused)
-            core.lastErrorText = DeviceChannels::pipeStillRunningText();
-        return result == 0;
+        if (result != CORVALIB_START_OK)
+            core.lastErrorText = DeviceChannels::pipeStartFailureText(result);
+        return result == CORVALIB_START_OK;
     }
 
     bool close() override { return modDLLSupport::libClosePipeClient(core.queueNumber) >= 0; }

@@ -44,4 +44,10 @@ QString tapStartFailureText(bool isWtp, int32_t result);
 QString pipeStillRunningText();
 QString hidStillRunningText();
 
+// The last error text of a pipe or HID start that returned result (a CorvalibStartResult, not 0):
+// each cause its own; empty for a pipe or device that cannot be opened, which the channel's
+// status already says.
+QString pipeStartFailureText(int32_t result);
+QString hidStartFailureText(int32_t result);
+
 } // namespace DeviceChannels

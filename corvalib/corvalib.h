@@ -46,7 +46,7 @@ CORVALIB_EXPORT int32_t libInit(void);
 CORVALIB_EXPORT int32_t SioGetReg(int32_t unused1, int32_t unused2);
 
 // Any thread. The CRC of the given order (1 to 32, clamped) over the low bytes of data[first] to
-// data[last]; refIn and refOut reflect when above 0.
+// data[last] (a negative first counts as 0); refIn and refOut reflect when above 0.
 CORVALIB_EXPORT int32_t libCalcCRC(int32_t order, int32_t polynom, int32_t init, int32_t xorOut,
     int32_t refIn, int32_t refOut, const int16_t *data, int32_t first, int32_t last);
 
@@ -241,13 +241,24 @@ CORVALIB_EXPORT int32_t libInitKestroMonitor(int32_t deviceIndex, int32_t dceQue
 // outside 0 to 15; 1 when the worker did not end in time (it is left to end on its own).
 CORVALIB_EXPORT int32_t libCloseKestroMonitor(int32_t deviceIndex);
 
+// Results of libInitPipeClient and libInitHidDevice, each with its own cause.
+enum CorvalibStartResult {
+    CORVALIB_START_OK = 0,
+    CORVALIB_START_STILL_RUNNING = -1, // a worker still runs on the channel
+    CORVALIB_START_NOT_OPENED = -2, // the pipe or the device cannot be opened
+    CORVALIB_START_BAD_NAME = -3, // not a plain pipe name, or its socket path is too long
+    CORVALIB_START_BAD_ARGUMENT = -4, // channel outside 0 to 10, or pipe type outside 0 to 2
+    CORVALIB_START_NO_THREAD = -5, // the system could not start the worker
+    CORVALIB_START_FOLDER_NOT_PRIVATE = -6, // the pipe folder under /tmp is not this user's alone
+};
+
 // Caller's thread. Connects as a client to the pipe name, given as "\\.\pipe\NAME" or as NAME:
 // the Unix-domain socket NAME in the user's pipe folder ($XDG_RUNTIME_DIR/tessaline/pipe, else
-// /tmp/tessaline-UID/pipe). type 0 reads and writes, 1 only reads, 2 only writes. Starts the
+// /tmp/tessaline-UID/pipe, made 0700 when missing and refused unless it is a folder of this user
+// closed to everyone else). type 0 reads and writes, 1 only reads, 2 only writes. Starts the
 // channel's worker, which queues what arrives under channel (0 to 10) and writes that channel's
 // transmit queue into the pipe; it reports a lost pipe as a channel-lost entry every 500 ms and
-// does not reconnect. 0 started; -1 bad channel or type, a name that is not a plain name in the
-// pipe folder, a worker still running on the channel, or no thread; -2 the pipe cannot be opened.
+// does not reconnect. A CorvalibStartResult.
 CORVALIB_EXPORT int32_t libInitPipeClient(const char *name, int32_t channel, int32_t type, int32_t priority);
 
 // Caller's thread. Stops the channel's worker, waiting up to 5000 ms, and closes the pipe; the
@@ -261,8 +272,7 @@ CORVALIB_EXPORT int32_t libClosePipeClient(int32_t channel);
 // output report size), each led by reportId (255: the leading bytes of the entry give it) and the
 // last padded with zeros; each input report becomes one receive entry, in mode 1 without its
 // report identifier and trailing zero bytes. A lost device is reported as a channel-lost entry and
-// reopened every 200 ms. 0 started; -1 bad channel, a worker still running on the channel, or no
-// thread; -2 no device opened.
+// reopened every 200 ms. A CorvalibStartResult (never BAD_NAME or FOLDER_NOT_PRIVATE).
 CORVALIB_EXPORT int32_t libInitHidDevice(int32_t channel, int32_t priority, int32_t reportId,
     int32_t reportSize, int32_t mode, int32_t vendorId, int32_t productId, const char *path);
 

@@ -1,5 +1,6 @@
 #include "corvalib/hid/hid_device.h"
 
+#include "corvalib/corvalib.h"
 #include "corvalib/frame/library_state.h"
 #include "corvalib/frame/resident.h"
 #include "corvalib/hid/hid_device_thread.h"
@@ -82,11 +83,11 @@ int32_t initHidDevice(int32_t channel, int32_t priority, int32_t reportId, int32
 {
     const auto queue = static_cast<int16_t>(channel);
     if (!validChannel(queue))
-        return -1;
+        return CORVALIB_START_BAD_ARGUMENT;
     HidDeviceRecord &record = hidDeviceRecord(queue);
     // The device belongs to the worker while it runs; the program must close the channel first.
     if (record.workerAlive.load(std::memory_order_acquire) || record.thread.hasWorker())
-        return -1;
+        return CORVALIB_START_STILL_RUNNING;
 
     record.channel = queue;
     record.reportId = static_cast<uint8_t>(reportId);
@@ -97,16 +98,16 @@ int32_t initHidDevice(int32_t channel, int32_t priority, int32_t reportId, int32
     record.path = path != nullptr ? path : "";
     hidDeviceOpen(record);
     if (record.device == nullptr)
-        return -2;
+        return CORVALIB_START_NOT_OPENED;
     if (record.reportSize == 0 && record.layout)
         record.reportSize = record.layout->outputLength - 1;
     record.workerAlive.store(true, std::memory_order_release);
     if (!record.thread.start([&record] { hidDeviceThread(record); }, priority)) {
         record.workerAlive.store(false, std::memory_order_release);
         hidDeviceClose(record);
-        return -1;
+        return CORVALIB_START_NO_THREAD;
     }
-    return 0;
+    return CORVALIB_START_OK;
 }
 
 int32_t closeHidDevice(int32_t channel)

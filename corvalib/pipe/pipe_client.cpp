@@ -1,5 +1,6 @@
 #include "corvalib/pipe/pipe_client.h"
 
+#include "corvalib/corvalib.h"
 #include "corvalib/frame/library_state.h"
 #include "corvalib/frame/resident.h"
 #include "corvalib/pipe/pipe_client_thread.h"
@@ -58,28 +59,30 @@ int32_t initPipeClient(const char *name, int32_t channel, int32_t type, int32_t 
 {
     const auto queue = static_cast<int16_t>(channel);
     if (!validChannel(queue) || !validType(type))
-        return -1;
+        return CORVALIB_START_BAD_ARGUMENT;
     PipeClientRecord &record = pipeClientRecord(queue);
     // The pipe belongs to the worker while it runs; the program must close the channel first.
     if (record.workerAlive.load(std::memory_order_acquire) || record.thread.hasWorker())
-        return -1;
+        return CORVALIB_START_STILL_RUNNING;
     const std::optional<std::string> path = name != nullptr ? PipeFolder::socketPath(name) : std::nullopt;
     if (!path)
-        return -1;
+        return CORVALIB_START_BAD_NAME;
+    if (!PipeFolder::isPrivate())
+        return CORVALIB_START_FOLDER_NOT_PRIVATE;
 
     record.channel = queue;
     record.type = type;
     closePipe(record.fd);
     record.fd = connectPipe(*path);
     if (record.fd < 0)
-        return -2;
+        return CORVALIB_START_NOT_OPENED;
     record.workerAlive.store(true, std::memory_order_release);
     if (!record.thread.start([&record] { pipeClientThread(record); }, priority)) {
         record.workerAlive.store(false, std::memory_order_release);
         closePipe(record.fd);
-        return -1;
+        return CORVALIB_START_NO_THREAD;
     }
-    return 0;
+    return CORVALIB_START_OK;
 }
 
 int32_t closePipeClient(int32_t channel)

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include <cerrno>
+
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -21,6 +24,19 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
            });
 }
 
+std::optional<std::string> runtimeFolder()
+{
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/')
+        return std::string(runtime);
+    return std::nullopt;
+}
+
+std::string fallbackFolder()
+{
+    return "/tmp/tessaline-" + std::to_string(getuid());
+}
+
 } // namespace
 
 bool isPlainName(std::string_view name)
@@ -31,10 +47,28 @@ bool isPlainName(std::string_view name)
 
 std::string folder()
 {
-    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/')
-        return std::string(runtime) + "/tessaline/pipe";
-    return "/tmp/tessaline-" + std::to_string(getuid()) + "/pipe";
+    if (const std::optional<std::string> runtime = runtimeFolder())
+        return *runtime + "/tessaline/pipe";
+    return fallbackFolder() + "/pipe";
+}
+
+bool makeOrCheckPrivateFolder(const std::string &path)
+{
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info
+    {
+    };
+    if (lstat(path.c_str(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+bool isPrivate()
+{
+    if (runtimeFolder())
+        return true;
+    return makeOrCheckPrivateFolder(fallbackFolder()) && makeOrCheckPrivateFolder(fallbackFolder() + "/pipe");
 }
 
 std::optional<std::string> socketPath(std::string_view name)

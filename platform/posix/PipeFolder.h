@@ -8,10 +8,19 @@
 // program (which checks the names typed into channel settings) and the library (which connects).
 // A pipe is a Unix-domain stream socket named after the pipe in one per-user folder:
 // $XDG_RUNTIME_DIR/tessaline/pipe, or /tmp/tessaline-UID/pipe without a runtime folder. The peer
-// (a server) creates the folder and the socket; the library only connects.
+// (a server) creates the socket; the library only connects.
 namespace PipeFolder {
 
 std::string folder();
+
+// Whether the pipe folder may be trusted: the runtime folder is the user's own; under /tmp, where
+// every user may create files, /tmp/tessaline-UID and its pipe folder are made 0700 when missing,
+// and refused unless each is a real folder of this user that no one else may enter. Otherwise
+// another user could serve the user's pipes.
+bool isPrivate();
+
+// A real folder (no link) of this user, closed to group and others; made so (0700) when missing.
+bool makeOrCheckPrivateFolder(const std::string &path);
 
 // A name that stays inside the pipe folder: not empty, without "/", "\", ".." and NUL. The name
 // comes from project and settings texts, so nothing else may reach the socket path.

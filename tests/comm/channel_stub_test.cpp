@@ -364,6 +364,25 @@ TEST_F(ChannelOnStub, devicesWithoutAQueueOrWithAnOversizedLevelDoNotStart)
     EXPECT_EQ(stub.calls(), Calls {});
 }
 
+TEST(DeviceChannelTexts, everyRefusedPipeOrHidStartHasItsOwnText)
+{
+    const int32_t causes[] = { CORVALIB_START_STILL_RUNNING, CORVALIB_START_BAD_NAME,
+        CORVALIB_START_BAD_ARGUMENT, CORVALIB_START_NO_THREAD, CORVALIB_START_FOLDER_NOT_PRIVATE };
+    QStringList pipeTexts;
+    for (int32_t cause : causes)
+        pipeTexts << DeviceChannels::pipeStartFailureText(cause);
+    EXPECT_EQ(pipeTexts.removeDuplicates(), 0) << pipeTexts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(pipeTexts.contains(QString()));
+    EXPECT_TRUE(pipeTexts.last().contains(QStringLiteral("tessaline/pipe"))) << "it names the folder";
+    EXPECT_EQ(DeviceChannels::pipeStartFailureText(CORVALIB_START_NOT_OPENED), QString());
+
+    const QStringList hidTexts { DeviceChannels::hidStartFailureText(CORVALIB_START_STILL_RUNNING),
+        DeviceChannels::hidStartFailureText(CORVALIB_START_BAD_ARGUMENT),
+        DeviceChannels::hidStartFailureText(CORVALIB_START_NO_THREAD) };
+    EXPECT_EQ(QStringList(hidTexts).removeDuplicates(), 0);
+    EXPECT_FALSE(hidTexts.contains(QString()));
+}
+
 TEST_F(ChannelOnStub, aRefusedPipeOrHidStartSaysWhetherAWorkerStillRuns)
 {
     stub.refuse("libInitPipeClient", -1);

@@ -1,3 +1,4 @@
+#include "corvalib/corvalib.h"
 #include "corvalib/frame/library_state.h"
 #include "corvalib/frame/rx_queue.h"
 #include "corvalib/frame/tx_queues.h"
@@ -274,8 +275,8 @@ TEST_F(HidChannel, OpensByIdentifiersBeforeThePathAndReportsMissingDevices)
 {
     FakeHidBus::Device &byPath = bus.add("/dev/hidraw1", 0x1111, 0x2222, plainDescriptor);
     FakeHidBus::Device &byIds = bus.add("/dev/hidraw2", vendor, product, plainDescriptor);
-    EXPECT_EQ(open(11, 0, 8, 0, vendor, product, ""), -1);
-    EXPECT_EQ(open(-1, 0, 8, 0, vendor, product, ""), -1);
+    EXPECT_EQ(open(11, 0, 8, 0, vendor, product, ""), CORVALIB_START_BAD_ARGUMENT);
+    EXPECT_EQ(open(-1, 0, 8, 0, vendor, product, ""), CORVALIB_START_BAD_ARGUMENT);
     EXPECT_EQ(open(1, 0, 8, 0, 0, 0, ""), -2);
     EXPECT_EQ(open(1, 0, 8, 0, 0, 0, nullptr), -2);
     EXPECT_EQ(open(1, 0, 8, 0, vendor, 0, ""), -2); // both identifiers are needed

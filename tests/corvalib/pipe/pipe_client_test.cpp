@@ -174,11 +174,13 @@ TEST_F(PipeChannel, ANameThatTriesToLeaveThePipeFolderReachesNoSocket)
     PipeServer above = PipeServer::atPath(tess::test::runtimeDir() + "/outside");
     for (const char *name : { R"(\\.\pipe\..\outside)", "../outside", R"(..\outside)", "../../outside",
              R"(\\.\pipe\..\..\outside)", "" }) {
-        EXPECT_EQ(open(name), -1) << name;
+        EXPECT_EQ(open(name), CORVALIB_START_BAD_NAME) << name;
     }
     const std::string absolute = tess::test::runtimeDir() + "/outside";
-    EXPECT_EQ(open(absolute.c_str()), -1);
-    EXPECT_EQ(open(nullptr), -1);
+    EXPECT_EQ(open(absolute.c_str()), CORVALIB_START_BAD_NAME);
+    EXPECT_EQ(open(nullptr), CORVALIB_START_BAD_NAME);
+    // A name whose socket path a socket address cannot hold.
+    EXPECT_EQ(open(std::string(200, 'n').c_str()), CORVALIB_START_BAD_NAME);
     EXPECT_FALSE(beside.hasWaitingClient());
     EXPECT_FALSE(above.hasWaitingClient());
 }
@@ -186,13 +188,13 @@ TEST_F(PipeChannel, ANameThatTriesToLeaveThePipeFolderReachesNoSocket)
 TEST_F(PipeChannel, RefusesBadArgumentsAndReportsAMissingPipe)
 {
     PipeServer server("There");
-    EXPECT_EQ(open("There", 0, 11), -1);
-    EXPECT_EQ(open("There", 0, -1), -1);
-    EXPECT_EQ(open("There", 0, 0x18001), -1); // bit 15 set: negative
-    EXPECT_EQ(open("There", 3), -1);
-    EXPECT_EQ(open("There", -1), -1);
+    EXPECT_EQ(open("There", 0, 11), CORVALIB_START_BAD_ARGUMENT);
+    EXPECT_EQ(open("There", 0, -1), CORVALIB_START_BAD_ARGUMENT);
+    EXPECT_EQ(open("There", 0, 0x18001), CORVALIB_START_BAD_ARGUMENT); // bit 15 set: negative
+    EXPECT_EQ(open("There", 3), CORVALIB_START_BAD_ARGUMENT);
+    EXPECT_EQ(open("There", -1), CORVALIB_START_BAD_ARGUMENT);
     EXPECT_FALSE(server.hasWaitingClient());
-    EXPECT_EQ(open("NotThere"), -2);
+    EXPECT_EQ(open("NotThere"), CORVALIB_START_NOT_OPENED);
 
     EXPECT_EQ(closePipe(channel), 1);
     EXPECT_EQ(closePipe(11), -1);
@@ -204,7 +206,7 @@ TEST_F(PipeChannel, ASecondOpenOfARunningChannelIsRefusedAndLeavesItWorking)
     PipeServer server("Busy");
     ASSERT_EQ(open("Busy"), 0);
     ASSERT_TRUE(server.accept());
-    EXPECT_EQ(open("Busy"), -1);
+    EXPECT_EQ(open("Busy"), CORVALIB_START_STILL_RUNNING);
     EXPECT_FALSE(server.hasWaitingClient());
 
     server.send("still here");

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +23,36 @@ TEST(PipeFolder, IsInTheRuntimeFolderOrElseInAFolderOfTheUserUnderTmp)
     EXPECT_EQ(PipeFolder::folder(), fallback);
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(PipeFolder::folder(), fallback);
+}
+
+// The folder under /tmp is checked the way these folders are: another user's folder cannot be
+// made here, but a folder open to others, a link and a file stand for one that is not ours.
+TEST(PipeFolder, AFolderUnderTmpIsMadePrivateWhenMissingAndRefusedWhenOthersMayEnterIt)
+{
+    const std::string base = tess::test::runtimeDir() + "/fallback";
+    ASSERT_TRUE(PipeFolder::makeOrCheckPrivateFolder(base));
+    struct stat made
+    {
+    };
+    ASSERT_EQ(stat(base.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0700u);
+    EXPECT_TRUE(PipeFolder::makeOrCheckPrivateFolder(base)) << "ours, made before";
+
+    const std::string open = base + "/open";
+    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+    for (mode_t mode : { 0755, 0770, 0707, 0711 }) {
+        ASSERT_EQ(chmod(open.c_str(), mode), 0);
+        EXPECT_FALSE(PipeFolder::makeOrCheckPrivateFolder(open)) << std::oct << mode;
+    }
+    const std::string link = base + "/link";
+    std::filesystem::create_directory_symlink(base, link);
+    EXPECT_FALSE(PipeFolder::makeOrCheckPrivateFolder(link)) << "a link may lead anywhere";
+    const std::string file = base + "/file";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    EXPECT_FALSE(PipeFolder::makeOrCheckPrivateFolder(file));
+    EXPECT_FALSE(PipeFolder::makeOrCheckPrivateFolder(base + "/missing/below"));
+    // The runtime folder is the user's own and needs no check.
+    EXPECT_TRUE(PipeFolder::isPrivate());
 }
 
 TEST(PipeFolder, APipeNameWithOrWithoutThePrefixIsASocketInThePipeFolder)

@@ -29,7 +29,8 @@ uint32_t calcCrc(const CrcParameters &parameters, const int16_t *data, int32_t f
     const uint32_t top = uint32_t { 1 } << (order - 1);
     const uint32_t mask = ((top << 1) - 2U) | 1U; // 2^order - 1, also for order 32
     uint32_t crc = parameters.init;
-    for (int64_t i = first; i <= last; ++i) {
+    // The buffer starts at index 0; a negative first index would read before it.
+    for (int64_t i = std::max(first, 0); i <= last; ++i) {
         uint32_t c = static_cast<uint8_t>(data[i]);
         if (parameters.refIn)
             c = crcReflect(c, 8);

@@ -5,6 +5,7 @@
 #include "corvalib/frame/resident.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,9 @@ struct RxQueue
     alignas(cacheLine) std::atomic<uint64_t> entryHead { 0 };
     std::atomic<uint64_t> wordHead { 0 };
     alignas(cacheLine) std::mutex readLock; // the reader's side: the head moves only under it
+    // Channels (by their low byte) that lost an entry to a refusal since their last accepted one;
+    // producers' side, under rxQueueLock.
+    std::array<bool, 256> lostSinceLastEntry {};
 };
 
 Resident<RxQueue> &resident()
@@ -91,8 +95,15 @@ bool push(int16_t channel, uint16_t status, const CorvalibSystemTime &time, std:
     RxQueue &q = queue();
     count = std::min(count, entryWordLimit);
     std::lock_guard guard(rxQueueLock);
-    if (atLimit(q))
+    // A loss must never go unseen: the channel's next entry that gets in carries the overflow bit.
+    bool &lost = q.lostSinceLastEntry[static_cast<uint8_t>(channel)];
+    if (atLimit(q)) {
+        lost = true;
         return false;
+    }
+    if (lost)
+        status |= RxFlags::bufferOverflow;
+    lost = false;
     const uint64_t entry = q.entryTail.load(std::memory_order_relaxed);
     const uint64_t first = q.wordTail.load(std::memory_order_relaxed);
     forWordStretches(first, count, [&](std::size_t ring, std::size_t source, std::size_t length) {
@@ -209,6 +220,7 @@ void rxQueueErase()
     std::lock_guard guard(rxQueueLock);
     q.wordHead.store(q.wordTail.load());
     q.entryHead.store(q.entryTail.load());
+    q.lostSinceLastEntry.fill(false);
 }
 
 void releaseRxQueue()

@@ -58,7 +58,8 @@ struct RxQueueEntry
 };
 
 // Appends the entry (its first entryWordLimit data words) unless the queue is at its limits; false
-// when refused.
+// when refused. After a refusal, the channel's next entry that is accepted carries bufferOverflow,
+// so that the reader sees where data were lost.
 bool rxQueuePush(RxQueueEntry &&entry);
 
 // Queues the first min(count, entryWordLimit) bytes as one entry. Returns the number of data words

@@ -103,10 +103,13 @@ TEST_F(CrcExports, OnlyTheLowByteOfEachElementCounts)
     EXPECT_EQ(crc(crc32, minusOne, 0, 1), crc(crc32, byte255, 0, 1));
 }
 
-TEST_F(CrcExports, RangeSelectsTheElements)
+TEST_F(CrcExports, RangeSelectsTheElementsAndNeverStartsBeforeTheBuffer)
 {
     const CatalogueEntry &crc16 = catalogue[9];
     EXPECT_EQ(crc(crc16, check, 2, 4), crc(crc16, bytesAsElements("345"), 0, 2));
+    // AddressSanitizer would report a read before the buffer.
+    for (int32_t first : { -1, -5, INT32_MIN })
+        EXPECT_EQ(crc(crc16, check, first, 4), crc(crc16, check, 0, 4)) << first;
 }
 
 TEST_F(CrcExports, OrderOutsideOneTo32IsClamped)

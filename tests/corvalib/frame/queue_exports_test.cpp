@@ -114,7 +114,7 @@ TEST_F(QueueExports, WriteExportsRefuseEmptyBlocksAndCutLongOnes)
     EXPECT_EQ(record[recordWords], 0x5A5A) << "and not one more";
 }
 
-TEST_F(QueueExports, ReceiveQueueRefusesTheEntryAfter16000)
+TEST_F(QueueExports, ReceiveQueueRefusesTheEntryAfter16000AndMarksTheLossOnTheNextEntry)
 {
     for (int i = 0; i < 16000; ++i)
         ASSERT_EQ(pushBytes(1), 1) << "entry " << i;
@@ -124,9 +124,24 @@ TEST_F(QueueExports, ReceiveQueueRefusesTheEntryAfter16000)
     const std::array<int16_t, 9> words { 2025, 1, 1, 0, 0, 0, 0, 0, 7 };
     EXPECT_EQ(rxWriteWords(words.data(), 1, 1), 0);
 
-    ASSERT_EQ(rxRead(record.data()), 1);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(rxRead(record.data()), 1);
+        EXPECT_EQ(record[8], 0) << "an entry queued before the loss";
+    }
     EXPECT_EQ(rxStatus(), 1);
+    EXPECT_EQ(pushBytes(1, 2), 1);
     EXPECT_EQ(pushBytes(1), 1);
+    EXPECT_EQ(pushBytes(1), 1);
+    for (int i = 3; i < 16000; ++i)
+        ASSERT_EQ(rxRead(record.data()), 1);
+    // The first entry of each channel after its refused ones carries the overflow bit; the other
+    // channel lost nothing.
+    const std::array<std::array<int16_t, 2>, 3> expected { { { 2, 0 }, { 1, 0x0001 }, { 1, 0 } } };
+    for (const auto &[channel, status] : expected) {
+        ASSERT_EQ(rxRead(record.data()), 1);
+        EXPECT_EQ(record[0], channel);
+        EXPECT_EQ(record[8], status) << "channel " << channel;
+    }
 }
 
 TEST_F(QueueExports, WordLimitLetsOneEntryPastAndRefusesTheNext)

@@ -124,6 +124,11 @@ QString prepare(const QString &assignedText)
     QString text = keepCase ? trimmed : trimmed.toUpper();
     if (text.startsWith(QLatin1String("UDP:SERVER:")))
         text.remove(4, 7);
+    // Alone, "UDP:SERVER" listens on the default port, as "SERVER" alone serves on it. Read as a
+    // peer of a host named SERVER, its normal form "UDP:SERVER:10001" would come back as a
+    // listening peer.
+    if (text == QLatin1String("UDP:SERVER"))
+        text = QStringLiteral("UDP:") + QString::number(defaultNetworkPort);
     if (text.isEmpty())
         return QStringLiteral("COM1");
     if (isAllDigits(text))

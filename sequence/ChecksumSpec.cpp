@@ -52,8 +52,11 @@ QString normalisedLine(const LineParts &parts)
     line += parts.specifier.toUpper();
     if (!parts.optionWord.isEmpty())
         line += QLatin1Char(' ') + parts.optionWord;
-    if (!parts.positionPart.isEmpty())
-        line += QLatin1Char(' ') + parts.positionPart;
+    // The blanks that the position part may end in belong to the gap before the comment; kept,
+    // they would grow by one at every save.
+    const QString position = Common_Function::trimBlanks(parts.positionPart);
+    if (!position.isEmpty())
+        line += QLatin1Char(' ') + position;
     const QString comment = Common_Function::trimBlanks(parts.comment);
     if (!comment.isEmpty())
         line += QStringLiteral(" # ") + comment;

@@ -14,16 +14,30 @@
 
 namespace {
 
-// One line of a section. An entry keeps the text up to and including its "=" as it was read,
-// so that rewriting a value changes nothing else of the line.
+// One line of a section, kept as the bytes that were read (its CR line end included), so that a
+// line the program does not change is written back byte for byte, whatever its encoding. A new
+// value replaces only the bytes after the "=".
 struct Line
 {
-    QString text; // the whole line, or for an entry the part through "="
+    QByteArray bytes; // without the "\n"
     QString key; // trimmed; empty for a line that is no entry
-    QString value;
+    QString value; // without a CR line end
+    qsizetype valueStart = 0; // an entry's first byte after its "="
 
     bool isEntry() const { return !key.isEmpty(); }
-    QString rendered() const { return isEntry() ? text + value : text; }
+
+    static Line entry(const QString &key, const QString &value)
+    {
+        const QByteArray head = key.toUtf8() + '=';
+        return Line { head + value.toUtf8(), key, value, head.size() };
+    }
+
+    void replaceValue(const QString &newValue)
+    {
+        const bool crEnd = bytes.endsWith('\r');
+        bytes = bytes.left(valueStart) + newValue.toUtf8() + (crEnd ? QByteArray("\r") : QByteArray());
+        value = newValue;
+    }
 };
 
 // The lines before the first header form a section without a header; they are kept but
@@ -31,10 +45,17 @@ struct Line
 struct Section
 {
     bool hasHeader = false;
-    QString header; // the header line as read
+    QByteArray header; // the header line as read
     QString name; // trimmed
     QList<Line> lines;
 };
+
+QString textOf(QByteArray bytes)
+{
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    return QString::fromUtf8(bytes);
+}
 
 bool sameName(const QString &a, const QString &b)
 {
@@ -43,7 +64,7 @@ bool sameName(const QString &a, const QString &b)
 
 bool isBlank(const Line &line)
 {
-    return !line.isEntry() && line.text.trimmed().isEmpty();
+    return !line.isEntry() && line.bytes.trimmed().isEmpty();
 }
 
 QString errnoText()
@@ -73,8 +94,8 @@ struct SettingsStore::Model
 {
     QList<Section> sections;
 
-    static Model parse(const QString &text);
-    QString render() const;
+    static Model parse(const QByteArray &content);
+    QByteArray render() const;
 
     const Line *findEntry(const QString &section, const QString &key) const
     {
@@ -91,44 +112,43 @@ private:
     Section &appendSection(const QString &name);
 };
 
-SettingsStore::Model SettingsStore::Model::parse(const QString &text)
+SettingsStore::Model SettingsStore::Model::parse(const QByteArray &content)
 {
     Model model;
     model.sections.append(Section {});
-    QStringList lines = text.split(QLatin1Char('\n'));
+    QList<QByteArray> lines = content.split('\n');
     // The line end of the last line makes no line of its own.
-    if (text.isEmpty() || text.endsWith(QLatin1Char('\n')))
+    if (content.isEmpty() || content.endsWith('\n'))
         lines.removeLast();
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QString trimmed = line.trimmed();
+    for (const QByteArray &bytes : lines) {
+        const QString trimmed = textOf(bytes).trimmed();
         if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('['))
             && trimmed.endsWith(QLatin1Char(']'))) {
-            model.sections.append(Section { true, line, trimmed.mid(1, trimmed.size() - 2).trimmed(), {} });
+            model.sections.append(Section { true, bytes, trimmed.mid(1, trimmed.size() - 2).trimmed(), {} });
             continue;
         }
         Section &current = model.sections.last();
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        const QString key = equals > 0 ? line.left(equals).trimmed() : QString();
+        // "=" is one byte in UTF-8 and never part of another character.
+        const qsizetype equals = bytes.indexOf('=');
+        const QString key = equals > 0 ? QString::fromUtf8(bytes.left(equals)).trimmed() : QString();
         if (current.hasHeader && !key.isEmpty())
-            current.lines.append(Line { line.left(equals + 1), key, line.mid(equals + 1) });
+            current.lines.append(Line { bytes, key, textOf(bytes.mid(equals + 1)), equals + 1 });
         else
-            current.lines.append(Line { line, {}, {} });
+            current.lines.append(Line { bytes, {}, {}, 0 });
     }
     return model;
 }
 
-QString SettingsStore::Model::render() const
+QByteArray SettingsStore::Model::render() const
 {
-    QString text;
+    QByteArray content;
     for (const Section &section : sections) {
         if (section.hasHeader)
-            text += section.header + QLatin1Char('\n');
+            content += section.header + '\n';
         for (const Line &line : section.lines)
-            text += line.rendered() + QLatin1Char('\n');
+            content += line.bytes + '\n';
     }
-    return text;
+    return content;
 }
 
 template <typename M>
@@ -149,7 +169,7 @@ auto SettingsStore::Model::entryIn(M &model, const QString &section, const QStri
 void SettingsStore::Model::setEntry(const QString &section, const QString &key, const QString &value)
 {
     if (Line *existing = entryIn(*this, section, key)) {
-        existing->value = value;
+        existing->replaceValue(value);
         return;
     }
     Section *target = findSection(section);
@@ -159,7 +179,7 @@ void SettingsStore::Model::setEntry(const QString &section, const QString &key, 
     qsizetype position = target->lines.size();
     while (position > 0 && isBlank(target->lines[position - 1]))
         --position;
-    target->lines.insert(position, Line { key + QLatin1Char('='), key, value });
+    target->lines.insert(position, Line::entry(key, value));
 }
 
 Section *SettingsStore::Model::findSection(const QString &name)
@@ -177,7 +197,7 @@ Section &SettingsStore::Model::appendSection(const QString &name)
     const bool separated = last.lines.isEmpty() ? !last.hasHeader : isBlank(last.lines.last());
     if (!separated)
         last.lines.append(Line {});
-    sections.append(Section { true, QLatin1Char('[') + name + QLatin1Char(']'), name, {} });
+    sections.append(Section { true, '[' + name.toUtf8() + ']', name, {} });
     return sections.last();
 }
 
@@ -211,7 +231,7 @@ const SettingsStore::Model &SettingsStore::model() const
 {
     if (m_model)
         return *m_model;
-    m_model = std::make_unique<Model>(Model::parse(QString()));
+    m_model = std::make_unique<Model>(Model::parse(QByteArray()));
     QFile file(m_filePath);
     if (!file.exists())
         return *m_model;
@@ -222,7 +242,7 @@ const SettingsStore::Model &SettingsStore::model() const
             = QStringLiteral("Cannot read the settings file %1: %2").arg(m_filePath, file.errorString());
         return *m_model;
     }
-    *m_model = Model::parse(QString::fromUtf8(file.readAll()));
+    *m_model = Model::parse(file.readAll());
     return *m_model;
 }
 
@@ -294,7 +314,7 @@ bool SettingsStore::writeFile(const Model &model)
 {
     QString reason = makeFolder(QFileInfo(m_filePath).absolutePath());
     if (reason.isEmpty())
-        reason = AtomicFileWrite::replaceFile(m_filePath, model.render().toUtf8(), 0600);
+        reason = AtomicFileWrite::replaceFile(m_filePath, model.render(), 0600);
     if (reason.isEmpty())
         return true;
     m_lastError = QStringLiteral("Cannot save the settings to %1: %2").arg(m_filePath, reason);

@@ -8,8 +8,9 @@
 
 // The per-user settings file: "[Section]" lines followed by "key=value" lines. Section and key
 // names are matched without regard to case; a value is everything after the first "=" of its
-// line, blanks included. Lines the store does not understand (comments, sections it never
-// reads) are written back as they were, so a user's hand edits survive the program's writes.
+// line, blanks included (a CR line end is not part of it). Every line the program does not change
+// (comments, sections it never reads, other values) is written back byte for byte, its CR line
+// end and bytes that are no UTF-8 included, so a user's hand edits survive the program's writes.
 // Every write replaces the whole file atomically (temporary file, then rename) with mode 0600.
 //
 // Not thread-safe: the program uses it from the GUI thread only.

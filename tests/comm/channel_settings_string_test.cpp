@@ -91,6 +91,8 @@ const SettingsCase socketCases[] = {
     { "PROXY:3e3", Server, nullptr },
     { "UDP:SERVER:3001", Udp, "UDP:3001" },
     { "udp:server:3001", Udp, "UDP:3001" },
+    { "UDP:SERVER", Udp, "UDP:10001" },
+    { " udp:server ", Udp, "UDP:10001" },
     { "UDP:10.0.0.1", Udp, "UDP:10.0.0.1:10001" },
     { "UDP:10.0.0.1:3001:3001", Udp, "UDP:10.0.0.1:3001" },
     { "UDP:10.0.0.1:3001:3002", Udp, "UDP:10.0.0.1:3001:3002" },

@@ -83,9 +83,14 @@ TEST(ChecksumSpecLine, isNormalisedIntoItsStoredForm)
         { "CRC-MODBUS L #  MODBUS RTU checksum.", "CRC-MODBUS L # MODBUS RTU checksum." },
         { "(1, 2) # area only", "(1, 2)  # area only" },
         { "MOD256 #", "MOD256" },
+        { "E @=", "E @ # =" },
+        { "CRC-16 @ 3   ' x", "CRC-16 @ 3 # x" },
     };
-    for (const LineCase &c : cases)
+    for (const LineCase &c : cases) {
         EXPECT_EQ(normalised(c.line), QString::fromLatin1(c.expected)) << c.line;
+        // Saved and read again, the line stays as it is.
+        EXPECT_EQ(normalised(c.expected), QString::fromLatin1(c.expected)) << c.expected;
+    }
 }
 
 TEST(ChecksumSpecLine, optionWordCountsByItsFirstLetter)

@@ -12,12 +12,17 @@
 
 namespace {
 
-QString readFile(const QString &path)
+QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<unreadable>");
-    return QString::fromUtf8(file.readAll());
+        return "<unreadable>";
+    return file.readAll();
+}
+
+QString readFile(const QString &path)
+{
+    return QString::fromUtf8(readBytes(path));
 }
 
 void writeFile(const QString &path, const QByteArray &text)
@@ -97,12 +102,13 @@ TEST_F(SettingsFile, handEditedLinesAndUnknownSectionsAreWrittenBackUnchanged)
                                 "orphan=before any section\n"
                                 "[Future Section]\n"
                                 "Knob = 11 \n"
+                                "Caf\xE9=Windows-1252 \xE9\xA0\r\n"
                                 "a line without an equals sign\n"
                                 "=no key\n"
                                 "[broken header\n"
                                 "\n"
                                 "  [ Settings ]  \n"
-                                "ProjectPath=/home/u/\n"
+                                "ProjectPath=/home/u/\r\n"
                                 "; a comment after the key\n"
                                 "\n"
                                 "[Recent]\n"
@@ -112,7 +118,7 @@ TEST_F(SettingsFile, handEditedLinesAndUnknownSectionsAreWrittenBackUnchanged)
 
     EXPECT_EQ(store.value(QStringLiteral("Future Section"), QStringLiteral("knob")), QStringLiteral(" 11 "));
     EXPECT_EQ(store.value(QStringLiteral("Future Section"), QStringLiteral("")), std::nullopt);
-    EXPECT_EQ(store.entries(QStringLiteral("Future Section")).size(), 1);
+    EXPECT_EQ(store.entries(QStringLiteral("Future Section")).size(), 2);
     EXPECT_EQ(
         store.value(QStringLiteral("Settings"), QStringLiteral("ProjectPath")), QStringLiteral("/home/u/"));
 
@@ -122,25 +128,32 @@ TEST_F(SettingsFile, handEditedLinesAndUnknownSectionsAreWrittenBackUnchanged)
         QStringLiteral("Settings"), QStringLiteral("SkipWelcomeScreen"), QStringLiteral("true")));
     ASSERT_TRUE(store.setValue(QStringLiteral("Stamp"), QStringLiteral("Date"), QStringLiteral("false")));
 
-    EXPECT_EQ(readFile(path()),
-        QStringLiteral("# written by hand\n"
-                       "orphan=before any section\n"
-                       "[Future Section]\n"
-                       "Knob = 11 \n"
-                       "a line without an equals sign\n"
-                       "=no key\n"
-                       "[broken header\n"
-                       "\n"
-                       "  [ Settings ]  \n"
-                       "ProjectPath=/srv/\n"
-                       "; a comment after the key\n"
-                       "SkipWelcomeScreen=true\n"
-                       "\n"
-                       "[Recent]\n"
-                       "RecentProject1=/p/a\n"
-                       "\n"
-                       "[Stamp]\n"
-                       "Date=false\n"));
+    // Untouched lines keep every byte, their CR and bytes that are no UTF-8 included; the
+    // changed line keeps its CR line end.
+    EXPECT_EQ(readBytes(path()),
+        QByteArray("# written by hand\r\n"
+                   "orphan=before any section\n"
+                   "[Future Section]\n"
+                   "Knob = 11 \n"
+                   "Caf\xE9=Windows-1252 \xE9\xA0\r\n"
+                   "a line without an equals sign\n"
+                   "=no key\n"
+                   "[broken header\n"
+                   "\n"
+                   "  [ Settings ]  \n"
+                   "ProjectPath=/srv/\r\n"
+                   "; a comment after the key\n"
+                   "SkipWelcomeScreen=true\n"
+                   "\n"
+                   "[Recent]\n"
+                   "RecentProject1=/p/a\n"
+                   "\n"
+                   "[Stamp]\n"
+                   "Date=false\n"));
+    SettingsStore reread(path());
+    EXPECT_EQ(
+        reread.value(QStringLiteral("Settings"), QStringLiteral("ProjectPath")), QStringLiteral("/srv/"))
+        << "a CR line end is no part of the value";
 }
 
 TEST_F(SettingsFile, keysOutsideAnySectionAreNotSettings)

@@ -9,6 +9,8 @@ template <class... Choices> struct Overloaded : Choices...
 {
     using Choices::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class... Choices> Overloaded(Choices...) -> Overloaded<Choices...>;
 
 } // namespace
 

@@ -13,13 +13,13 @@ TEST(HidLibrary, RefusesBadArgumentsAndReportsWhenNoDeviceOpens)
     ASSERT_EQ(CORVALIB_BOUND(library, libInit)(), 132107);
     auto init = CORVALIB_BOUND(library, libInitHidDevice);
     auto close = CORVALIB_BOUND(library, libCloseHidDevice);
-    EXPECT_EQ(init(11, 14, 0, 64, 0, 0x1234, 0x5678, ""), -1);
-    EXPECT_EQ(init(-1, 14, 0, 64, 0, 0x1234, 0x5678, ""), -1);
-    EXPECT_EQ(init(1, 14, 0, 64, 0, 0, 0, ""), -2);
-    EXPECT_EQ(init(1, 14, 0, 64, 0, 0, 0, nullptr), -2);
-    EXPECT_EQ(init(1, 14, 0, 64, 0, 0xFFFE, 0xFFFD, ""), -2);
+    EXPECT_EQ(init(11, 14, 0, 64, 0, 0x1234, 0x5678, ""), CORVALIB_START_BAD_ARGUMENT);
+    EXPECT_EQ(init(-1, 14, 0, 64, 0, 0x1234, 0x5678, ""), CORVALIB_START_BAD_ARGUMENT);
+    EXPECT_EQ(init(1, 14, 0, 64, 0, 0, 0, ""), CORVALIB_START_NOT_OPENED);
+    EXPECT_EQ(init(1, 14, 0, 64, 0, 0, 0, nullptr), CORVALIB_START_NOT_OPENED);
+    EXPECT_EQ(init(1, 14, 0, 64, 0, 0xFFFE, 0xFFFD, ""), CORVALIB_START_NOT_OPENED);
     // Not a hidraw node: hidapi must not even open it.
-    EXPECT_EQ(init(1, 14, 0, 64, 0, 0, 0, "/dev/null"), -2);
+    EXPECT_EQ(init(1, 14, 0, 64, 0, 0, 0, "/dev/null"), CORVALIB_START_NOT_OPENED);
     EXPECT_EQ(close(1), 1);
     EXPECT_EQ(close(12), 1);
     EXPECT_EQ(close(-1), 1);

@@ -7,10 +7,13 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
-#include <cstdlib>
 
 #include <dlfcn.h>
 #include <link.h>
+
+// The C++ runtime's exit registration of a handler for the library it belongs to (dso).
+extern "C" int __cxa_atexit(void (*handler)(void *), void *argument, void *dso);
+extern "C" void *__dso_handle;
 
 namespace corvalib {
 
@@ -66,7 +69,7 @@ void runDetachStep(DetachStep step)
     }
 }
 
-void stopPortsAtExit()
+void stopPortsAtExit(void *)
 {
     runDetachStep(DetachStep::stopPorts);
 }
@@ -151,7 +154,9 @@ void stopWorkersAtExit()
     const unsigned long long loads = libraryLoads();
     if (r.exitStopRegistered && loads == r.loadsAtExitStop)
         return;
-    if (std::atexit(&stopPortsAtExit) == 0) {
+    // Registered for this library, so that an unload runs it and takes it off the list; a plain
+    // atexit may be tied to the process (ThreadSanitizer's is), and would run unloaded code.
+    if (__cxa_atexit(&stopPortsAtExit, nullptr, &__dso_handle) == 0) {
         r.exitStopRegistered = true;
         r.loadsAtExitStop = loads;
     }

@@ -13,6 +13,11 @@ const char *__ubsan_default_options()
     return "print_stacktrace=1:halt_on_error=1";
 }
 
+const char *__tsan_default_options()
+{
+    return "halt_on_error=1:second_deadlock_stack=1:suppressions=" TESS_TSAN_SUPPRESSIONS;
+}
+
 const char *__lsan_default_options()
 {
     return "suppressions=" TESS_LSAN_SUPPRESSIONS ":print_suppressions=0";

@@ -142,7 +142,8 @@ private:
     {
         if (waitState == ioDone) {
             events = sioCommEventResult(port);
-            waitState = sioStartWaitCommEvent(port);
+            // While bytes keep coming, the next read finds more without a poll before it.
+            waitState = readMore ? sioAssumeBytesWaiting(port) : sioStartWaitCommEvent(port);
             return;
         }
         const bool lossHandling = (mode() & comModeNoLossHandling) == 0;
@@ -170,6 +171,9 @@ private:
     {
         const CorvalibSystemTime stamp = hiresTimeStamp();
         const int32_t n = sioReadAvailable(port, receiveBuffer.data(), static_cast<int32_t>(transferBytes));
+        // Modem lines and the output running empty are seen only by the poll, so it is skipped
+        // only while neither is watched.
+        readMore = n > 0 && (mode() & comModeWatchLines) == 0 && !record.wait.transmitting;
         previousLines = currentLines;
         if ((mode() & comModeWatchLines) && (events & modemChangeEvents))
             readModemStatus(record.device.load(), currentLines);
@@ -224,6 +228,8 @@ private:
     uint32_t currentLines = 0;
     uint32_t idleCount = 0;
     int failedReopens = 0;
+    bool readMore = false; // the last read brought bytes
+
     std::array<uint8_t, transferBytes> receiveBuffer {};
     std::array<uint8_t, transferBytes> sendBuffer {};
 };

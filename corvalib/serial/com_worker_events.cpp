@@ -179,6 +179,12 @@ int32_t sioWaitCommEvent(int32_t port, int ms)
     }
 }
 
+int32_t sioAssumeBytesWaiting(int32_t port)
+{
+    PortRecord &record = portRecord(port);
+    return finishWait(record, ioDone, eventRxChar & record.eventMask.load());
+}
+
 uint32_t sioCommEventResult(int32_t port)
 {
     const CommEventWait &wait = portRecord(port).wait;

@@ -32,6 +32,11 @@ int32_t sioStartWaitCommEvent(int32_t port);
 // device is gone. The result becomes the wait state.
 int32_t sioWaitCommEvent(int32_t port, int ms);
 
+// Ends the wait as if received bytes had been seen, without asking the device: for a worker whose
+// last read brought data, where the next read is likelier to find more than a poll would be.
+// ioDone.
+int32_t sioAssumeBytesWaiting(int32_t port);
+
 // The events of the completed wait; 0 unless the wait state is ioDone.
 uint32_t sioCommEventResult(int32_t port);
 

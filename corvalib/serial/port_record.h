@@ -65,6 +65,8 @@ struct PortRecord
     PortWrite write; // lock
     LineCounters errorBase; // lock
     bool errorBaseKnown = false; // lock
+    // The device keeps no error counters (a pseudo-terminal): not asked again until it is reopened.
+    bool countersMissing = false; // lock
     // The kernel marks errored bytes, which the reader then decodes.
     bool marking = false; // lock
     ParityMarkDecoder marks; // lock

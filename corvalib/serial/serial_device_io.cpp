@@ -50,8 +50,12 @@ bool outputBacklogLocked(PortRecord &record, uint32_t &backlog)
 uint32_t takeErrorFlagsLocked(PortRecord &record)
 {
     LineCounters now;
-    if (!readLineCounters(record.device.load(), now))
+    if (record.countersMissing)
         return 0;
+    if (!readLineCounters(record.device.load(), now)) {
+        record.countersMissing = errno == ENOTTY || errno == EINVAL;
+        return 0;
+    }
     const uint32_t flags = record.errorBaseKnown ? errorFlagsBetween(record.errorBase, now) : 0;
     record.errorBase = now;
     record.errorBaseKnown = true;
@@ -152,6 +156,25 @@ int readArrived(PortRecord &record, uint8_t *buffer, std::size_t max)
     if (n < 0)
         return ahead > 0 ? static_cast<int>(ahead) : -1;
     return static_cast<int>(ahead) + n;
+}
+
+int readArrivedForWorker(PortRecord &record, uint8_t *buffer, std::size_t max)
+{
+    {
+        std::lock_guard guard(record.lock);
+        moveWriteOnLocked(record);
+        auto backlog = static_cast<uint32_t>(record.write.remaining());
+        if (record.wait.transmitting && !outputBacklogLocked(record, backlog)) {
+            record.lastErrors = 0;
+            return 0;
+        }
+        record.outQueue = backlog;
+        record.lastErrors = takeErrorFlagsLocked(record);
+        uint32_t waiting = 0;
+        if (record.marking && (!countArrivedLocked(record, waiting) || waiting == 0))
+            return 0;
+    }
+    return readArrived(record, buffer, max);
 }
 
 void dropArrived(PortRecord &record)

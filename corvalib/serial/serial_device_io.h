@@ -28,6 +28,13 @@ void clearErrorFlags(PortRecord &record);
 // Returns the count (0 when nothing has arrived) or -1 when the read fails.
 int readArrived(PortRecord &record, uint8_t *buffer, std::size_t max);
 
+// The COM worker's receive step: the error flags (into lastErrors) and the output backlog as
+// readDriverStatus takes them, then what has arrived, up to max bytes. With as few device calls
+// as it can: a plain read needs no count of waiting bytes first (a read that finds nothing says
+// so), and while the worker sends nothing the kernel's output queue is empty. The count, 0 when
+// nothing arrived, -1 when the read fails.
+int readArrivedForWorker(PortRecord &record, uint8_t *buffer, std::size_t max);
+
 // Drops what was read ahead and any half-decoded mark (a purge, an open, a close).
 void dropArrived(PortRecord &record);
 

@@ -142,13 +142,7 @@ int32_t sioReadAvailable(int32_t port, uint8_t *buffer, int32_t max)
             buffer[0] = static_cast<uint8_t>(pushed);
             return 1;
         }
-        DriverStatus status;
-        // A device that does not answer has no flags to report; earlier ones were reported already.
-        const bool answered = readDriverStatus(record, status);
-        record.lastErrors = status.errors;
-        if (!answered || status.inQueue == 0)
-            return 0;
-        const int n = readArrived(record, buffer, static_cast<std::size_t>(max));
+        const int n = readArrivedForWorker(record, buffer, static_cast<std::size_t>(max));
         return n < 0 ? sioCannotStart : n;
     });
 }

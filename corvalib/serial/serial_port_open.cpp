@@ -84,6 +84,7 @@ int32_t sioOpenPort(int32_t port)
     {
         std::lock_guard guard(record.lock);
         record.device = fd;
+        record.countersMissing = false;
     }
     clearErrorFlags(record);
     if (const int error = purgeKernelBuffers(fd, PurgeDirection::both))

@@ -18,6 +18,7 @@ DisplaySettings currentDisplaySettings()
     s.textUnderline = PS::commTextUnderline;
     s.controlCharNameInASCII = PS::controlCharNameInASCII;
     s.controlCharSuppress = PS::controlCharSuppress;
+    s.rtfAnsiCodepage = PS::rtfAnsiCodepage;
     s.stampDate = PS::stampDate;
     s.stampTime = PS::stampTime;
     s.stampNewLine = PS::stampNewLine;

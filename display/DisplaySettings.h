@@ -19,6 +19,7 @@ struct DisplaySettings
     std::array<bool, 3> textUnderline = {};
     bool controlCharNameInASCII = true;
     bool controlCharSuppress = false;
+    int16_t rtfAnsiCodepage = 1252; // the code page RTF documents name for their font
 
     bool stampDate = true;
     bool stampTime = true;

@@ -1,7 +1,7 @@
 #include "display/OutputFileError.h"
 
-#include <cerrno>
 #include <QtGlobal>
+#include <cerrno>
 
 OutputFileError OutputFileError::fromErrno(int error)
 {

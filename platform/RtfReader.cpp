@@ -34,19 +34,21 @@ struct GroupState
 // and embedded objects. Groups marked "\*" are skipped too.
 bool isSkippedDestination(QByteArrayView word)
 {
-    static const std::array<QByteArrayView, 30> skipped { "annotation", "atnid", "author", "buptim", "colorschememapping",
-        "comment", "creatim", "datastore", "doccomm", "filetbl", "footer", "footerf", "footerl", "footerr", "footnote",
-        "header", "headerf", "headerl", "headerr", "info", "latentstyles", "listoverridetable", "listtable", "object",
-        "objdata", "pict", "revtbl", "rsidtbl", "stylesheet", "themedata" };
+    static const std::array<QByteArrayView, 30> skipped { "annotation", "atnid", "author", "buptim",
+        "colorschememapping", "comment", "creatim", "datastore", "doccomm", "filetbl", "footer", "footerf",
+        "footerl", "footerr", "footnote", "header", "headerf", "headerl", "headerr", "info", "latentstyles",
+        "listoverridetable", "listtable", "object", "objdata", "pict", "revtbl", "rsidtbl", "stylesheet",
+        "themedata" };
     return std::find(skipped.begin(), skipped.end(), word) != skipped.end();
 }
 
 // The character a control word stands for, as in "\\tab" or "\\emdash".
 std::optional<QChar> symbolOfWord(QByteArrayView word)
 {
-    static const std::array<std::pair<QByteArrayView, char16_t>, 10> symbols { { { "line", 0x2028 }, { "tab", '\t' },
-        { "emdash", 0x2014 }, { "endash", 0x2013 }, { "bullet", 0x2022 }, { "lquote", 0x2018 }, { "rquote", 0x2019 },
-        { "ldblquote", 0x201C }, { "rdblquote", 0x201D }, { "emspace", 0x2003 } } };
+    static const std::array<std::pair<QByteArrayView, char16_t>, 10> symbols { { { "line", 0x2028 },
+        { "tab", '\t' }, { "emdash", 0x2014 }, { "endash", 0x2013 }, { "bullet", 0x2022 },
+        { "lquote", 0x2018 }, { "rquote", 0x2019 }, { "ldblquote", 0x201C }, { "rdblquote", 0x201D },
+        { "emspace", 0x2003 } } };
     for (const auto &[name, symbol] : symbols) {
         if (name == word)
             return QChar(symbol);
@@ -110,7 +112,8 @@ private:
 Result Parser::run()
 {
     if (m_in.size() > maximumSize)
-        return { RtfContent {}, QStringLiteral("The RTF text is larger than %1 MB.").arg(maximumSize / (1024 * 1024)) };
+        return { RtfContent {},
+            QStringLiteral("The RTF text is larger than %1 MB.").arg(maximumSize / (1024 * 1024)) };
     while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\r' || peek() == '\n'))
         ++m_pos;
     if (!m_in.sliced(m_pos).startsWith("{\\rtf"))
@@ -277,7 +280,10 @@ void Parser::applyWord(QByteArrayView word, std::optional<int64_t> parameter)
     } else if (word == "f") {
         (m_state.destination == Destination::fontTable ? m_tableFont : m_state.font) = value;
     } else if (word == "red" || word == "green" || word == "blue") {
-        m_rgb[word == "red" ? 0 : word == "green" ? 1 : 2] = static_cast<int32_t>(std::clamp<int64_t>(value, 0, 255));
+        m_rgb[word == "red"       ? 0
+                : word == "green" ? 1
+                                  : 2]
+            = static_cast<int32_t>(std::clamp<int64_t>(value, 0, 255));
     } else if (word == "fs") {
         m_state.halfPoints = static_cast<int32_t>(std::clamp<int64_t>(value, 1, maximumHalfPoints));
     } else if (word == "cf") {

@@ -54,7 +54,8 @@ Tables tablesOf(const RtfContent &content, const QString &defaultFont)
             if (!format.fontFamily.isEmpty() && tables.fonts.indexOf(format.fontFamily, 1) < 0)
                 tables.fonts.append(format.fontFamily);
             if (format.colour
-                && std::find(tables.colours.begin(), tables.colours.end(), *format.colour) == tables.colours.end())
+                && std::find(tables.colours.begin(), tables.colours.end(), *format.colour)
+                    == tables.colours.end())
                 tables.colours.push_back(*format.colour);
         }
     }

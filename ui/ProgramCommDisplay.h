@@ -1,11 +1,12 @@
 #pragma once
 
 #include "display/CommDataRenderer.h"
-#include "display/CommLogSink.h"
 #include "display/DisplayClock.h"
+#include "display/LogFiles.h"
 
-// The renderer the engine draws through, installed as its display from construction to
-// destruction. The main window shows its window buffers. GUI thread only.
+// The renderer the engine draws through and the log files it writes, installed as the engine's
+// display and the program's log files from construction to destruction. The main window shows
+// the window buffers. GUI thread only.
 class ProgramCommDisplay final
 {
 public:
@@ -15,10 +16,10 @@ public:
     ProgramCommDisplay &operator=(const ProgramCommDisplay &) = delete;
 
     CommDataRenderer &renderer() { return m_renderer; }
+    LogFiles &logFiles() { return m_log; }
 
 private:
     SystemDisplayClock m_clock;
-    // Log files are not written yet: nothing is logged.
-    NullCommLogSink m_log;
+    LogFiles m_log;
     CommDataRenderer m_renderer { m_log, m_clock };
 };

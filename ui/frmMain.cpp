@@ -4,6 +4,7 @@
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "display/CommWindows.h"
+#include "display/LogFiles.h"
 #include "project/UserSettings.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
@@ -105,6 +106,8 @@ bool frmMain::Form_QueryUnload(CloseReason reason)
         main.quitRequested = true;
     }
     execUserStop();
+    // Shutting down: the logs get their footers, whatever fails on the way.
+    LogFiles::current().stopLogging(true);
     return true;
 }
 
@@ -241,6 +244,9 @@ void frmMain::mnuToolsStopSnapshotMode_Click() { }
 
 void frmMain::mnuToolsStartLogging_Click() { }
 
-void frmMain::mnuToolsStopLogging_Click() { }
+void frmMain::mnuToolsStopLogging_Click()
+{
+    LogFiles::current().stopLogging(false);
+}
 
 void frmMain::showSequenceDoc(int16_t, int16_t) { }

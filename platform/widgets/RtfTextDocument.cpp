@@ -79,7 +79,8 @@ void setContent(QTextDocument &document, const RtfContent &content)
         for (const RtfRun &run : paragraph.runs) {
             QString text = run.text;
             text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-            text.replace(QLatin1Char('\r'), QChar::LineSeparator).replace(QLatin1Char('\n'), QChar::LineSeparator);
+            text.replace(QLatin1Char('\r'), QChar::LineSeparator)
+                .replace(QLatin1Char('\n'), QChar::LineSeparator);
             cursor.insertText(text, charFormatOf(run.format));
         }
     }
@@ -89,7 +90,8 @@ QByteArray toRtf(const QTextDocument &document)
 {
     const QFont font = document.defaultFont();
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 12.0;
-    return RtfWriter::write(contentOf(document), font.family(), static_cast<int32_t>(std::lround(points * 2)));
+    return RtfWriter::write(
+        contentOf(document), font.family(), static_cast<int32_t>(std::lround(points * 2)));
 }
 
 QString fromRtf(QTextDocument &document, QByteArrayView rtf)

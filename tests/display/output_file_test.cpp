@@ -47,8 +47,8 @@ protected:
 
 TEST_F(OutputFileTest, overwritesOrAppendsByMode)
 {
-    const std::pair<int16_t, QByteArray> cases[] = { { 3, "new\r\n" }, { 7, "new\r\n" }, { 4, "old new\r\n" },
-        { 0, "old new\r\n" } };
+    const std::pair<int16_t, QByteArray> cases[]
+        = { { 3, "new\r\n" }, { 7, "new\r\n" }, { 4, "old new\r\n" }, { 0, "old new\r\n" } };
     for (const auto &[mode, expected] : cases) {
         write(path("file.txt"), "old ");
         auto file = newFile();
@@ -87,8 +87,8 @@ TEST_F(OutputFileTest, appendingToAnRtfDocumentContinuesIt)
         { "upper.RTF", "{\\rtf1 a}\r\n", "{\\rtf1 a", true },
         { "blank.rtf ", "{\\rtf1 a\\par}", "{\\rtf1 a\\par", true },
         // Lone braces inside the document stay; only the document's own goes.
-        { "foreign.Rtf", "{\\rtf1{\\fonttbl\r\n{\\f0 A;}\r\n}\r\ntext\r\n}", "{\\rtf1{\\fonttbl\r\n{\\f0 A;}\r\n}\r\ntext\r\n",
-            true },
+        { "foreign.Rtf", "{\\rtf1{\\fonttbl\r\n{\\f0 A;}\r\n}\r\ntext\r\n}",
+            "{\\rtf1{\\fonttbl\r\n{\\f0 A;}\r\n}\r\ntext\r\n", true },
         // Cut off while it was written: the document is still open.
         { "cut.rtf", "{\\rtf1 text \\}", "{\\rtf1 text \\}", true },
         { "cutgroup.rtf", "{\\rtf1 {\\b text", "{\\rtf1 {\\b text}", true },

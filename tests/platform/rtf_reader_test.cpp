@@ -32,12 +32,12 @@ RtfContent readOk(QByteArrayView rtf)
 
 TEST(RtfReader, readsTablesFormatsAndBreaks)
 {
-    const RtfContent content = readOk(
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}{\\f1\\fmodern Consolas;}}\r\n"
-        "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
-        "\\f0\\fs22 plain {\\b bold} {\\i\\cf1 red {\\ul under}}\\par\r\n"
-        "\\f1\\fs20\\cf2 one\\line two\\tab three\\par\r\n"
-        "\\plain\\b on\\b0 off\\ul u\\ulnone n}");
+    const RtfContent content = readOk("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 "
+                                      "Calibri;}{\\f1\\fmodern Consolas;}}\r\n"
+                                      "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
+                                      "\\f0\\fs22 plain {\\b bold} {\\i\\cf1 red {\\ul under}}\\par\r\n"
+                                      "\\f1\\fs20\\cf2 one\\line two\\tab three\\par\r\n"
+                                      "\\plain\\b on\\b0 off\\ul u\\ulnone n}");
 
     ASSERT_EQ(content.paragraphs.size(), 3u);
     EXPECT_EQ(textOf(content), QStringLiteral("plain bold red under|one\u2028two\tthree|onoffun"));
@@ -79,7 +79,8 @@ TEST(RtfReader, skipsDestinationsItDoesNotShowWithoutRunningThem)
 
 TEST(RtfReader, readsTheLogHeadAsTheLogWritesIt)
 {
-    const QByteArray log = RtfWriter::head({ { QStringLiteral("Consolas") }, 1252, 0, { 0x048106, 0x2500A7, 0xD00000, 0 }, 20 })
+    const QByteArray log = RtfWriter::head({ { QStringLiteral("Consolas") }, 1252, 0,
+                               { 0x048106, 0x2500A7, 0xD00000, 0 }, 20 })
         + "\\cf4 Tessaline Log File \\par\r\n\\cf2 hi \\{\xE9\\}\\cf3 AB\\line\r\n\\cf4 \\par\r\n}";
     const RtfContent content = readOk(log);
     EXPECT_EQ(textOf(content), QStringLiteral("Tessaline Log File |hi {\u00E9}AB\u2028|"));

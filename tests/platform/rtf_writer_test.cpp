@@ -4,14 +4,16 @@
 
 TEST(RtfWriter, headHasTheFontAndColourTablesAndTheSize)
 {
-    const RtfWriter::Head head { { QStringLiteral("Consolas") }, 1252, 0, { 0x048106, 0x2500A7, 0xD00000, 0x000000 }, 20 };
+    const RtfWriter::Head head { { QStringLiteral("Consolas") }, 1252, 0,
+        { 0x048106, 0x2500A7, 0xD00000, 0x000000 }, 20 };
     EXPECT_EQ(RtfWriter::head(head),
         QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Consolas;}}"
                    "{\\colortbl ;\\red4\\green129\\blue6;\\red37\\green0\\blue167;\\red208\\green0\\blue0;"
                    "\\red0\\green0\\blue0;}\\f0\\fs20 "));
 
     // Another code page goes into every font entry, the document's own stays.
-    const RtfWriter::Head central { { QStringLiteral("Courier"), QStringLiteral("Arial") }, 1250, 238, {}, 24 };
+    const RtfWriter::Head central { { QStringLiteral("Courier"), QStringLiteral("Arial") }, 1250, 238, {},
+        24 };
     EXPECT_EQ(RtfWriter::head(central),
         QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\cpg1250\\fcharset238 Courier;}"
                    "{\\f1\\fnil\\cpg1250\\fcharset238 Arial;}}{\\colortbl ;}\\f0\\fs24 "));

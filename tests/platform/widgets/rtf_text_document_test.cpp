@@ -29,7 +29,8 @@ void fillLikeACommWindow(QTextDocument &document)
     QTextCursor cursor(&document);
     cursor.insertText(QStringLiteral("14:03:21.500 [TX] - "), commFormat(0x048106));
     cursor.insertText(QStringLiteral("hi {there} \\ \u00E9\u20AC\t\u0001"), commFormat(0x2500A7, true));
-    cursor.insertText(QString(QChar::LineSeparator) + QStringLiteral("14:03:22.123 [RX] - "), commFormat(0x048106));
+    cursor.insertText(
+        QString(QChar::LineSeparator) + QStringLiteral("14:03:22.123 [RX] - "), commFormat(0x048106));
     cursor.insertText(QStringLiteral("\u03A9\u65E5") + QString::fromUtf8("\xF0\x9F\x98\x80"),
         commFormat(0xD00000, false, true, true));
     cursor.insertBlock();

@@ -20,7 +20,8 @@ QByteArray readAt(int fd, off_t offset, qsizetype size)
     QByteArray bytes(size, Qt::Uninitialized);
     qsizetype done = 0;
     while (done < size) {
-        const ssize_t count = ::pread(fd, bytes.data() + done, static_cast<size_t>(size - done), offset + done);
+        const ssize_t count
+            = ::pread(fd, bytes.data() + done, static_cast<size_t>(size - done), offset + done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -49,9 +50,10 @@ Prepared prepare(const QString &path)
         const QByteArray head = readAt(fd, 0, std::min<qsizetype>(headLimit, info.st_size));
         prepared.continuesBody = head.toLower().contains("<body");
         const off_t tailStart = std::max<off_t>(0, info.st_size - tailLimit);
-        static const QRegularExpression closing(QStringLiteral("</body\\s*>\\s*(</html\\s*>\\s*)?$"),
-            QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match = closing.match(QString::fromLatin1(readAt(fd, tailStart, tailLimit)));
+        static const QRegularExpression closing(
+            QStringLiteral("</body\\s*>\\s*(</html\\s*>\\s*)?$"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match
+            = closing.match(QString::fromLatin1(readAt(fd, tailStart, tailLimit)));
         if (prepared.continuesBody && match.hasMatch()
             && ::ftruncate(fd, tailStart + static_cast<off_t>(match.capturedStart())) != 0)
             prepared.error = OutputFileError::fromErrno(errno);

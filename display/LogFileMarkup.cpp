@@ -9,42 +9,90 @@ namespace MdLogFile {
 namespace {
 
 constexpr uint32_t black = 0x000000;
+constexpr QByteArrayView crLf = "\r\n";
 
 uint32_t rgbOf(int32_t colour)
 {
     return static_cast<uint32_t>(redOf(colour) << 16 | greenOf(colour) << 8 | blueOf(colour));
 }
 
-QByteArray lineBreaksAs(QByteArray text, const char *lineBreak)
+// What some bytes become, and what a CR LF pair becomes. Marking up runs for every piece of
+// logged text, so it is one pass that copies the bytes between changes in blocks.
+struct Escapes
 {
-    return text.replace("\r\n", lineBreak);
+    std::array<QByteArrayView, 256> replacement {};
+    QByteArrayView lineBreak = crLf;
+    // The bytes the pass stops at: those replaced, and CR.
+    std::array<bool, 256> special {};
+
+    void replace(char byte, QByteArrayView by)
+    {
+        replacement[static_cast<unsigned char>(byte)] = by;
+        special[static_cast<unsigned char>(byte)] = true;
+        special['\r'] = true;
+    }
+
+    void appendTo(QByteArray &out, QByteArrayView text) const
+    {
+        const char *run = text.data();
+        const char *const end = run + text.size();
+        for (const char *p = run; p < end; ++p) {
+            const auto byte = static_cast<unsigned char>(*p);
+            if (!special[byte])
+                continue;
+            if (byte == '\r' && p + 1 < end && p[1] == '\n') {
+                out.append(run, p - run).append(lineBreak);
+                run = ++p + 1;
+            } else if (!replacement[byte].isNull()) {
+                out.append(run, p - run).append(replacement[byte]);
+                run = p + 1;
+            }
+        }
+        out.append(run, end - run);
+    }
+
+    QByteArray applied(QByteArrayView text) const
+    {
+        QByteArray out;
+        out.reserve(text.size() + text.size() / 4 + 16);
+        appendTo(out, text);
+        return out;
+    }
+};
+
+Escapes htmlEscapes(QByteArrayView lineBreak)
+{
+    Escapes escapes;
+    escapes.replace('&', "&amp;");
+    escapes.replace('<', "&lt;");
+    escapes.replace('>', "&gt;");
+    escapes.replace('"', "&quot;");
+    escapes.lineBreak = lineBreak;
+    return escapes;
 }
+
+Escapes rtfEscapes(QByteArrayView lineBreak)
+{
+    Escapes escapes;
+    escapes.replace('\\', "\\\\");
+    escapes.replace('{', "\\{");
+    escapes.replace('}', "\\}");
+    escapes.replace('\f', "\\line ");
+    escapes.lineBreak = lineBreak;
+    return escapes;
+}
+
+const Escapes html = htmlEscapes(crLf);
+const Escapes htmlData = htmlEscapes("<br>\r\n");
+const Escapes rtf = rtfEscapes(crLf);
+const Escapes rtfData = rtfEscapes("\\line\r\n");
+const Escapes rtfInformation = rtfEscapes("\\par\r\n");
 
 } // namespace
 
 QByteArray htmlEscape(QByteArrayView text)
 {
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return html.applied(text);
 }
 
 int redOf(int32_t colour)
@@ -69,12 +117,14 @@ QByteArray colorToHtml(int32_t colour)
 
 QByteArray rtfEscape(QByteArrayView text)
 {
-    return RtfWriter::escapeAnsi(text).replace('\f', "\\line ");
+    return rtf.applied(text);
 }
 
 QByteArray rtfPlainText(QByteArrayView text)
 {
-    return lineBreaksAs("\\cf4 " + rtfEscape(text), "\\par\r\n");
+    QByteArray out = "\\cf4 ";
+    rtfInformation.appendTo(out, text);
+    return out;
 }
 
 QByteArray buildRtfHeader(const DisplaySettings &settings)
@@ -98,6 +148,7 @@ LogMarkup::LogMarkup(const DisplaySettings &settings, const QString &dataElement
         // The colour goes in first: data put in afterwards are never searched for placeholders.
         QByteArray element = elementTemplate;
         element.replace("%TEXTCOLOR%", colorToHtml(settings.textColor[index]));
+        element.replace("\r\n", "<br>\r\n");
         for (qsizetype from = 0;;) {
             const qsizetype at = element.indexOf("%DATA%", from);
             style.htmlParts.append(element.mid(from, at < 0 ? -1 : at - from));
@@ -131,20 +182,27 @@ QByteArray LogMarkup::addMarkup(int colourIndex, int format, QByteArrayView text
 {
     if (format != formatHtml && format != formatRtf)
         return text.toByteArray();
-    const bool lineBreakOnly = text == QByteArrayView("\r\n");
+    const bool html = format == formatHtml;
+    const Escapes &escapes = html ? htmlData : rtfData;
+    if (text == crLf)
+        return escapes.applied(text);
     const Style &style = m_styles[static_cast<size_t>(std::clamp(colourIndex, 0, 2))];
-    if (format == formatHtml) {
-        QByteArray out;
-        if (lineBreakOnly) {
-            out = text.toByteArray();
-        } else {
-            const QByteArray data = style.htmlOpen + htmlEscape(text) + style.htmlClose;
-            out = style.htmlParts.join(data);
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 4 + 96);
+    if (html) {
+        out += style.htmlParts.first();
+        for (qsizetype part = 1; part < style.htmlParts.size(); ++part) {
+            out += style.htmlOpen;
+            escapes.appendTo(out, text);
+            out += style.htmlClose;
+            out += style.htmlParts[part];
         }
-        return lineBreaksAs(out, "<br>\r\n");
+    } else {
+        out += style.rtfBefore;
+        escapes.appendTo(out, text);
+        out += style.rtfAfter;
     }
-    const QByteArray out = lineBreakOnly ? text.toByteArray() : style.rtfBefore + rtfEscape(text) + style.rtfAfter;
-    return lineBreaksAs(out, "\\line\r\n");
+    return out;
 }
 
 } // namespace MdLogFile

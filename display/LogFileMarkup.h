@@ -50,7 +50,8 @@ public:
 private:
     struct Style
     {
-        // The data-element template with the colour put in, split where the data go.
+        // The data-element template with the colour put in and its line breaks marked up,
+        // split where the data go.
         QList<QByteArray> htmlParts;
         QByteArray htmlOpen; // <b>, <i>, <u> as asked
         QByteArray htmlClose;

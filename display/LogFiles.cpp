@@ -110,8 +110,9 @@ bool LogFiles::openLogFiles()
     m_markup.emplace(settings, MdLogFile::htmlDataElementTemplate);
     m_rtfHeader = MdLogFile::buildRtfHeader(settings);
 
-    const int16_t mode
-        = MdLogFile::logAppendMode ? ClOutputFile::modeFlushTimer : ClOutputFile::modeOverwrite | ClOutputFile::modeFlushTimer;
+    const int16_t mode = MdLogFile::logAppendMode
+        ? ClOutputFile::modeFlushTimer
+        : ClOutputFile::modeOverwrite | ClOutputFile::modeFlushTimer;
     OutputFileError error;
     m_htmlContinues = {};
     for (const int representation : loggedRepresentations()) {
@@ -134,8 +135,9 @@ bool LogFiles::openLogFiles()
         closeAll();
         m_logged = {};
         showError(QStringLiteral("Failed to create log file(s) - ")
-            + (error.number == OutputFileError::badFileName ? QStringLiteral("illegal file path or not allowed to access")
-                                                            : error.description));
+            + (error.number == OutputFileError::badFileName
+                    ? QStringLiteral("illegal file path or not allowed to access")
+                    : error.description));
         setLoggingState(notLogging);
         return false;
     }
@@ -180,10 +182,14 @@ void LogFiles::writeLogData(int representation, int colourIndex, QByteArrayView 
 {
     if (!logging() || !logsRepresentation(representation))
         return;
-    QByteArray out = m_markup->addMarkup(colourIndex, m_format, text);
+    const bool plain = m_format == MdLogFile::formatPlainText;
+    QByteArray marked = plain ? QByteArray() : m_markup->addMarkup(colourIndex, m_format, text);
+    QByteArrayView out = plain ? text : QByteArrayView(marked);
     // The end-of-file character would end the text for some readers.
-    if (representation == 0)
-        out.replace('\x1a', '\x7f');
+    if (representation == 0 && out.contains('\x1a')) {
+        marked = out.toByteArray().replace('\x1a', '\x7f');
+        out = marked;
+    }
     const OutputFileError error = getLogFile(representation).WriteInFile(out);
     if (error.failed())
         writeFailed(error);
@@ -197,7 +203,8 @@ OutputFileError LogFiles::writeLogHeader(int representation)
     case MdLogFile::formatHtml: {
         // The colour goes in first: the message is never searched for placeholders.
         QByteArray header = replaced(AnsiCodePage::encode(MdLogFile::htmlHeaderTemplate), "%BACKCOLOR%",
-            MdLogFile::colorToHtml(m_renderer ? m_renderer->settings().backColor : DisplaySettings().backColor));
+            MdLogFile::colorToHtml(
+                m_renderer ? m_renderer->settings().backColor : DisplaySettings().backColor));
         header = replaced(header, "%HEADERMSG%", MdLogFile::htmlEscape(info));
         if (m_htmlContinues[static_cast<size_t>(representation)])
             header = HtmlLogAppend::continuationOf(header);
@@ -220,13 +227,13 @@ OutputFileError LogFiles::writeLogFooter(int representation)
     const QByteArray info = m_noHeaders ? QByteArray() : getLogInfoText(representation, true);
     switch (m_format) {
     case MdLogFile::formatHtml:
-        return file.WriteInFile(
-            replaced(AnsiCodePage::encode(MdLogFile::htmlFooterTemplate), "%FOOTERMSG%", MdLogFile::htmlEscape(info))
+        return file.WriteInFile(replaced(AnsiCodePage::encode(MdLogFile::htmlFooterTemplate), "%FOOTERMSG%",
+                                    MdLogFile::htmlEscape(info))
             + lineBreak);
     case MdLogFile::formatRtf: {
         // The closing brace stands on a line of its own: appending takes it off there.
-        const QByteArray end = m_noHeaders ? QByteArray(lineBreak)
-                                           : MdLogFile::rtfPlainText("\r\n\r\n" + info + "\r\n\r\n");
+        const QByteArray end
+            = m_noHeaders ? QByteArray(lineBreak) : MdLogFile::rtfPlainText("\r\n\r\n" + info + "\r\n\r\n");
         return file.WriteInFile(end + MdLogFile::rtfFooter);
     }
     default:

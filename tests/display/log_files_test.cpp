@@ -89,7 +89,10 @@ protected:
         MdLogFile::logAppendMode = append;
     }
 
-    void setClock(int h, int m, int s, int ms) { clock.now = QDateTime(QDate(2024, 6, 5), QTime(h, m, s, ms)); }
+    void setClock(int h, int m, int s, int ms)
+    {
+        clock.now = QDateTime(QDate(2024, 6, 5), QTime(h, m, s, ms));
+    }
 
     // Logging started, "hi" sent, "AB" CR LF received, logging stopped.
     void session()
@@ -147,8 +150,8 @@ TEST_F(LogFilesTest, withoutHeadersTheInformationLinesAreLeftOut)
         MdLogFile::logAppendMode = false;
         session();
     }
-    EXPECT_EQ(contentOf(file("_asc.txt")),
-        "\r\n14:03:21.500 [TX] - hi\r\n14:03:22.123 [RX] - AB\r\n\r\n\r\n");
+    EXPECT_EQ(
+        contentOf(file("_asc.txt")), "\r\n14:03:21.500 [TX] - hi\r\n14:03:22.123 [RX] - AB\r\n\r\n\r\n");
     const QByteArray html = contentOf(file("_asc.htm"));
     EXPECT_TRUE(html.contains("<h3></h3>\r\n<p><span"));
     EXPECT_TRUE(html.endsWith("</span></p>\r\n<h3></h3>\r\n</body>\r\n</html>\r\n\r\n"));
@@ -216,9 +219,11 @@ TEST_F(LogFilesTest, openFailureClosesEverythingAndSaysWhy)
     QFile(dir.filePath(QStringLiteral("plain"))).open(QIODevice::WriteOnly);
     for (const Case &c : { Case { dir.filePath(QStringLiteral("missing/log")),
                                QStringLiteral("Failed to create log file(s) - Path not found") },
-             Case { dir.filePath(QStringLiteral("plain/log")), QStringLiteral("Failed to create log file(s) - Path not found") },
+             Case { dir.filePath(QStringLiteral("plain/log")),
+                 QStringLiteral("Failed to create log file(s) - Path not found") },
              Case { dir.filePath(QString(300, u'x')),
-                 QStringLiteral("Failed to create log file(s) - illegal file path or not allowed to access") } }) {
+                 QStringLiteral(
+                     "Failed to create log file(s) - illegal file path or not allowed to access") } }) {
         boxes.shown.clear();
         MdLogFile::logBaseFilePath = c.base;
         EXPECT_FALSE(logs.openLogFiles());
@@ -251,7 +256,8 @@ TEST_F(LogFilesTest, aWriteFailureStopsLoggingOnceAndTheWindowsGoOn)
         timer->fire();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text,
-        QStringLiteral("Error while writing to log file(s) - Error 61: Disk full. Logging has been stopped."));
+        QStringLiteral(
+            "Error while writing to log file(s) - Error 61: Disk full. Logging has been stopped."));
     EXPECT_FALSE(logs.loggingActive());
     EXPECT_FALSE(logs.getLogFile(1).isOpen());
 

@@ -79,8 +79,10 @@ TEST(LogFiles, colourAndRtfHelpers)
 
 TEST(LogFiles, fileNamesAndTheirSplit)
 {
-    EXPECT_EQ(getLogFileName(1, formatHtml, QStringLiteral(" /logs/test ")), QStringLiteral("/logs/test_hex.htm"));
-    EXPECT_EQ(getLogFileName(0, formatPlainText, QStringLiteral("/logs/test")), QStringLiteral("/logs/test_asc.txt"));
+    EXPECT_EQ(
+        getLogFileName(1, formatHtml, QStringLiteral(" /logs/test ")), QStringLiteral("/logs/test_hex.htm"));
+    EXPECT_EQ(getLogFileName(0, formatPlainText, QStringLiteral("/logs/test")),
+        QStringLiteral("/logs/test_asc.txt"));
     EXPECT_EQ(getLogFileName(2, formatRtf, QStringLiteral("t")), QStringLiteral("t_dec.rtf"));
     EXPECT_EQ(getLogFileName(3, formatRtf, QStringLiteral("t")), QStringLiteral("t_bin.rtf"));
 

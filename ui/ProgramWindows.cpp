@@ -7,6 +7,7 @@
 #include "ui/CommWindowsScreenshot.h"
 #include "ui/ProgramCommDisplay.h"
 #include "ui/ProgramProjectServices.h"
+#include "ui/ProgramSequenceEditors.h"
 #include "ui/Screenshots.h"
 #include "ui/frmMain.h"
 
@@ -28,6 +29,8 @@ void ProgramWindows::loadMainWindow()
     ProjectLifeCycleServices::install(m_projectServices.get());
     m_wildcardDialog = std::make_unique<WildcardParameterDialog>(m_mainWindow.get());
     WildcardDialogService::install(m_wildcardDialog.get());
+    m_sequenceEditors = std::make_unique<ProgramSequenceEditors>(*m_mainWindow);
+    m_sequenceEditors->install();
     m_mainWindow->Form_Load();
     m_mainWindow->show();
 }
@@ -72,6 +75,8 @@ void ProgramWindows::unloadMainWindow()
     if (!m_mainWindow)
         return;
     m_mainWindow->Form_Unload();
+    m_mainWindow->setSequenceEditors(nullptr, nullptr);
+    m_sequenceEditors.reset();
     WildcardDialogService::install(nullptr);
     m_wildcardDialog.reset();
     ProjectLifeCycleServices::install(nullptr);

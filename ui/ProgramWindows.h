@@ -7,13 +7,14 @@
 class frmMain;
 class ProgramCommDisplay;
 class ProgramProjectServices;
+class ProgramSequenceEditors;
 class WildcardParameterDialog;
 
 // The program's windows and project as the start-up routine drives them: owns the main window
 // from its load to its unload and installs it, and the project services that reach it, as the
 // services the engine, the lists and the project code call meanwhile; the communication display
 // the main window shows is the engine's for the whole life of this object; the wildcard dialog
-// answers the engine while the main window is loaded. GUI thread only.
+// answers the engine and the sequence editors open from the main window while it is loaded. GUI thread only.
 class ProgramWindows final : public ProgramHost
 {
 public:
@@ -39,4 +40,5 @@ private:
     std::unique_ptr<frmMain> m_mainWindow;
     std::unique_ptr<ProgramProjectServices> m_projectServices;
     std::unique_ptr<WildcardParameterDialog> m_wildcardDialog;
+    std::unique_ptr<ProgramSequenceEditors> m_sequenceEditors;
 };

@@ -1,16 +1,34 @@
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "comm/QtEventPump.h"
+#include "editors/SequenceEditorHost.h"
+#include "editors/frmEditAction.h"
+#include "editors/frmEditEvent.h"
 #include "editors/frmSendSequenceParameter.h"
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/DialogInternalErrorReporter.h"
 #include "platform/widgets/QtServices.h"
 #include "project/frmProjectSettings.h"
 #include "sequence/InternalError.h"
+#include "sequence/modSequenceManagement.h"
 #include "ui/ProgramWindows.h"
 #include "ui/Screenshots.h"
 
 #include <QApplication>
+
+namespace {
+
+// The editors drawn for the pictures are never applied: no list pane to keep.
+class PictureEditorHost final : public SequenceEditorHost
+{
+public:
+    void updateRow(int16_t) override { }
+    void addRow(int16_t) override { }
+    bool optionsAvailable() const override { return false; }
+    void showOptions(int) override { }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -44,6 +62,16 @@ int main(int argc, char **argv)
                       SpecialCharacter::OptionalByte, 0x03, SpecialCharacter::AnyByte, sequenceEndMarker };
             dialog->originalSeq.setSequence(example);
             return dialog;
+        });
+        // On the first sequence of the project, the new one when there is none.
+        static PictureEditorHost editorHost;
+        Screenshots::addDialog(QStringLiteral("frmEditAction"), [](QWidget *owner) {
+            modSequenceManagement::sendEditorIndex = 0;
+            return std::make_unique<frmEditAction>(editorHost, owner);
+        });
+        Screenshots::addDialog(QStringLiteral("frmEditEvent"), [](QWidget *owner) {
+            modSequenceManagement::receiveEditorIndex = 0;
+            return std::make_unique<frmEditEvent>(editorHost, owner);
         });
     }
 

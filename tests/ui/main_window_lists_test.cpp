@@ -9,9 +9,15 @@
 #include "ui/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 // The loaded main window with its sequence list panes, File and Edit menus and the pending
 // commands of the projects and editors, driven through its controls by their object names.
@@ -179,6 +185,40 @@ TEST_F(MainWindowLists, editingFromAPaneOpensTheEditorAtTheEndOfThePass)
     menuItem("mnuEditSendSeqList")->trigger();
     window->executeToolbarCommand();
     EXPECT_EQ(opened, QList<int>({ 1, 2, 2, 2, 1, 0 }));
+}
+
+// Runs the modal editor that the pending command opens: act fills it in and closes it.
+template <typename Act> void withEditor(frmMain &window, const QString &command, Act act)
+{
+    QTimer::singleShot(0, &window, [act] {
+        auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        act(*editor);
+    });
+    window.setPendingCommand(command);
+    window.executeToolbarCommand();
+}
+
+TEST_F(MainWindowLists, theEditorsOfTheProgramCommitIntoThePanes)
+{
+    ASSERT_TRUE(windows.openProject(savedProject(), false, false));
+    modSequenceManagement::receiveEditorIndex = 2; // a new receive sequence
+    withEditor(*window, QStringLiteral("EditReceiveSeq"), [](QDialog &editor) {
+        editor.findChild<QLineEdit *>(QStringLiteral("txtEventName"))->setText(QStringLiteral("Reset seen"));
+        editor.findChild<QComboBox *>(QStringLiteral("ComboAnswer"))->setCurrentIndex(3);
+        editor.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    EXPECT_EQ(rows(*receiveList, SeqListModel::nameColumn).last(), QStringLiteral("Reset seen"));
+    EXPECT_EQ(rows(*receiveList, SeqListModel::detailColumn).last(), QStringLiteral("Reset"));
+
+    modSequenceManagement::sendEditorIndex = 2;
+    withEditor(*window, QStringLiteral("EditSendSeq"), [](QDialog &editor) {
+        editor.findChild<QLineEdit *>(QStringLiteral("txtActionName"))->setText(QStringLiteral("Escape"));
+        editor.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    EXPECT_EQ(rows(*sendList, SeqListModel::nameColumn).last(), QStringLiteral("Escape"));
+    EXPECT_EQ(rows(*receiveList, SeqListModel::detailColumn).last(), QStringLiteral("Escape"));
+    EXPECT_TRUE(window->projectModified());
 }
 
 TEST_F(MainWindowLists, theKeyboardConsoleDisablesBothPanes)

@@ -15,6 +15,7 @@
 #include "ui/Screenshots.h"
 
 #include <QApplication>
+#include <QTabBar>
 
 namespace {
 
@@ -63,13 +64,22 @@ int main(int argc, char **argv)
             dialog->originalSeq.setSequence(example);
             return dialog;
         });
-        // On the first sequence of the project, the new one when there is none.
+        // On the first sequence of the project (the new one when there is none), one picture per tab.
         static PictureEditorHost editorHost;
-        Screenshots::addDialog(QStringLiteral("frmEditAction"), [](QWidget *owner) {
+        const auto addEditor = [](const QString &name, int tabs, auto open) {
+            for (int tab = 0; tab < tabs; ++tab)
+                Screenshots::addDialog(
+                    QStringLiteral("%1-%2").arg(name).arg(tab + 1), [open, tab](QWidget *owner) {
+                        std::unique_ptr<QWidget> dialog = open(owner);
+                        dialog->findChild<QTabBar *>()->setCurrentIndex(tab);
+                        return dialog;
+                    });
+        };
+        addEditor(QStringLiteral("frmEditAction"), 2, [](QWidget *owner) {
             modSequenceManagement::sendEditorIndex = 0;
             return std::make_unique<frmEditAction>(editorHost, owner);
         });
-        Screenshots::addDialog(QStringLiteral("frmEditEvent"), [](QWidget *owner) {
+        addEditor(QStringLiteral("frmEditEvent"), 5, [](QWidget *owner) {
             modSequenceManagement::receiveEditorIndex = 0;
             return std::make_unique<frmEditEvent>(editorHost, owner);
         });

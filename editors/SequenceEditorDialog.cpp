@@ -511,8 +511,11 @@ void SequenceEditorDialog::updateDocumentationState()
     m_rtfDoc->setEnabled(isSequenceDefined());
 }
 
+// Until the notes manager shows and takes the documentation, the box shows none and takes no
+// typing, so that nothing typed there is lost.
 void SequenceEditorDialog::showDocumentationOf(int16_t, int16_t)
 {
     m_rtfDoc->clear();
+    m_rtfDoc->setReadOnly(true);
     updateDocumentationState();
 }

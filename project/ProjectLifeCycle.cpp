@@ -70,11 +70,14 @@ bool openNotesFile(const QString &fullPath)
     newProject();
     ProjectLifeCycleServices &services = ProjectLifeCycleServices::current();
     // Named after the notes, so that the first Save writes the project file beside them.
-    if (services.LoadDocumentation(*notes, false, 0, 0))
+    const QString reason = services.LoadDocumentation(*notes, false, 0, 0);
+    if (reason.isEmpty()) {
         services.setCurrentFile(split.folder, split.name);
-    else
-        ProjectMessages::tell(
-            QStringLiteral("Error while trying to open notepad file ") + fullPath, MsgBoxIcon::critical);
+    } else {
+        ProjectMessages::tell(QStringLiteral("Error while trying to open notepad file ") + fullPath
+                + QStringLiteral("\n\n") + reason,
+            MsgBoxIcon::critical);
+    }
     return false;
 }
 

@@ -29,13 +29,14 @@ public:
     // Empties the project notes and the documentation of every sequence.
     virtual void clearDocumentation() = 0;
     // Reads the notes file; with addToExistingProject its sequence documentation goes to the
-    // sequences from the given list positions on and the project notes stay. False when the
-    // file cannot be read.
-    virtual bool LoadDocumentation(
+    // sequences from the given list positions on and the project notes stay. Returns why the
+    // file cannot be read (then nothing of it is taken over), or an empty text.
+    virtual QString LoadDocumentation(
         const QString &notesFile, bool addToExistingProject, int16_t sendStart, int16_t receiveStart)
         = 0;
-    // Writes the notes and the sequence documentation to the notes file; false on failure.
-    virtual bool SaveDocumentation(const QString &notesFile) = 0;
+    // Writes the notes and the sequence documentation to the notes file, or removes it when
+    // nothing is documented. Returns why that failed, or an empty text.
+    virtual QString SaveDocumentation(const QString &notesFile) = 0;
 
     // Communication settings.
     // Corrects ProgramSettings::commSettings in place and hands it to both channel objects.
@@ -67,8 +68,8 @@ public:
     void ResetSequenceDoc() override { }
     void resetFindDialogState() override { }
     void clearDocumentation() override { }
-    bool LoadDocumentation(const QString &, bool, int16_t, int16_t) override { return true; }
-    bool SaveDocumentation(const QString &) override { return true; }
+    QString LoadDocumentation(const QString &, bool, int16_t, int16_t) override { return QString(); }
+    QString SaveDocumentation(const QString &) override { return QString(); }
     void validateCommSettings() override { }
     void saveCommSettings() override { }
     void applyChannelSettings() override { }

@@ -112,12 +112,14 @@ bool loadNotes(const QString &path, const QString &name, bool addToExistingProje
     const std::optional<QString> notes = SiblingFiles::find(path, name, notesEnding);
     if (!notes)
         return true;
-    if (ProjectLifeCycleServices::current().LoadDocumentation(
-            *notes, addToExistingProject, options.sendStart, options.receiveStart))
+    const QString reason = ProjectLifeCycleServices::current().LoadDocumentation(
+        *notes, addToExistingProject, options.sendStart, options.receiveStart);
+    if (reason.isEmpty())
         return true;
     ProjectMessages::tell(QStringLiteral("Error opening project documentation ")
             + QFileInfo(*notes).fileName()
-            + QStringLiteral(" - check if file is already open in second application, e.g. Word."),
+            + QStringLiteral(" - check if file is already open in second application, e.g. Word.")
+            + QStringLiteral("\n\n") + reason,
         MsgBoxIcon::critical);
     if (addToExistingProject) {
         MainWindowServices::current().EnableSave();

@@ -40,6 +40,12 @@ QString writeProjectFile(const QString &file, int16_t version)
     return AtomicFileWrite::replaceFile(file, AnsiCodePage::encode(text));
 }
 
+void tellFailure(const QString &file, const QString &reason)
+{
+    ProjectMessages::tell(
+        saveFailedText + QStringLiteral("\n\n%1:\n%2").arg(file, reason), MsgBoxIcon::critical);
+}
+
 } // namespace
 
 bool saveProjectFile(const QString &path, const QString &name, int16_t &version)
@@ -53,16 +59,17 @@ bool saveProjectFile(const QString &path, const QString &name, int16_t &version)
     const QString file = SiblingFiles::pathForWriting(path, name, QStringLiteral(".ptp"));
     const QString reason = writeProjectFile(file, version);
     if (!reason.isEmpty()) {
-        ProjectMessages::tell(
-            saveFailedText + QStringLiteral("\n\n%1:\n%2").arg(file, reason), MsgBoxIcon::critical);
+        tellFailure(file, reason);
         return false;
     }
     ProjectLifeCycleServices &services = ProjectLifeCycleServices::current();
     // Version 6 has no notes file; one left from an earlier save stays as it is.
-    if (version >= 7
-        && !services.SaveDocumentation(SiblingFiles::pathForWriting(path, name, QStringLiteral(".ptn")))) {
-        ProjectMessages::tell(saveFailedText, MsgBoxIcon::critical);
-        return false;
+    if (version >= 7) {
+        const QString notes = SiblingFiles::pathForWriting(path, name, QStringLiteral(".ptn"));
+        if (const QString notesReason = services.SaveDocumentation(notes); !notesReason.isEmpty()) {
+            tellFailure(notes, notesReason);
+            return false;
+        }
     }
     services.setCurrentFile(path, name);
     services.DisableSave();

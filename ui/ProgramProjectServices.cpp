@@ -14,6 +14,31 @@ void ProgramProjectServices::setWindowCaption()
     m_mainWindow.setWindowCaption();
 }
 
+void ProgramProjectServices::ResetSequenceDoc()
+{
+    m_mainWindow.ResetSequenceDoc();
+}
+
+void ProgramProjectServices::clearDocumentation()
+{
+    m_mainWindow.notesMgr.clearDocumentation();
+}
+
+QString ProgramProjectServices::LoadDocumentation(
+    const QString &notesFile, bool addToExistingProject, int16_t sendStart, int16_t receiveStart)
+{
+    if (m_mainWindow.LoadDocumentation(notesFile, addToExistingProject, sendStart, receiveStart))
+        return QString();
+    return m_mainWindow.notesMgr.lastError();
+}
+
+QString ProgramProjectServices::SaveDocumentation(const QString &notesFile)
+{
+    if (m_mainWindow.SaveDocumentation(notesFile))
+        return QString();
+    return m_mainWindow.notesMgr.lastError();
+}
+
 void ProgramProjectServices::setSequenceVisibility(bool visible)
 {
     m_mainWindow.setSequenceVisibility(visible);

@@ -4,10 +4,10 @@
 
 class frmMain;
 
-// What the project code asks of the running program: the main window's caption and modified
-// state and sequence lists, the stored communication settings and the channel objects. The
-// parts of the window that later pieces build (documentation area, find dialog, notes, recent
-// projects) keep the default answers until then. GUI thread only.
+// What the project code asks of the running program: the main window's caption, modified state,
+// sequence lists and documentation area, the stored communication settings and the channel
+// objects. The parts of the window that later pieces build (find dialog, recent projects) keep
+// the default answers until then. GUI thread only.
 class ProgramProjectServices final : public DefaultProjectLifeCycleServices
 {
 public:
@@ -18,6 +18,11 @@ public:
 
     void DisableSave() override;
     void setWindowCaption() override;
+    void ResetSequenceDoc() override;
+    void clearDocumentation() override;
+    QString LoadDocumentation(const QString &notesFile, bool addToExistingProject, int16_t sendStart,
+        int16_t receiveStart) override;
+    QString SaveDocumentation(const QString &notesFile) override;
     void setSequenceVisibility(bool visible) override;
     void validateCommSettings() override;
     void saveCommSettings() override;

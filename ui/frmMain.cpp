@@ -68,6 +68,7 @@ QWidget *frmMain::buildCommunicationArea(CommDataRenderer &renderer, QWidget *pa
     m_tsTabDocAndScript->setObjectName(QStringLiteral("tsTabDocAndScript"));
     m_tsTabDocAndScript->setExpanding(false);
     layout->addWidget(m_tsTabDocAndScript);
+    buildDocumentationArea(central, *layout);
     return central;
 }
 
@@ -84,6 +85,7 @@ void frmMain::Form_Load()
     MdCommunication::current().setupCommChannelObjects();
     // Applies the settings just loaded to the windows and ends with the central refresh.
     m_commWindows->updateAfterOptionsChanged();
+    ResetSequenceDoc();
 }
 
 void frmMain::MainLoop()
@@ -248,5 +250,3 @@ void frmMain::mnuToolsStopLogging_Click()
 {
     LogFiles::current().stopLogging(false);
 }
-
-void frmMain::showSequenceDoc(int16_t, int16_t) { }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/ClProjectNotesMgr.h"
 #include "sequence/MainWindowServices.h"
 #include "ui/PendingCommands.h"
 
@@ -11,7 +12,10 @@ class CommDataRenderer;
 class CommWindows;
 class MainWindowCommHost;
 class QAction;
+class QBoxLayout;
 class QTabBar;
+class QTextDocument;
+class QTextEdit;
 class SequenceListColumn;
 
 // The program's one top-level window: its life cycle (load, close request, unload), the
@@ -104,6 +108,23 @@ public:
     void mnuToolsStopLogging_Click() override;
     void showSequenceDoc(int16_t sendIndex, int16_t receiveIndex) override;
 
+    // Documentation area: the project notes or one sequence's documentation in rtfDoc.
+    // The area's notes manager: the only one that loads, compiles and saves the notes file.
+    ClProjectNotesMgr notesMgr;
+    // Reads the notes file (see ClProjectNotesMgr::LoadRTFContents); with addToExistingProject
+    // the current project notes stay and only the added sequences get documentation. Resets the
+    // area either way. False when the file exists but cannot be read.
+    bool LoadDocumentation(const QString &notesFile, bool addToExistingProject, int16_t actionIdStartOffset,
+        int16_t eventIdStartOffset);
+    // Stores the shown text, writes or removes the notes file, and shows the same text again.
+    bool SaveDocumentation(const QString &notesFile);
+    // Shows the project notes, locked, without storing what the box held.
+    void ResetSequenceDoc();
+    void setDocumentationLock(bool isLocked);
+    QTextEdit *rtfDoc() const { return m_rtfDoc; }
+    // The notes manager's work buffer; after a compile it holds the notes document.
+    QTextDocument &rtfNotesHiddenBuffer() const { return *m_rtfNotesHiddenBuffer; }
+
     // Stops the communication and, when it is stopped, shows the project settings on tab tabIndex
     // (1 to 3); then, however it closed, hands the project's channel settings to both channel
     // objects and refreshes the window.
@@ -117,6 +138,7 @@ protected:
 
 private:
     QWidget *buildCommunicationArea(CommDataRenderer &renderer, QWidget *parent);
+    void buildDocumentationArea(QWidget *parent, QBoxLayout &layout);
     void buildMenus();
     void registerProjectCommands();
     // Save is offered while the project is modified and communication is stopped.
@@ -131,6 +153,14 @@ private:
     SequenceListColumn *m_sequenceLists = nullptr;
     QAction *m_mnuFileSave = nullptr;
     QTabBar *m_tsTabDocAndScript = nullptr;
+    QTextEdit *m_rtfDoc = nullptr;
+    QTextDocument *m_rtfNotesHiddenBuffer = nullptr;
+    // The sequence whose documentation is shown: (-1, -1) the project notes, (i, -1) send
+    // sequence i, (-1, j) receive sequence j; -2 in both: the box belongs to nothing and is not
+    // stored back.
+    int16_t m_docActionId = -2;
+    int16_t m_docEventId = -2;
+    bool m_docLocked = true;
     bool m_mainLoopStarted = false;
     bool m_nonmodalFindFormVisible = false;
     bool m_displayTooSlowShown = false;

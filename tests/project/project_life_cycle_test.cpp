@@ -165,12 +165,13 @@ TEST_F(ProjectLifeCycle, notesThatCannotBeFoundOrReadAreReported)
     EXPECT_EQ(sendNames(), QStringList { QStringLiteral("old") }) << "unchanged";
 
     messageBox.shown.clear();
-    services.notesLoad = false;
+    services.notesLoadError = QStringLiteral("This is not an RTF text.");
     ProgramSettings::projectName = QStringLiteral("Old");
     const QString broken = writeFile(QStringLiteral("Broken.ptn"), "notes");
     EXPECT_FALSE(ProgramSettings::openProjectNotes(broken));
-    EXPECT_EQ(
-        messageTexts(), QStringList { QStringLiteral("Error while trying to open notepad file ") + broken });
+    EXPECT_EQ(messageTexts(),
+        QStringList { QStringLiteral("Error while trying to open notepad file ") + broken
+            + QStringLiteral("\n\nThis is not an RTF text.") });
     EXPECT_EQ(modSequenceManagement::sendSeqCount, 0) << "empty";
     EXPECT_EQ(ProgramSettings::projectName, QString()) << "and unnamed";
 }

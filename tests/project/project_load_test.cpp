@@ -267,10 +267,10 @@ TEST_F(ProjectLoad, notesThatCannotBeReadEndTheRead)
 {
     writeFile(QStringLiteral("Demo.ptp"), twoSends);
     writeFile(QStringLiteral("Demo.ptn"), "notes");
-    services.notesLoad = false;
+    services.notesLoadError = QStringLiteral("This is not an RTF text.");
     const QString message
         = QStringLiteral("Error opening project documentation Demo.ptn - check if file is already "
-                         "open in second application, e.g. Word.");
+                         "open in second application, e.g. Word.\n\nThis is not an RTF text.");
 
     EXPECT_FALSE(load(QStringLiteral("Demo"), true));
     EXPECT_EQ(messageTexts(), QStringList { message });

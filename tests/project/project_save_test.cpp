@@ -147,10 +147,12 @@ TEST_F(ProjectSave, aFolderThatCannotBeWrittenIsReported)
 
 TEST_F(ProjectSave, notesThatCannotBeWrittenFailTheSave)
 {
-    services.notesSave = false;
+    services.notesSaveError = QStringLiteral("Permission denied");
     int16_t version = 7;
     EXPECT_FALSE(save(QStringLiteral("Demo"), version));
-    EXPECT_EQ(messageTexts(), QStringList { QStringLiteral("Error while saving the project") });
+    EXPECT_EQ(messageTexts(),
+        QStringList { QStringLiteral("Error while saving the project\n\n") + folder()
+            + QStringLiteral("Demo.ptn:\nPermission denied") });
     EXPECT_TRUE(readFile(QStringLiteral("Demo.ptp")).startsWith("VERSION\r\n7\r\n"))
         << "the project file stays";
     EXPECT_EQ(calls, QStringList { QStringLiteral("SaveDocumentation") });

@@ -72,8 +72,9 @@ public:
     {
     }
 
-    bool notesLoad = true;
-    bool notesSave = true;
+    // Why the notes cannot be read or written; empty: they can.
+    QString notesLoadError;
+    QString notesSaveError;
     QStringList loadedNotes; // "file add sendStart receiveStart"
     QStringList savedNotes;
     // The channels of the record when validation ran.
@@ -88,7 +89,7 @@ public:
     void ResetSequenceDoc() override { m_calls.append(QStringLiteral("ResetSequenceDoc")); }
     void resetFindDialogState() override { m_calls.append(QStringLiteral("resetFindDialogState")); }
     void clearDocumentation() override { m_calls.append(QStringLiteral("clearDocumentation")); }
-    bool LoadDocumentation(const QString &file, bool add, int16_t sendStart, int16_t receiveStart) override
+    QString LoadDocumentation(const QString &file, bool add, int16_t sendStart, int16_t receiveStart) override
     {
         m_calls.append(QStringLiteral("LoadDocumentation"));
         loadedNotes.append(QStringLiteral("%1 %2 %3 %4")
@@ -96,13 +97,13 @@ public:
                                .arg(add)
                                .arg(sendStart)
                                .arg(receiveStart));
-        return notesLoad;
+        return notesLoadError;
     }
-    bool SaveDocumentation(const QString &file) override
+    QString SaveDocumentation(const QString &file) override
     {
         m_calls.append(QStringLiteral("SaveDocumentation"));
         savedNotes.append(file);
-        return notesSave;
+        return notesSaveError;
     }
     void validateCommSettings() override
     {

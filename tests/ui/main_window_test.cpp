@@ -11,6 +11,7 @@
 #include "project/ProjectLifeCycle.h"
 #include "project/settings/ProgramSettings.h"
 #include "project/settings/SettingsStore.h"
+#include "sequence/modSequenceManagement.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/scoped_user_settings.h"
 #include "ui/ProgramWindows.h"
@@ -23,6 +24,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -422,4 +424,94 @@ TEST_F(LoadedMainWindow, projectSettingsCommandsOpenTheDialogOnTheirTabAndHandTh
         EXPECT_EQ(communication.channel1()->channelSettings(), MdCommunication::channelSettingsString(0))
             << "Cancel too hands the project's channels over: " << command;
     }
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Types text into the documentation box while the pair is shown; the next switch stores it.
+void typeDocumentation(frmMain &window, int16_t ActionId, int16_t EventId, const QString &text)
+{
+    window.showSequenceDoc(ActionId, EventId);
+    window.rtfDoc()->setPlainText(text);
+}
+
+// A loaded window with the send sequence Ping and the receive sequence Pong; the lists are
+// emptied again afterwards.
+class DocumentedMainWindow : public LoadedMainWindow
+{
+protected:
+    DocumentedMainWindow()
+    {
+        using namespace modSequenceManagement;
+        allocateSequenceLists();
+        sendSeqList[0].name = QStringLiteral("Ping");
+        sendSeq_addNewElement();
+        receiveSeqList[0].name = QStringLiteral("Pong");
+        receiveSeq_addNewElement();
+    }
+    ~DocumentedMainWindow() override
+    {
+        modSequenceManagement::clearSendSeqList();
+        modSequenceManagement::clearReceiveSeqList();
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(DocumentedMainWindow, theDocumentationGoesWithTheProjectThroughItsNotesFile)
+{
+    const QString path = folder.path() + QLatin1Char('/');
+    window->EnableSave();
+    typeDocumentation(*window, 0, -1, QStringLiteral("Sends PING."));
+    typeDocumentation(*window, -1, 0, QStringLiteral("Reply to Ping."));
+    typeDocumentation(*window, -1, -1, QStringLiteral("Pump test bench."));
+    window->showSequenceDoc(-1, 0);
+    int16_t version = 0;
+    ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QStringLiteral("Demo"), version));
+    EXPECT_EQ(window->rtfDoc()->toPlainText(), QStringLiteral("Reply to Ping.")) << "shown as before";
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Demo.ptn"))));
+
+    ProgramSettings::newProject();
+    EXPECT_EQ(window->notesMgr.rtfDocNotepadPart, QString());
+    ASSERT_TRUE(ProgramSettings::openProject(folder.filePath(QStringLiteral("Demo.ptp")), false, false));
+    EXPECT_EQ(window->rtfDoc()->toPlainText(), QStringLiteral("Pump test bench."));
+    EXPECT_TRUE(window->rtfDoc()->isReadOnly()) << "locked";
+    window->showSequenceDoc(0, -1);
+    EXPECT_EQ(window->rtfDoc()->toPlainText(), QStringLiteral("Sends PING."));
+    window->showSequenceDoc(-1, 0);
+    EXPECT_EQ(window->rtfDoc()->toPlainText(), QStringLiteral("Reply to Ping."));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(DocumentedMainWindow, aBrokenNotesFileIsToldAndNothingOfTheProjectIsLost)
+{
+    window->EnableSave();
+    typeDocumentation(*window, 0, -1, QStringLiteral("Sends PING."));
+    int16_t version = 0;
+    ASSERT_TRUE(
+        ProgramSettings::saveProjectFile(folder.path() + QLatin1Char('/'), QStringLiteral("Demo"), version));
+    const QString notes = folder.filePath(QStringLiteral("Demo.ptn"));
+    const QString project = folder.filePath(QStringLiteral("Demo.ptp"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.resize(file.size() / 2));
+    }
+    const QByteArray notesBytes = fileBytes(notes);
+    const QByteArray projectBytes = fileBytes(project);
+
+    EXPECT_FALSE(ProgramSettings::openProject(project, false, false));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+        QStringLiteral("Error opening project documentation Demo.ptn - check if file is already open in "
+                       "second application, e.g. Word.\n\nThe RTF text ends before its groups are closed."));
+    EXPECT_EQ(fileBytes(notes), notesBytes);
+    EXPECT_EQ(fileBytes(project), projectBytes);
 }

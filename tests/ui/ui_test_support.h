@@ -77,10 +77,10 @@ public:
     QStringList savedNotes;
 
     void DisableSave() override { m_window.modified = false; }
-    bool SaveDocumentation(const QString &file) override
+    QString SaveDocumentation(const QString &file) override
     {
         savedNotes.append(file);
-        return true;
+        return QString();
     }
 
 private:

@@ -1,0 +1,427 @@
+#include "editors/ClProjectNotesMgr.h"
+
+#include "platform/AnsiCodePage.h"
+#include "platform/AtomicFileWrite.h"
+#include "platform/RtfReader.h"
+#include "platform/widgets/RtfTextDocument.h"
+#include "project/ProjectNotesDocument.h"
+#include "project/settings/ProgramSettings.h"
+#include "sequence/ClipboardFunctions.h"
+#include "sequence/MainWindowServices.h"
+#include "sequence/SequenceClipboard.h"
+#include "sequence/modSequenceManagement.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <array>
+
+namespace {
+
+QString lineBreaksAsNewLines(QString text)
+{
+    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
+// The document's text, one character per cursor position, every line break as "\n".
+QString rawText(const QTextDocument &document)
+{
+    return lineBreaksAsNewLines(document.toRawText());
+}
+
+bool validSend(int16_t index)
+{
+    return index >= 0 && index < modSequenceManagement::sendSeqCount;
+}
+
+bool validReceive(int16_t index)
+{
+    return index >= 0 && index < modSequenceManagement::receiveSeqCount;
+}
+
+int notesPoints()
+{
+    return ProgramSettings::dispFontSize;
+}
+
+QStringList sendNames()
+{
+    QStringList names;
+    for (int16_t index = 0; index < modSequenceManagement::sendSeqCount; ++index)
+        names.append(modSequenceManagement::sendSeqList[size_t(index)].name);
+    return names;
+}
+
+QStringList receiveNames()
+{
+    QStringList names;
+    for (int16_t index = 0; index < modSequenceManagement::receiveSeqCount; ++index)
+        names.append(modSequenceManagement::receiveSeqList[size_t(index)].name);
+    return names;
+}
+
+template<typename Record>
+std::vector<ProjectNotesDocument::Sequence> documented(const std::vector<Record> &list, int16_t count)
+{
+    std::vector<ProjectNotesDocument::Sequence> sequences;
+    for (int16_t index = 0; index < count; ++index)
+        sequences.push_back({ list[size_t(index)].name, list[size_t(index)].documentation });
+    return sequences;
+}
+
+// Shows a stored text: RTF with its formats, anything else as plain text.
+void setStoredText(QTextDocument &document, const QString &text)
+{
+    if (const std::optional<RtfContent> content = ProjectNotesDocument::contentOf(text))
+        RtfTextDocument::setContent(document, *content);
+    else
+        document.setPlainText(text);
+}
+
+// The selection as a document of its own.
+QByteArray selectionRtf(const QTextCursor &cursor)
+{
+    QTextDocument selection;
+    QTextCursor(&selection).insertFragment(cursor.selection());
+    return ProjectNotesDocument::fileBytes(RtfTextDocument::contentOf(selection), notesPoints());
+}
+
+// The clipboard's RTF, else its plain text; false when it offers neither (RTF that cannot be
+// read counts as none).
+bool clipboardDocument(QTextDocument &pasted)
+{
+    using namespace Common_Function;
+    if (clipboardHasText(clipboardFormatRtf)
+        && RtfTextDocument::fromRtf(pasted, AnsiCodePage::encode(clipboardGetText(clipboardFormatRtf))).isEmpty())
+        return true;
+    if (!clipboardHasText(clipboardFormatText))
+        return false;
+    pasted.setPlainText(clipboardGetText(clipboardFormatText));
+    return true;
+}
+
+// Runs action on the documentation of every defined sequence.
+template<typename Action>
+void forEachDocumentation(Action action)
+{
+    for (int16_t index = 0; index < modSequenceManagement::sendSeqCount; ++index)
+        action(modSequenceManagement::sendSeqList[size_t(index)].documentation);
+    for (int16_t index = 0; index < modSequenceManagement::receiveSeqCount; ++index)
+        action(modSequenceManagement::receiveSeqList[size_t(index)].documentation);
+}
+
+} // namespace
+
+const QString &ClProjectNotesMgr::defaultText(int16_t noteInfo)
+{
+    static const std::array<QString, 4> texts { QString(), QStringLiteral("(Add your documentation here)"),
+        QStringLiteral("(Define your data sequence at '1 - Name' and '2 - Sequence' above. Then use this box to add "
+                       "some useful documentation.)"),
+        QStringLiteral("(Click Lock symbol to allow editing and add documentation here)") };
+    return noteInfo >= 1 && noteInfo <= 3 ? texts[size_t(noteInfo)] : texts[0];
+}
+
+void ClProjectNotesMgr::SetRtfControl(QTextEdit *box)
+{
+    docBox = box;
+    NotepadReset(1);
+}
+
+QString ClProjectNotesMgr::getRtfContents()
+{
+    if (!docBox || IsEmpty())
+        return QString();
+    trimEmptyLines(*docBox->document());
+    return ProjectNotesDocument::storedText(RtfTextDocument::contentOf(*docBox->document()), notesPoints());
+}
+
+bool ClProjectNotesMgr::SaveRTFContents(QTextDocument &rtfBuffer, const QString &docfilePath)
+{
+    m_lastError.clear();
+    compileDocFileContents(rtfBuffer);
+    if (rtfDocFileContents.isEmpty()) {
+        QFile file(docfilePath);
+        if (file.exists() && !file.remove()) {
+            m_lastError = file.errorString();
+            return false;
+        }
+        return true;
+    }
+    QFile existing(docfilePath);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == rtfDocFileContents.size()
+        && existing.readAll() == rtfDocFileContents)
+        return true;
+    m_lastError = AtomicFileWrite::replaceFile(docfilePath, rtfDocFileContents);
+    return m_lastError.isEmpty();
+}
+
+bool ClProjectNotesMgr::compileDocFileContents(QTextDocument &rtfBuffer)
+{
+    if (!MainWindowServices::current().projectModified()) {
+        if (rtfDocFileContents.isEmpty() || !RtfTextDocument::fromRtf(rtfBuffer, rtfDocFileContents).isEmpty())
+            rtfBuffer.clear();
+        return true;
+    }
+    normaliseStoredTexts();
+    const std::optional<RtfContent> document = ProjectNotesDocument::compose(rtfDocNotepadPart,
+        documented(modSequenceManagement::sendSeqList, modSequenceManagement::sendSeqCount),
+        documented(modSequenceManagement::receiveSeqList, modSequenceManagement::receiveSeqCount), notesPoints());
+    if (!document) {
+        rtfDocFileContents.clear();
+        rtfBuffer.clear();
+        return true;
+    }
+    rtfDocFileContents = ProjectNotesDocument::fileBytes(*document, notesPoints());
+    RtfTextDocument::setContent(rtfBuffer, *document);
+    return true;
+}
+
+void ClProjectNotesMgr::normaliseStoredTexts()
+{
+    const int points = notesPoints();
+    rtfDocNotepadPart = ProjectNotesDocument::normalised(rtfDocNotepadPart, points);
+    forEachDocumentation([points](QString &text) { text = ProjectNotesDocument::normalised(text, points); });
+}
+
+void ClProjectNotesMgr::clearDocumentation()
+{
+    rtfDocFileContents.clear();
+    rtfDocNotepadPart.clear();
+    forEachDocumentation([](QString &text) { text.clear(); });
+}
+
+bool ClProjectNotesMgr::LoadRTFContents(QTextDocument &rtfBuffer, const QString &docfilePath,
+    int16_t actionIdStartOffset, int16_t eventIdStartOffset)
+{
+    m_lastError.clear();
+    QFile file(docfilePath);
+    if (!file.exists()) {
+        NotepadReset(3);
+        return true;
+    }
+    if (file.size() > RtfReader::maximumSize) {
+        m_lastError = QStringLiteral("The RTF text is larger than %1 MB.").arg(RtfReader::maximumSize / (1024 * 1024));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    // Read once before anything is taken over, so that a broken file changes nothing.
+    if (const RtfReader::Result read = RtfReader::read(bytes); !read.ok()) {
+        m_lastError = read.error;
+        return false;
+    }
+    rtfDocFileContents = bytes;
+    rtfFileExtractContents(rtfBuffer, actionIdStartOffset, eventIdStartOffset);
+    readRtfFromSequence(true, -1, -1);
+    return true;
+}
+
+void ClProjectNotesMgr::rtfFileExtractContents(
+    QTextDocument &rtfBuffer, int16_t actionIdStartOffset, int16_t eventIdStartOffset)
+{
+    RtfReader::Result read = RtfReader::read(rtfDocFileContents);
+    if (!read.ok())
+        return;
+    RtfTextDocument::setContent(rtfBuffer, read.content);
+    const ProjectNotesDocument::Distribution texts = ProjectNotesDocument::split(read.content, sendNames(),
+        receiveNames(), actionIdStartOffset, eventIdStartOffset, notesPoints());
+    rtfDocNotepadPart = texts.notes;
+    for (size_t index = 0; index < texts.send.size(); ++index) {
+        if (texts.send[index])
+            modSequenceManagement::sendSeqList[index].documentation = *texts.send[index];
+    }
+    for (size_t index = 0; index < texts.receive.size(); ++index) {
+        if (texts.receive[index])
+            modSequenceManagement::receiveSeqList[index].documentation = *texts.receive[index];
+    }
+}
+
+void ClProjectNotesMgr::NotepadReset(int16_t noteInfo)
+{
+    if (!docBox)
+        return;
+    QTextCursor cursor(docBox->document());
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setCharFormat(QTextCharFormat());
+    cursor.insertText(defaultText(noteInfo));
+    cursor.select(QTextCursor::Document);
+    docBox->setTextCursor(cursor);
+    SetDefaultFont();
+}
+
+void ClProjectNotesMgr::clearDefaultText()
+{
+    if (!docBox || !IsEmpty())
+        return;
+    QTextCursor cursor(docBox->document());
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    docBox->setTextCursor(cursor);
+}
+
+void ClProjectNotesMgr::adjustDefaultText(bool isLocked)
+{
+    if (docBox && IsEmpty())
+        NotepadReset(isLocked ? 3 : 1);
+}
+
+bool ClProjectNotesMgr::IsEmpty() const
+{
+    if (!docBox)
+        return true;
+    QString text = rawText(*docBox->document()).trimmed();
+    for (int16_t noteInfo = 1; noteInfo <= 3; ++noteInfo)
+        text.remove(defaultText(noteInfo));
+    for (const QChar character : text) {
+        if (character != QLatin1Char(' ') && character != QLatin1Char('\t') && character != QLatin1Char('\n'))
+            return false;
+    }
+    return true;
+}
+
+void ClProjectNotesMgr::NotepadSelectAll()
+{
+    if (docBox)
+        docBox->selectAll();
+}
+
+void ClProjectNotesMgr::NotepadCopy()
+{
+    if (!docBox || !docBox->textCursor().hasSelection())
+        return;
+    const QTextCursor cursor = docBox->textCursor();
+    Common_Function::clipboardClear();
+    Common_Function::clipboardSetText(
+        lineBreaksAsNewLines(cursor.selectedText()), Common_Function::clipboardFormatText);
+    Common_Function::clipboardSetText(QString::fromLatin1(selectionRtf(cursor)), Common_Function::clipboardFormatRtf);
+    // Copied notes can be pasted as a sequence into the lists and the editors.
+    const QString text = Common_Function::clipboardGetText(Common_Function::clipboardFormatText);
+    const int32_t representation = ProgramSettings::commTabIndex;
+    modSequenceManagement::clipboardSequence.parseText(representation, text, ProgramSettings::maximumSequenceLen);
+    modSequenceManagement::setSequenceClipboard(representation);
+    modSequenceManagement::clipboardText = text;
+}
+
+void ClProjectNotesMgr::NotepadDelete()
+{
+    if (!docBox)
+        return;
+    QTextCursor cursor = docBox->textCursor();
+    cursor.removeSelectedText();
+    docBox->setTextCursor(cursor);
+}
+
+void ClProjectNotesMgr::NotepadCut()
+{
+    NotepadCopy();
+    NotepadDelete();
+}
+
+void ClProjectNotesMgr::NotepadPaste()
+{
+    QTextDocument pasted;
+    if (!docBox || !clipboardDocument(pasted))
+        return;
+    clearDefaultText();
+    QTextCursor cursor = docBox->textCursor();
+    cursor.insertFragment(QTextDocumentFragment(&pasted));
+    docBox->setTextCursor(cursor);
+    MainWindowServices::current().EnableSave();
+}
+
+void ClProjectNotesMgr::SetDefaultFont()
+{
+    if (!docBox)
+        return;
+    QTextCharFormat format;
+    format.setFontFamilies({ QStringLiteral("Calibri") });
+    format.setFontPointSize(notesPoints());
+    format.setFontWeight(QFont::Normal);
+    format.setFontItalic(false);
+    format.setFontUnderline(false);
+    // No brush: the window-text colour of the box's palette.
+    format.setForeground(QBrush());
+    docBox->mergeCurrentCharFormat(format);
+}
+
+void ClProjectNotesMgr::readRtfFromSequence(bool hasEditLock, int16_t ActionId, int16_t EventId)
+{
+    showRtfOrDefault(selectedText(ActionId, EventId), hasEditLock);
+    if (docBox)
+        trimEmptyLines(*docBox->document());
+}
+
+void ClProjectNotesMgr::showRtfOrDefault(const QString &text, bool hasEditLock)
+{
+    if (!docBox)
+        return;
+    if (text.trimmed().isEmpty()) {
+        NotepadReset(hasEditLock ? 3 : 1);
+        return;
+    }
+    setStoredText(*docBox->document(), text);
+    docBox->setTextCursor(QTextCursor(docBox->document()));
+    // A stored text of blanks and line breaks alone shows the default text too.
+    adjustDefaultText(hasEditLock);
+}
+
+void ClProjectNotesMgr::writeRtfToSequence(int16_t ActionId, int16_t EventId)
+{
+    QString contents = getRtfContents();
+    selectedText(ActionId, EventId) = std::move(contents);
+}
+
+QString &ClProjectNotesMgr::selectedText(int16_t ActionId, int16_t EventId)
+{
+    if (validSend(ActionId))
+        return modSequenceManagement::sendSeqList[size_t(ActionId)].documentation;
+    if (validReceive(EventId))
+        return modSequenceManagement::receiveSeqList[size_t(EventId)].documentation;
+    return rtfDocNotepadPart;
+}
+
+QString ClProjectNotesMgr::getSequenceDocLabel(int16_t ActionId, int16_t EventId) const
+{
+    if (validSend(ActionId)) {
+        return QStringLiteral("Send Sequence Index %1 : ").arg(ActionId)
+            + modSequenceManagement::sendSeqList[size_t(ActionId)].name;
+    }
+    if (validReceive(EventId)) {
+        return QStringLiteral("Receive Sequence Index %1 : ").arg(EventId)
+            + modSequenceManagement::receiveSeqList[size_t(EventId)].name;
+    }
+    return QString();
+}
+
+void trimEmptyLines(QTextDocument &document)
+{
+    const QString text = rawText(document);
+    qsizetype trailing = 0;
+    while (trailing < text.size() && text.at(text.size() - 1 - trailing) == QLatin1Char('\n'))
+        ++trailing;
+    QTextCursor cursor(&document);
+    if (trailing >= 2 && trailing < text.size()) {
+        cursor.setPosition(int(text.size() - trailing + 1));
+        cursor.setPosition(int(text.size()), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    qsizetype leading = 0;
+    while (leading < text.size() && text.at(leading) == QLatin1Char('\n'))
+        ++leading;
+    if (leading >= 2 && leading < text.size()) {
+        cursor.setPosition(0);
+        cursor.setPosition(int(leading - 1), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+}

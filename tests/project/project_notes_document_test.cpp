@@ -1,0 +1,173 @@
+#include "project/ProjectNotesDocument.h"
+
+#include "platform/RtfReader.h"
+#include "tests/common/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ProjectNotesDocument;
+
+constexpr int points = 10;
+
+QString plainOf(const QString &text)
+{
+    const std::optional<RtfContent> content = contentOf(text);
+    return content ? content->plainText() : QStringLiteral("<unreadable>");
+}
+
+QString rtfOf(const QString &plain)
+{
+    return storedText(*contentOf(plain), points);
+}
+
+RtfContent readBack(const RtfContent &document)
+{
+    const RtfReader::Result result = RtfReader::read(fileBytes(document, points));
+    EXPECT_TRUE(result.ok()) << result.error.toStdString();
+    return result.content;
+}
+
+TEST(ProjectNotesDocument, theFileHoldsEveryBlockInListOrderAndReadsBackWhole)
+{
+    RtfContent notes;
+    notes.append(QStringLiteral("Pump"), RtfRunFormat { {}, 0, {}, true });
+    notes.append(QStringLiteral(" test bench."), {});
+    const QString notesText = storedText(notes, points);
+    const std::vector<Sequence> send { { QStringLiteral("Ping"), rtfOf(QStringLiteral("Sends PING.")) },
+        { QStringLiteral("Reset"), QString() } };
+    const std::vector<Sequence> receive { { QStringLiteral("Pong"), rtfOf(QStringLiteral("Reply to Ping.")) } };
+
+    const std::optional<RtfContent> document = compose(notesText, send, receive, points);
+    ASSERT_TRUE(document);
+    const RtfContent read = readBack(*document);
+    EXPECT_EQ(read.plainText(),
+        QStringLiteral("\n|~~~~ TESSALINE PROJECT DOCUMENTATION\n\nPump test bench.\n\n"
+                       "|~~~~ TESSALINE SEND SEQUENCE INDEX= 0    NAME=Ping\n\nSends PING.\n\n"
+                       "|~~~~ TESSALINE SEND SEQUENCE INDEX= 1    NAME=Reset\n\n\n"
+                       "|~~~~ TESSALINE RECEIVE SEQUENCE INDEX= 0    NAME=Pong\n\nReply to Ping."));
+    EXPECT_TRUE(read.paragraphs[1].runs[0].format.underline) << "headers are underlined";
+    EXPECT_EQ(read.paragraphs[1].runs[0].format.fontFamily, QStringLiteral("Calibri"));
+
+    const Distribution texts = split(read, { QStringLiteral("Ping"), QStringLiteral("Reset") },
+        { QStringLiteral("Pong") }, 0, 0, points);
+    EXPECT_EQ(*contentOf(texts.notes), notes) << "the notes keep their formats";
+    ASSERT_EQ(texts.send.size(), 2u);
+    EXPECT_EQ(plainOf(texts.send[0].value_or(QString())), QStringLiteral("Sends PING."));
+    EXPECT_EQ(texts.send[1], std::optional<QString>(QString())) << "found, without documentation";
+    EXPECT_EQ(plainOf(texts.receive[0].value_or(QString())), QStringLiteral("Reply to Ping."));
+}
+
+TEST(ProjectNotesDocument, withNothingDocumentedThereIsNoFile)
+{
+    // Texts of blanks and line breaks are no documentation.
+    const QString blank = rtfOf(QStringLiteral("\n \n\t\n"));
+    EXPECT_EQ(blank, QString());
+    EXPECT_FALSE(compose(QString(), { { QStringLiteral("a"), QString() } }, {}, points));
+    EXPECT_TRUE(compose(QString(), {}, { { QStringLiteral("r"), rtfOf(QStringLiteral("x")) } }, points));
+    EXPECT_EQ(normalised(QStringLiteral("{\\rtf1\\ansi \\par\\par  \\par}"), points), QString());
+    EXPECT_EQ(plainOf(normalised(QStringLiteral("{\\rtf1\\ansi \\par\\par a\\par b\\par\\par}"), points)),
+        QStringLiteral("a\nb"));
+}
+
+// A file written for the lists [Ping, Reset] / [Pong], read into other lists.
+TEST(ProjectNotesDocument, aSequenceTakesTheBlockOfItsIndexAndNameOnly)
+{
+    const std::vector<Sequence> send { { QStringLiteral("Ping"), rtfOf(QStringLiteral("ping doc")) },
+        { QStringLiteral("Reset"), rtfOf(QStringLiteral("reset doc")) } };
+    const std::vector<Sequence> receive { { QStringLiteral("Pong"), rtfOf(QStringLiteral("pong doc")) } };
+    const RtfContent document = readBack(*compose(rtfOf(QStringLiteral("notes")), send, receive, points));
+
+    struct Case
+    {
+        const char *what;
+        QStringList sendNames;
+        QStringList receiveNames;
+        QStringList expectedSend; // "-": not found
+        QStringList expectedReceive;
+        QString notesContain;
+    };
+    const std::vector<Case> cases {
+        { "same lists", { "Ping", "Reset" }, { "Pong" }, { "ping doc", "reset doc" }, { "pong doc" }, "notes" },
+        { "letter case ignored", { "PING", "reset" }, { "pOnG" }, { "ping doc", "reset doc" }, { "pong doc" },
+            "notes" },
+        { "renamed sequence", { "Ping", "Restart" }, { "Pong" }, { "ping doc", "-" }, { "pong doc" },
+            "NAME=Reset\n\nreset doc" },
+        { "other index", { "Reset", "Ping" }, {}, { "-", "-" }, {}, "NAME=Pong\n\npong doc" },
+        { "fewer sequences", { "Ping" }, {}, { "ping doc" }, {}, "NAME=Reset\n\nreset doc" },
+        { "more sequences", { "Ping", "Reset", "New" }, { "Pong", "Other" },
+            { "ping doc", "reset doc", "-" }, { "pong doc", "-" }, "notes" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Distribution texts = split(document, c.sendNames, c.receiveNames, 0, 0, points);
+        QStringList foundSend;
+        for (const std::optional<QString> &text : texts.send)
+            foundSend.append(text ? plainOf(*text) : QStringLiteral("-"));
+        QStringList foundReceive;
+        for (const std::optional<QString> &text : texts.receive)
+            foundReceive.append(text ? plainOf(*text) : QStringLiteral("-"));
+        EXPECT_EQ(foundSend, c.expectedSend);
+        EXPECT_EQ(foundReceive, c.expectedReceive);
+        EXPECT_TRUE(plainOf(texts.notes).contains(c.notesContain)) << plainOf(texts.notes).toStdString();
+        EXPECT_FALSE(plainOf(texts.notes).contains(QStringLiteral("PROJECT DOCUMENTATION")));
+    }
+}
+
+TEST(ProjectNotesDocument, anAddedListFindsItsBlocksAfterTheOffsets)
+{
+    const RtfContent document = readBack(*compose(rtfOf(QStringLiteral("added notes")),
+        { { QStringLiteral("s0"), rtfOf(QStringLiteral("send zero")) } },
+        { { QStringLiteral("r0"), rtfOf(QStringLiteral("receive zero")) } }, points));
+    // 5 send and 2 receive sequences before the addition; one of them has the same name.
+    const QStringList sendNames { "a", "s0", "c", "d", "e", "s0" };
+    const QStringList receiveNames { "r0", "x", "r0" };
+    const Distribution texts = split(document, sendNames, receiveNames, 5, 2, points);
+    for (size_t index = 0; index < 5; ++index)
+        EXPECT_FALSE(texts.send[index]) << index;
+    EXPECT_EQ(plainOf(texts.send[5].value_or(QString())), QStringLiteral("send zero"));
+    EXPECT_FALSE(texts.receive[0]);
+    EXPECT_EQ(plainOf(texts.receive[2].value_or(QString())), QStringLiteral("receive zero"));
+    EXPECT_EQ(plainOf(texts.notes), QStringLiteral("added notes"));
+}
+
+TEST(ProjectNotesDocument, headerLinesTypedByTheUserAreNeverStructure)
+{
+    const QString typed = QStringLiteral("|~~~~ TESSALINE SEND SEQUENCE INDEX= 1    NAME=B\n"
+                                         "|\u200B~~~~ tessaline project documentation\n"
+                                         "see |~~~~ TESSALINE");
+    const std::vector<Sequence> send { { QStringLiteral("A"), rtfOf(typed) }, { QStringLiteral("B"), QString() } };
+    const RtfContent document = readBack(*compose(rtfOf(typed), send, {}, points));
+    const Distribution texts = split(document, { QStringLiteral("A"), QStringLiteral("B") }, {}, 0, 0, points);
+    EXPECT_EQ(plainOf(texts.notes), typed) << "written escaped, read back as typed";
+    EXPECT_EQ(plainOf(texts.send[0].value_or(QString())), typed);
+    EXPECT_EQ(texts.send[1], std::optional<QString>(QString())) << "B's own block is empty";
+}
+
+TEST(ProjectNotesDocument, aDocumentWithoutTheProjectHeaderIsAllNotes)
+{
+    const RtfReader::Result foreign = RtfReader::read(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\b Bold\\b0  words\\par "
+        "|~~~~ TESSALINE SEND SEQUENCE INDEX= 0    NAME=a\\par doc\\par}");
+    ASSERT_TRUE(foreign.ok());
+    const Distribution texts = split(foreign.content, { QStringLiteral("a") }, {}, 0, 0, points);
+    EXPECT_EQ(texts.notes,
+        QStringLiteral("Bold words\n|~~~~ TESSALINE SEND SEQUENCE INDEX= 0    NAME=a\ndoc\n"));
+    EXPECT_FALSE(texts.send[0]) << "sequences keep their documentation";
+}
+
+TEST(ProjectNotesDocument, longTextsAreNeverCut)
+{
+    // Past a million characters of RTF, with escapes that a cut could split.
+    const QString longText = QStringLiteral("{x}\\\u00e9\u4e2d").repeated(80000)
+        + QStringLiteral("\nend");
+    const QString stored = rtfOf(longText);
+    ASSERT_GT(stored.size(), 1000000);
+    const RtfContent document
+        = readBack(*compose(QString(), { { QStringLiteral("big"), stored } }, {}, points));
+    const Distribution texts = split(document, { QStringLiteral("big") }, {}, 0, 0, points);
+    EXPECT_EQ(plainOf(texts.send[0].value_or(QString())), longText);
+}
+
+} // namespace

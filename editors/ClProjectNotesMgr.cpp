@@ -23,7 +23,8 @@ namespace {
 
 QString lineBreaksAsNewLines(QString text)
 {
-    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+        .replace(QChar::LineSeparator, QLatin1Char('\n'));
 }
 
 // The document's text, one character per cursor position, every line break as "\n".
@@ -63,7 +64,7 @@ QStringList receiveNames()
     return names;
 }
 
-template<typename Record>
+template <typename Record>
 std::vector<ProjectNotesDocument::Sequence> documented(const std::vector<Record> &list, int16_t count)
 {
     std::vector<ProjectNotesDocument::Sequence> sequences;
@@ -95,7 +96,8 @@ bool clipboardDocument(QTextDocument &pasted)
 {
     using namespace Common_Function;
     if (clipboardHasText(clipboardFormatRtf)
-        && RtfTextDocument::fromRtf(pasted, AnsiCodePage::encode(clipboardGetText(clipboardFormatRtf))).isEmpty())
+        && RtfTextDocument::fromRtf(pasted, AnsiCodePage::encode(clipboardGetText(clipboardFormatRtf)))
+               .isEmpty())
         return true;
     if (!clipboardHasText(clipboardFormatText))
         return false;
@@ -104,8 +106,7 @@ bool clipboardDocument(QTextDocument &pasted)
 }
 
 // Runs action on the documentation of every defined sequence.
-template<typename Action>
-void forEachDocumentation(Action action)
+template <typename Action> void forEachDocumentation(Action action)
 {
     for (int16_t index = 0; index < modSequenceManagement::sendSeqCount; ++index)
         action(modSequenceManagement::sendSeqList[size_t(index)].documentation);
@@ -118,8 +119,9 @@ void forEachDocumentation(Action action)
 const QString &ClProjectNotesMgr::defaultText(int16_t noteInfo)
 {
     static const std::array<QString, 4> texts { QString(), QStringLiteral("(Add your documentation here)"),
-        QStringLiteral("(Define your data sequence at '1 - Name' and '2 - Sequence' above. Then use this box to add "
-                       "some useful documentation.)"),
+        QStringLiteral(
+            "(Define your data sequence at '1 - Name' and '2 - Sequence' above. Then use this box to add "
+            "some useful documentation.)"),
         QStringLiteral("(Click Lock symbol to allow editing and add documentation here)") };
     return noteInfo >= 1 && noteInfo <= 3 ? texts[size_t(noteInfo)] : texts[0];
 }
@@ -161,14 +163,16 @@ bool ClProjectNotesMgr::SaveRTFContents(QTextDocument &rtfBuffer, const QString 
 bool ClProjectNotesMgr::compileDocFileContents(QTextDocument &rtfBuffer)
 {
     if (!MainWindowServices::current().projectModified()) {
-        if (rtfDocFileContents.isEmpty() || !RtfTextDocument::fromRtf(rtfBuffer, rtfDocFileContents).isEmpty())
+        if (rtfDocFileContents.isEmpty()
+            || !RtfTextDocument::fromRtf(rtfBuffer, rtfDocFileContents).isEmpty())
             rtfBuffer.clear();
         return true;
     }
     normaliseStoredTexts();
     const std::optional<RtfContent> document = ProjectNotesDocument::compose(rtfDocNotepadPart,
         documented(modSequenceManagement::sendSeqList, modSequenceManagement::sendSeqCount),
-        documented(modSequenceManagement::receiveSeqList, modSequenceManagement::receiveSeqCount), notesPoints());
+        documented(modSequenceManagement::receiveSeqList, modSequenceManagement::receiveSeqCount),
+        notesPoints());
     if (!document) {
         rtfDocFileContents.clear();
         rtfBuffer.clear();
@@ -203,7 +207,8 @@ bool ClProjectNotesMgr::LoadRTFContents(QTextDocument &rtfBuffer, const QString 
         return true;
     }
     if (file.size() > RtfReader::maximumSize) {
-        m_lastError = QStringLiteral("The RTF text is larger than %1 MB.").arg(RtfReader::maximumSize / (1024 * 1024));
+        m_lastError = QStringLiteral("The RTF text is larger than %1 MB.")
+                          .arg(RtfReader::maximumSize / (1024 * 1024));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -233,8 +238,8 @@ void ClProjectNotesMgr::rtfFileExtractContents(
     if (!read.ok())
         return;
     RtfTextDocument::setContent(rtfBuffer, read.content);
-    const ProjectNotesDocument::Distribution texts = ProjectNotesDocument::split(read.content, sendNames(),
-        receiveNames(), actionIdStartOffset, eventIdStartOffset, notesPoints());
+    const ProjectNotesDocument::Distribution texts = ProjectNotesDocument::split(
+        read.content, sendNames(), receiveNames(), actionIdStartOffset, eventIdStartOffset, notesPoints());
     rtfDocNotepadPart = texts.notes;
     for (size_t index = 0; index < texts.send.size(); ++index) {
         if (texts.send[index])
@@ -304,11 +309,13 @@ void ClProjectNotesMgr::NotepadCopy()
     Common_Function::clipboardClear();
     Common_Function::clipboardSetText(
         lineBreaksAsNewLines(cursor.selectedText()), Common_Function::clipboardFormatText);
-    Common_Function::clipboardSetText(QString::fromLatin1(selectionRtf(cursor)), Common_Function::clipboardFormatRtf);
+    Common_Function::clipboardSetText(
+        QString::fromLatin1(selectionRtf(cursor)), Common_Function::clipboardFormatRtf);
     // Copied notes can be pasted as a sequence into the lists and the editors.
     const QString text = Common_Function::clipboardGetText(Common_Function::clipboardFormatText);
     const int32_t representation = ProgramSettings::commTabIndex;
-    modSequenceManagement::clipboardSequence.parseText(representation, text, ProgramSettings::maximumSequenceLen);
+    modSequenceManagement::clipboardSequence.parseText(
+        representation, text, ProgramSettings::maximumSequenceLen);
     modSequenceManagement::setSequenceClipboard(representation);
     modSequenceManagement::clipboardText = text;
 }

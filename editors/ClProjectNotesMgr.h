@@ -80,7 +80,8 @@ public:
     // Splits rtfDocFileContents: a sequence at list index i >= offset receives the text of the
     // block whose header names index i - offset and its name; the rest becomes the project
     // notes (the plain text of the whole document when it has no project header).
-    void rtfFileExtractContents(QTextDocument &rtfBuffer, int16_t actionIdStartOffset, int16_t eventIdStartOffset);
+    void rtfFileExtractContents(
+        QTextDocument &rtfBuffer, int16_t actionIdStartOffset, int16_t eventIdStartOffset);
     // Shows the selected text, or default text 3 (locked) or 1 for an empty one.
     void readRtfFromSequence(bool hasEditLock, int16_t ActionId, int16_t EventId);
     // Stores the box's content (getRtfContents) as the selected text.

@@ -123,10 +123,11 @@ QHash<QString, SoughtSequence> soughtHeaders(
 {
     QHash<QString, SoughtSequence> sought;
     for (qsizetype index = std::max(0, sendOffset); index < sendNames.size(); ++index)
-        sought.insert(sendHeader(int(index) - sendOffset, sendNames[index]).toLower(), { true, size_t(index) });
-    for (qsizetype index = std::max(0, receiveOffset); index < receiveNames.size(); ++index) {
         sought.insert(
-            receiveHeader(int(index) - receiveOffset, receiveNames[index]).toLower(), { false, size_t(index) });
+            sendHeader(int(index) - sendOffset, sendNames[index]).toLower(), { true, size_t(index) });
+    for (qsizetype index = std::max(0, receiveOffset); index < receiveNames.size(); ++index) {
+        sought.insert(receiveHeader(int(index) - receiveOffset, receiveNames[index]).toLower(),
+            { false, size_t(index) });
     }
     return sought;
 }
@@ -217,7 +218,8 @@ std::optional<RtfContent> compose(
     for (size_t index = 0; index < send.size(); ++index)
         appendBlock(document, sendHeader(int(index), send[index].name), send[index].documentation, points);
     for (size_t index = 0; index < receive.size(); ++index)
-        appendBlock(document, receiveHeader(int(index), receive[index].name), receive[index].documentation, points);
+        appendBlock(
+            document, receiveHeader(int(index), receive[index].name), receive[index].documentation, points);
     return document;
 }
 
@@ -234,15 +236,17 @@ Distribution split(const RtfContent &document, const QStringList &sendNames, con
     result.receive.resize(size_t(receiveNames.size()));
     const std::vector<RtfParagraph> &paragraphs = document.paragraphs;
     const QString project = projectHeader();
-    const auto projectAt = std::find_if(paragraphs.begin(), paragraphs.end(), [&project](const RtfParagraph &p) {
-        return paragraphText(p).compare(project, Qt::CaseInsensitive) == 0;
-    });
+    const auto projectAt
+        = std::find_if(paragraphs.begin(), paragraphs.end(), [&project](const RtfParagraph &p) {
+              return paragraphText(p).compare(project, Qt::CaseInsensitive) == 0;
+          });
     if (projectAt == paragraphs.end()) {
         result.notes = document.plainText();
         return result;
     }
 
-    const QHash<QString, SoughtSequence> sought = soughtHeaders(sendNames, receiveNames, sendOffset, receiveOffset);
+    const QHash<QString, SoughtSequence> sought
+        = soughtHeaders(sendNames, receiveNames, sendOffset, receiveOffset);
     RtfContent notes;
     notes.paragraphs.clear();
     for (size_t index = 0; index < paragraphs.size();) {

@@ -58,8 +58,8 @@ struct Sequence
 // The whole document: the project block and one block for every sequence, each text escaped
 // where a line would read as a header. nullopt when neither the notes nor any sequence hold
 // documentation: then there is no notes file.
-std::optional<RtfContent> compose(
-    const QString &notes, const std::vector<Sequence> &send, const std::vector<Sequence> &receive, int points);
+std::optional<RtfContent> compose(const QString &notes, const std::vector<Sequence> &send,
+    const std::vector<Sequence> &receive, int points);
 // The document as the bytes of a notes file.
 QByteArray fileBytes(const RtfContent &document, int points);
 

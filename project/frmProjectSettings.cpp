@@ -3,6 +3,7 @@
 #include "comm/MdMain.h"
 #include "platform/ProgramInfo.h"
 #include "platform/widgets/FieldValidator.h"
+#include "platform/widgets/NamedControls.h"
 #include "platform/widgets/Twips.h"
 #include "sequence/ShellFunctions.h"
 
@@ -34,24 +35,10 @@ constexpr int channel1WidthMonitoring = 2775;
 constexpr int channel1WidthSendReceive = 4235;
 constexpr int helpTopics[Model::tabCount] = { 6, 18, 22 };
 
-template <typename W> W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 QLabel *label(const QString &text, const QString &name, QWidget *parent, bool wrap = false)
 {
     auto *result = named(new QLabel(text, parent), name);
     result->setWordWrap(wrap);
-    return result;
-}
-
-QLabel *link(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *result = label(
-        QStringLiteral("<a href=\"#\">") + text.toHtmlEscaped() + QStringLiteral("</a>"), name, parent);
-    result->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     return result;
 }
 
@@ -289,7 +276,7 @@ void frmProjectSettings::buildCommunicationPage(QWidget *page)
 
     auto *scripting = new QHBoxLayout;
     auto *webScripting2
-        = link(QStringLiteral("Use Tessaline Scripting"), QStringLiteral("labWebScripting2"), page);
+        = linkLabel(QStringLiteral("Use Tessaline Scripting"), QStringLiteral("labWebScripting2"), page);
     connect(webScripting2, &QLabel::linkActivated, this,
         [] { Common_Function::shellOpen(QString::fromUtf8(ProgramInfo::upgradeWebAddress)); });
     scripting->addWidget(webScripting2);
@@ -333,8 +320,8 @@ void frmProjectSettings::buildFlowControlPage(QWidget *page)
     m_labNoBaudRate3 = label(QStringLiteral("No Flow Control options selectable when RS232/RS485/RS422 line "
                                             "properties are disabled. Click here to"),
         QStringLiteral("labNoBaudRate3"), page, true);
-    m_labChangeCommMode
-        = link(QStringLiteral("change communication settings"), QStringLiteral("labChangeCommMode"), page);
+    m_labChangeCommMode = linkLabel(
+        QStringLiteral("change communication settings"), QStringLiteral("labChangeCommMode"), page);
     for (QLabel *hint :
         { m_labFlowWarning, m_labFlowControlUnavailable1, m_labNoBaudRate3, m_labChangeCommMode })
         layout->addWidget(hint);
@@ -391,7 +378,7 @@ void frmProjectSettings::buildFilterAliasPage(QWidget *page)
 
     auto *scripting = new QHBoxLayout;
     auto *webScripting
-        = link(QStringLiteral("Use Tessaline Scripting"), QStringLiteral("labWebScripting"), page);
+        = linkLabel(QStringLiteral("Use Tessaline Scripting"), QStringLiteral("labWebScripting"), page);
     connect(webScripting, &QLabel::linkActivated, this,
         [] { Common_Function::shellOpen(QString::fromUtf8(ProgramInfo::upgradeWebAddress)); });
     scripting->addWidget(webScripting);

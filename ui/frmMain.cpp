@@ -5,6 +5,7 @@
 #include "comm/MdMain.h"
 #include "display/CommWindows.h"
 #include "display/LogFiles.h"
+#include "display/StartLogging.h"
 #include "project/UserSettings.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
@@ -12,6 +13,7 @@
 #include "ui/ProjectCommands.h"
 #include "ui/SequenceListColumn.h"
 #include "ui/SequenceListPanes.h"
+#include "ui/frmSaveLogFileDlg.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -244,7 +246,12 @@ void frmMain::mnuToolsStartSnapshotMode_Click() { }
 
 void frmMain::mnuToolsStopSnapshotMode_Click() { }
 
-void frmMain::mnuToolsStartLogging_Click() { }
+void frmMain::mnuToolsStartLogging_Click()
+{
+    MdLogFile::startLogging([this] { return frmSaveLogFileDlg::showLoggingDialog(this); });
+    // The dialog held up this pass: the load monitor lets the next cycles go as grace cycles.
+    MdCommunication::current().slowCycleCount = -4;
+}
 
 void frmMain::mnuToolsStopLogging_Click()
 {

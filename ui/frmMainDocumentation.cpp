@@ -61,13 +61,13 @@ void frmMain::setDocumentationLock(bool isLocked)
     notesMgr.adjustDefaultText(m_docLocked);
 }
 
-bool frmMain::LoadDocumentation(
-    const QString &notesFile, bool addToExistingProject, int16_t actionIdStartOffset, int16_t eventIdStartOffset)
+bool frmMain::LoadDocumentation(const QString &notesFile, bool addToExistingProject,
+    int16_t actionIdStartOffset, int16_t eventIdStartOffset)
 {
     // An added list brings documentation for its sequences; the project's notes stay.
     const QString projectNotes = notesMgr.rtfDocNotepadPart;
-    const bool read
-        = notesMgr.LoadRTFContents(*m_rtfNotesHiddenBuffer, notesFile, actionIdStartOffset, eventIdStartOffset);
+    const bool read = notesMgr.LoadRTFContents(
+        *m_rtfNotesHiddenBuffer, notesFile, actionIdStartOffset, eventIdStartOffset);
     if (addToExistingProject)
         notesMgr.rtfDocNotepadPart = projectNotes;
     ResetSequenceDoc();

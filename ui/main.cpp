@@ -13,6 +13,8 @@
 #include "sequence/modSequenceManagement.h"
 #include "ui/ProgramWindows.h"
 #include "ui/Screenshots.h"
+#include "ui/frmEditHTMLHeader.h"
+#include "ui/frmSaveLogFileDlg.h"
 
 #include <QApplication>
 #include <QTabBar>
@@ -83,6 +85,10 @@ int main(int argc, char **argv)
             modSequenceManagement::receiveEditorIndex = 0;
             return std::make_unique<frmEditEvent>(editorHost, owner);
         });
+        Screenshots::addDialog(QStringLiteral("frmSaveLogFileDlg"),
+            [](QWidget *owner) { return std::make_unique<frmSaveLogFileDlg>(owner); });
+        Screenshots::addDialog(QStringLiteral("frmEditHTMLHeader"),
+            [](QWidget *owner) { return std::make_unique<frmEditHTMLHeader>(owner); });
     }
 
     // The toolkit has taken its own options (-platform and the like) out of argv by now.

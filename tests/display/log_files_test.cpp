@@ -7,6 +7,7 @@
 #include "platform/fakes/FakeMessageBox.h"
 
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_log_settings.h"
 #include "tests/display/display_test_support.h"
 #include "tests/display/fake_flush_timer.h"
 
@@ -30,33 +31,10 @@ QByteArray golden(const char *name)
     return contentOf(QStringLiteral(TESS_LOG_GOLDEN_DIR "/") + QLatin1String(name));
 }
 
-// The logging settings as the program starts with them, on both ends of a test.
-class ScopedLogSettings
-{
-public:
-    ScopedLogSettings() { restore(); }
-    ~ScopedLogSettings() { restore(); }
-
-private:
-    static void restore()
-    {
-        namespace L = MdLogFile;
-        L::loggingState = 0;
-        L::logAscii = true;
-        L::logHex = L::logDecimal = L::logBinary = false;
-        L::logFormat = 0;
-        L::logBaseFilePath.clear();
-        L::logAppendMode = true;
-        L::commWindowDisabled = false;
-        L::logNoHeaders = false;
-        L::initHtmlTemplates();
-    }
-};
-
 class LogFilesTest : public testing::Test
 {
 protected:
-    ScopedLogSettings logSettings;
+    tess::test::ScopedLogSettings logSettings;
     MdCommunication engine;
     ScopedInstall<MdCommunication> installedEngine { engine };
     FakeMessageBox boxes;

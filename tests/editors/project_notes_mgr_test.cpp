@@ -52,7 +52,10 @@ protected:
         receiveSeqList[size_t(receiveSeqCount)].documentation = documentation;
         receiveSeq_addNewElement();
     }
-    static QString sendDoc(int index) { return plainOf(modSequenceManagement::sendSeqList[size_t(index)].documentation); }
+    static QString sendDoc(int index)
+    {
+        return plainOf(modSequenceManagement::sendSeqList[size_t(index)].documentation);
+    }
     static QString receiveDoc(int index)
     {
         return plainOf(modSequenceManagement::receiveSeqList[size_t(index)].documentation);
@@ -78,7 +81,9 @@ protected:
     }
     ino_t fileInode() const
     {
-        struct stat status { };
+        struct stat status
+        {
+        };
         return ::stat(QFile::encodeName(notesPath()).constData(), &status) == 0 ? status.st_ino : 0;
     }
     void writeFile(const QByteArray &bytes) const
@@ -189,8 +194,9 @@ TEST_F(ProjectNotesMgr, aBrokenFileTakesNothingOverAndSaysWhy)
 {
     addSend(QStringLiteral("A"), QStringLiteral("kept doc"));
     manager.rtfDocNotepadPart = QStringLiteral("kept notes");
-    const QByteArray good = "{\\rtf1\\ansi \\par |~~~~ TESSALINE PROJECT DOCUMENTATION\\par\\par new notes\\par "
-                            "\\par |~~~~ TESSALINE SEND SEQUENCE INDEX= 0    NAME=A\\par\\par new doc}";
+    const QByteArray good
+        = "{\\rtf1\\ansi \\par |~~~~ TESSALINE PROJECT DOCUMENTATION\\par\\par new notes\\par "
+          "\\par |~~~~ TESSALINE SEND SEQUENCE INDEX= 0    NAME=A\\par\\par new doc}";
     struct Case
     {
         const char *what;

@@ -37,7 +37,8 @@ TEST(ProjectNotesDocument, theFileHoldsEveryBlockInListOrderAndReadsBackWhole)
     const QString notesText = storedText(notes, points);
     const std::vector<Sequence> send { { QStringLiteral("Ping"), rtfOf(QStringLiteral("Sends PING.")) },
         { QStringLiteral("Reset"), QString() } };
-    const std::vector<Sequence> receive { { QStringLiteral("Pong"), rtfOf(QStringLiteral("Reply to Ping.")) } };
+    const std::vector<Sequence> receive { { QStringLiteral("Pong"),
+        rtfOf(QStringLiteral("Reply to Ping.")) } };
 
     const std::optional<RtfContent> document = compose(notesText, send, receive, points);
     ASSERT_TRUE(document);
@@ -50,8 +51,8 @@ TEST(ProjectNotesDocument, theFileHoldsEveryBlockInListOrderAndReadsBackWhole)
     EXPECT_TRUE(read.paragraphs[1].runs[0].format.underline) << "headers are underlined";
     EXPECT_EQ(read.paragraphs[1].runs[0].format.fontFamily, QStringLiteral("Calibri"));
 
-    const Distribution texts = split(read, { QStringLiteral("Ping"), QStringLiteral("Reset") },
-        { QStringLiteral("Pong") }, 0, 0, points);
+    const Distribution texts = split(
+        read, { QStringLiteral("Ping"), QStringLiteral("Reset") }, { QStringLiteral("Pong") }, 0, 0, points);
     EXPECT_EQ(*contentOf(texts.notes), notes) << "the notes keep their formats";
     ASSERT_EQ(texts.send.size(), 2u);
     EXPECT_EQ(plainOf(texts.send[0].value_or(QString())), QStringLiteral("Sends PING."));
@@ -89,15 +90,16 @@ TEST(ProjectNotesDocument, aSequenceTakesTheBlockOfItsIndexAndNameOnly)
         QString notesContain;
     };
     const std::vector<Case> cases {
-        { "same lists", { "Ping", "Reset" }, { "Pong" }, { "ping doc", "reset doc" }, { "pong doc" }, "notes" },
+        { "same lists", { "Ping", "Reset" }, { "Pong" }, { "ping doc", "reset doc" }, { "pong doc" },
+            "notes" },
         { "letter case ignored", { "PING", "reset" }, { "pOnG" }, { "ping doc", "reset doc" }, { "pong doc" },
             "notes" },
         { "renamed sequence", { "Ping", "Restart" }, { "Pong" }, { "ping doc", "-" }, { "pong doc" },
             "NAME=Reset\n\nreset doc" },
         { "other index", { "Reset", "Ping" }, {}, { "-", "-" }, {}, "NAME=Pong\n\npong doc" },
         { "fewer sequences", { "Ping" }, {}, { "ping doc" }, {}, "NAME=Reset\n\nreset doc" },
-        { "more sequences", { "Ping", "Reset", "New" }, { "Pong", "Other" },
-            { "ping doc", "reset doc", "-" }, { "pong doc", "-" }, "notes" },
+        { "more sequences", { "Ping", "Reset", "New" }, { "Pong", "Other" }, { "ping doc", "reset doc", "-" },
+            { "pong doc", "-" }, "notes" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,9 +139,11 @@ TEST(ProjectNotesDocument, headerLinesTypedByTheUserAreNeverStructure)
     const QString typed = QStringLiteral("|~~~~ TESSALINE SEND SEQUENCE INDEX= 1    NAME=B\n"
                                          "|\u200B~~~~ tessaline project documentation\n"
                                          "see |~~~~ TESSALINE");
-    const std::vector<Sequence> send { { QStringLiteral("A"), rtfOf(typed) }, { QStringLiteral("B"), QString() } };
+    const std::vector<Sequence> send { { QStringLiteral("A"), rtfOf(typed) },
+        { QStringLiteral("B"), QString() } };
     const RtfContent document = readBack(*compose(rtfOf(typed), send, {}, points));
-    const Distribution texts = split(document, { QStringLiteral("A"), QStringLiteral("B") }, {}, 0, 0, points);
+    const Distribution texts
+        = split(document, { QStringLiteral("A"), QStringLiteral("B") }, {}, 0, 0, points);
     EXPECT_EQ(plainOf(texts.notes), typed) << "written escaped, read back as typed";
     EXPECT_EQ(plainOf(texts.send[0].value_or(QString())), typed);
     EXPECT_EQ(texts.send[1], std::optional<QString>(QString())) << "B's own block is empty";
@@ -147,21 +151,20 @@ TEST(ProjectNotesDocument, headerLinesTypedByTheUserAreNeverStructure)
 
 TEST(ProjectNotesDocument, aDocumentWithoutTheProjectHeaderIsAllNotes)
 {
-    const RtfReader::Result foreign = RtfReader::read(
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\b Bold\\b0  words\\par "
-        "|~~~~ TESSALINE SEND SEQUENCE INDEX= 0    NAME=a\\par doc\\par}");
+    const RtfReader::Result foreign
+        = RtfReader::read("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\b Bold\\b0  words\\par "
+                          "|~~~~ TESSALINE SEND SEQUENCE INDEX= 0    NAME=a\\par doc\\par}");
     ASSERT_TRUE(foreign.ok());
     const Distribution texts = split(foreign.content, { QStringLiteral("a") }, {}, 0, 0, points);
-    EXPECT_EQ(texts.notes,
-        QStringLiteral("Bold words\n|~~~~ TESSALINE SEND SEQUENCE INDEX= 0    NAME=a\ndoc\n"));
+    EXPECT_EQ(
+        texts.notes, QStringLiteral("Bold words\n|~~~~ TESSALINE SEND SEQUENCE INDEX= 0    NAME=a\ndoc\n"));
     EXPECT_FALSE(texts.send[0]) << "sequences keep their documentation";
 }
 
 TEST(ProjectNotesDocument, longTextsAreNeverCut)
 {
     // Past a million characters of RTF, with escapes that a cut could split.
-    const QString longText = QStringLiteral("{x}\\\u00e9\u4e2d").repeated(80000)
-        + QStringLiteral("\nend");
+    const QString longText = QStringLiteral("{x}\\\u00e9\u4e2d").repeated(80000) + QStringLiteral("\nend");
     const QString stored = rtfOf(longText);
     ASSERT_GT(stored.size(), 1000000);
     const RtfContent document

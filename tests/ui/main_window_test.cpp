@@ -4,6 +4,8 @@
 #include "comm/QtEventPump.h"
 #include "display/CommDataRenderer.h"
 #include "display/CommWindows.h"
+#include "display/LogFiles.h"
+#include "display/MdLogFileSettings.h"
 #include "platform/ScopedInstall.h"
 #include "platform/fakes/FakeFileDialog.h"
 #include "platform/fakes/FakeHelpViewer.h"
@@ -13,10 +15,12 @@
 #include "project/settings/SettingsStore.h"
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_log_settings.h"
 #include "tests/common/scoped_user_settings.h"
 #include "ui/ProgramWindows.h"
 #include "ui/frmMain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -514,4 +518,30 @@ TEST_F(DocumentedMainWindow, aBrokenNotesFileIsToldAndNothingOfTheProjectIsLost)
                        "second application, e.g. Word.\n\nThe RTF text ends before its groups are closed."));
     EXPECT_EQ(fileBytes(notes), notesBytes);
     EXPECT_EQ(fileBytes(project), projectBytes);
+}
+
+TEST_F(LoadedMainWindow, startLoggingShowsTheLoggingDialogAndOpensTheFilesItNames)
+{
+    tess::test::ScopedLogSettings logSettings;
+    QTemporaryDir folder;
+    MdLogFile::logBaseFilePath = folder.filePath(QStringLiteral("run"));
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog->objectName() != QLatin1String("frmSaveLogFileDlg"))
+            return;
+        poll.stop();
+        dialog->findChild<QAbstractButton *>(QStringLiteral("CheckLog_1"))->click();
+        dialog->findChild<QAbstractButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    poll.start(1);
+    window->mnuToolsStartLogging_Click();
+
+    EXPECT_TRUE(LogFiles::current().logging());
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("run_asc.txt"))));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("run_hex.txt"))));
+    EXPECT_EQ(communication.slowCycleCount, -4);
+    window->mnuToolsStopLogging_Click();
+    EXPECT_FALSE(LogFiles::current().logging());
+    EXPECT_TRUE(boxes.shown.empty());
 }

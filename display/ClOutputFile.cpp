@@ -178,6 +178,19 @@ OutputFileError ClOutputFile::WriteInFile(QByteArrayView Info)
     if (!isOpen())
         return {};
     m_buffer.append(Info);
+    return written();
+}
+
+OutputFileError ClOutputFile::WriteInFile(const std::function<void(QByteArray &)> &append)
+{
+    if (!isOpen())
+        return {};
+    append(m_buffer);
+    return written();
+}
+
+OutputFileError ClOutputFile::written()
+{
     if (m_buffer.size() >= bufferLimit) {
         if (OutputFileError error = writeBuffer(); error.failed())
             return error;
@@ -227,8 +240,9 @@ void ClOutputFile::ctlForm_evTimer()
 OutputFileError ClOutputFile::writeBuffer()
 {
     const OutputFileError error = writeAll(m_fd, m_buffer.constData(), m_buffer.size());
-    // What could not be written is dropped: writing it again would fail again.
-    m_buffer.clear();
+    // What could not be written is dropped: writing it again would fail again. The memory stays
+    // for the next writes.
+    m_buffer.resize(0);
     return error;
 }
 

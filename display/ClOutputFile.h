@@ -55,6 +55,9 @@ public:
     OutputFileError CloseFile();
     // Writes the bytes unchanged, no line end; nothing while no file is open.
     OutputFileError WriteInFile(QByteArrayView Info);
+    // Writes what `append` appends to the byte array it is given (the file's own buffer, so the
+    // text is made in place, without a copy); nothing while no file is open.
+    OutputFileError WriteInFile(const std::function<void(QByteArray &)> &append);
     // Writes CR LF; nothing while no file is open.
     OutputFileError NextLine();
 
@@ -67,6 +70,8 @@ public:
     }
 
 private:
+    // Writes the buffer out once it holds enough and restarts the flush timer.
+    OutputFileError written();
     void restartFlushTimer();
     OutputFileError writeBuffer();
     OutputFileError flush();

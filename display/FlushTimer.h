@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 
 // The single-shot timer and steady clock an output file flushes by; tests put in one they
@@ -28,7 +28,6 @@ class QtFlushTimer final : public FlushTimer
 public:
     QtFlushTimer()
     {
-        m_clock.start();
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (onTimeout)
@@ -36,12 +35,17 @@ public:
         });
     }
 
-    int64_t nowMs() const override { return m_clock.elapsed(); }
+    // Asked at every write: the coarse clock is enough for seconds and costs next to nothing.
+    int64_t nowMs() const override
+    {
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    }
     void start(int32_t intervalMs) override { m_timer.start(intervalMs); }
     void stop() override { m_timer.stop(); }
     bool isActive() const override { return m_timer.isActive(); }
 
 private:
-    QElapsedTimer m_clock;
     QTimer m_timer;
 };

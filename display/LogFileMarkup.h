@@ -46,6 +46,8 @@ public:
     // as asked. A text that is exactly CR LF is not marked up. Last, each CR LF becomes "<br>"
     // or "\line" and CR LF. Any other format returns the text.
     QByteArray addMarkup(int colourIndex, int format, QByteArrayView text) const;
+    // The same, appended to out.
+    void appendMarkup(QByteArray &out, int colourIndex, int format, QByteArrayView text) const;
 
 private:
     struct Style
@@ -53,6 +55,8 @@ private:
         // The data-element template with the colour put in and its line breaks marked up,
         // split where the data go.
         QList<QByteArray> htmlParts;
+        qsizetype htmlSize = 0; // of the parts together
+        qsizetype dataPlaces = 0; // where the data go
         QByteArray htmlOpen; // <b>, <i>, <u> as asked
         QByteArray htmlClose;
         QByteArray rtfBefore; // "\cfN " and the style words

@@ -9,6 +9,9 @@
 #include "platform/MessageBoxService.h"
 #include "sequence/MainWindowServices.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr int32_t notLogging = 0;
@@ -182,15 +185,16 @@ void LogFiles::writeLogData(int representation, int colourIndex, QByteArrayView 
 {
     if (!logging() || !logsRepresentation(representation))
         return;
-    const bool plain = m_format == MdLogFile::formatPlainText;
-    QByteArray marked = plain ? QByteArray() : m_markup->addMarkup(colourIndex, m_format, text);
-    QByteArrayView out = plain ? text : QByteArrayView(marked);
-    // The end-of-file character would end the text for some readers.
-    if (representation == 0 && out.contains('\x1a')) {
-        marked = out.toByteArray().replace('\x1a', '\x7f');
-        out = marked;
-    }
-    const OutputFileError error = getLogFile(representation).WriteInFile(out);
+    // The markup goes straight into the file's buffer. In the ASCII log the end-of-file
+    // character, which would end the text for some readers, becomes 127.
+    const OutputFileError error = getLogFile(representation).WriteInFile([&](QByteArray &buffer) {
+        const qsizetype start = buffer.size();
+        m_markup->appendMarkup(buffer, colourIndex, m_format, text);
+        char *const begin = buffer.data() + start;
+        char *const end = buffer.data() + buffer.size();
+        if (representation == 0 && std::memchr(begin, '\x1a', static_cast<size_t>(end - begin)) != nullptr)
+            std::replace(begin, end, '\x1a', '\x7f');
+    });
     if (error.failed())
         writeFailed(error);
 }

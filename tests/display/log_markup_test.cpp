@@ -104,3 +104,49 @@ TEST(LogFiles, fileNamesAndTheirSplit)
 }
 
 } // namespace
+
+// The pass looks at sixteen bytes at a time: every byte to change is found wherever it stands in
+// or after a block, also right at a block's end, and appending keeps what the output held.
+TEST(LogFiles, escapesAreFoundAtEveryPositionOfLongTexts)
+{
+    const auto reference = [](const QByteArray &text, bool html) {
+        QByteArray out;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char byte = text[i];
+            if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                out += html ? "<br>\r\n" : "\\line\r\n";
+                ++i;
+            } else if (html && byte == '&') {
+                out += "&amp;";
+            } else if (html && byte == '<') {
+                out += "&lt;";
+            } else if (!html && (byte == '\\' || byte == '{' || byte == '}')) {
+                out += '\\';
+                out += byte;
+            } else if (!html && byte == '\f') {
+                out += "\\line ";
+            } else {
+                out += byte;
+            }
+        }
+        return out;
+    };
+    initHtmlTemplates();
+    const LogMarkup markup(DisplaySettings(), QByteArrayLiteral("%DATA%"));
+    for (const bool html : { true, false }) {
+        const QByteArray specials = html ? QByteArray("&<\r") : QByteArray("\\{}\f\r");
+        for (const char special : specials) {
+            for (qsizetype position = 0; position < 40; ++position) {
+                QByteArray text(41, 'x');
+                text[position] = special;
+                text[40] = '\n'; // makes a CR at position 39 a line break
+                const int format = html ? formatHtml : formatRtf;
+                QByteArray out = "kept";
+                markup.appendMarkup(out, 1, format, text);
+                const QByteArray expected
+                    = "kept" + (html ? QByteArray() : QByteArray("\\cf2 ")) + reference(text, html);
+                EXPECT_EQ(out, expected) << int(special) << " at " << position;
+            }
+        }
+    }
+}

@@ -1,6 +1,6 @@
 #include "project/ProjectLifeCycle.h"
 
-#include "project/BusyPointer.h"
+#include "platform/BusyPointer.h"
 #include "project/ProjectFileReader.h"
 #include "project/ProjectLifeCycleServices.h"
 #include "project/ProjectMessages.h"

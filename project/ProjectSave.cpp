@@ -2,7 +2,7 @@
 
 #include "platform/AnsiCodePage.h"
 #include "platform/AtomicFileWrite.h"
-#include "project/BusyPointer.h"
+#include "platform/BusyPointer.h"
 #include "project/ProjectFileWriter.h"
 #include "project/ProjectLifeCycleServices.h"
 #include "project/ProjectMessages.h"

@@ -2,8 +2,8 @@
 
 #include "comm/MdCommunication.h"
 #include "comm/modFTDISupport.h"
+#include "platform/BusyPointer.h"
 #include "platform/MessageBoxService.h"
-#include "project/BusyPointer.h"
 #include "project/CommSettings.h"
 #include "project/ProjectSettingsChecks.h"
 #include "sequence/Common_Function.h"

@@ -1,7 +1,7 @@
 #include "ui/SequenceListPanes.h"
 
+#include "platform/BusyPointer.h"
 #include "platform/MessageBoxService.h"
-#include "project/BusyPointer.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/Common_Function.h"
 #include "sequence/MainWindowServices.h"

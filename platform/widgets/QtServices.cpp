@@ -1,6 +1,7 @@
 #include "platform/widgets/QtServices.h"
 
 #include "platform/Beeper.h"
+#include "platform/BusyPointer.h"
 #include "platform/ClipboardService.h"
 #include "platform/DesktopService.h"
 #include "platform/FileDialogService.h"
@@ -8,6 +9,7 @@
 #include "platform/MessageBoxService.h"
 
 #include <QApplication>
+#include <QCursor>
 
 namespace {
 
@@ -15,6 +17,13 @@ class QtBeeper final : public Beeper
 {
 public:
     void beep() override { QApplication::beep(); }
+};
+
+class QtBusyPointer final : public BusyPointerService
+{
+public:
+    void show() override { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    void restore() override { QGuiApplication::restoreOverrideCursor(); }
 };
 
 } // namespace
@@ -27,6 +36,12 @@ Beeper &beeper()
     return service;
 }
 
+BusyPointerService &busyPointer()
+{
+    static QtBusyPointer service;
+    return service;
+}
+
 void installAll()
 {
     MessageBoxService::install(&messageBox());
@@ -35,6 +50,7 @@ void installAll()
     FileDialogService::install(&fileDialog());
     Beeper::install(&beeper());
     HelpViewer::install(&helpViewer());
+    BusyPointerService::install(&busyPointer());
 }
 
 } // namespace QtServices

@@ -1,6 +1,7 @@
 #pragma once
 
 class Beeper;
+class BusyPointerService;
 class ClipboardService;
 class DesktopService;
 class FileDialogService;
@@ -18,6 +19,7 @@ DesktopService &desktop();
 FileDialogService &fileDialog();
 Beeper &beeper();
 HelpViewer &helpViewer();
+BusyPointerService &busyPointer();
 
 // Installs every implementation above as the service in use.
 void installAll();

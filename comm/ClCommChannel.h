@@ -5,6 +5,7 @@
 #include "comm/ChannelType.h"
 #include "comm/ClCommChannelCore.h"
 #include "comm/ClCommChannelKind.h"
+#include "comm/CommChannel.h"
 #include "comm/SerialLineOperations.h"
 #include "comm/SocketChannelEnvironment.h"
 #include "sequence/SequenceElement.h"
@@ -26,8 +27,8 @@
 // (TCP client, TCP server or proxy, UDP) are served by this object itself on the GUI thread: their
 // events arrive while the idle pass processes Qt events, and their received bytes are pushed into
 // the same receive queue. No member lets an error escape: every failure becomes the status and the
-// last error. GUI thread only.
-class ClCommChannel : public QObject
+// last error. The engine reaches it as a CommChannel. GUI thread only.
+class ClCommChannel : public QObject, public CommChannel
 {
     Q_OBJECT
 
@@ -35,46 +36,46 @@ public:
     explicit ClCommChannel(QObject *parent = nullptr);
     ~ClCommChannel() override;
 
-    QString channelLastError() const { return m_core.lastErrorText; }
+    QString channelLastError() const override { return m_core.lastErrorText; }
     // -1 for the channel's own messages, a negative library code, or a run-time error number.
-    int32_t channelLastErrNum() const { return m_core.lastErrorNumber; }
-    ChannelType channelType() const { return m_type; }
+    int32_t channelLastErrNum() const override { return m_core.lastErrorNumber; }
+    ChannelType channelType() const override { return m_type; }
     // 1 for a USB HID channel without the "P" option, else 0.
-    int32_t channelDataMode() const;
+    int32_t channelDataMode() const override;
     bool IsOpen() const { return m_core.isOpen; }
-    ChannelStatus channelStatus() const { return m_core.status; }
+    ChannelStatus channelStatus() const override { return m_core.status; }
 
     // Parses, normalises and stores a settings string, and reconfigures (COM port, same number) or
     // reopens an open channel. A text that does not parse leaves the status IllegalSettings with
     // the kind's message and number -1, and everything the channel holds unchanged.
-    void setChannelSettings(const QString &text);
-    QString channelSettings() const { return m_settingsText; }
+    void setChannelSettings(const QString &text) override;
+    QString channelSettings() const override { return m_settingsText; }
     // COM, TAP or WTP.
     bool isDevicePort() const;
     bool isNetworkSocket() const { return !isDevicePort(); }
-    QString channelName() const;
+    QString channelName() const override;
     QString channelNameShort() const;
     QString rs232_settings() const;
 
-    bool readyForTransmission();
-    bool transmitBufferEmpty();
+    bool readyForTransmission() override;
+    bool transmitBufferEmpty() override;
 
     // The library queue of the channel; assignments while open are ignored.
-    void setQueueID(int16_t queueNumber);
-    int16_t queueID() const { return m_core.queueNumber; }
+    void setQueueID(int16_t queueNumber) override;
+    int16_t queueID() const override { return m_core.queueNumber; }
 
     // Status Open or Error afterwards (IllegalSettings is set by the settings assignment). Does
     // nothing but clear the last error when the channel is open already.
-    void openChannel();
+    void openChannel() override;
     // Status Closed or Error afterwards; on a closed channel only the last error is cleared.
-    void closeChannel();
+    void closeChannel() override;
     // Sends the low bytes of data[first..last]; the array's last element (its end marker) is never
     // sent. At most 4096 elements; true when they were queued.
-    bool transmitData(std::span<const SequenceElement> data, int32_t first, int32_t last);
+    bool transmitData(std::span<const SequenceElement> data, int32_t first, int32_t last) override;
 
     void clearInputBuffer() { m_core.inputBuffer.clear(); }
     // Status Open or Closed by the open flag; last error emptied.
-    void clearChannelErrors();
+    void clearChannelErrors() override;
     // The received elements followed by the end marker -1; the buffer is emptied.
     std::vector<SequenceElement> readData();
     // The first received element, removed; -1 when there is none.
@@ -86,24 +87,24 @@ public:
     void processIncomingData();
     // The peer of a socket channel, "<address>:<port>" ("10.0.0.7:50123"): the one connected, or
     // the last one after it left; empty when there was none or the channel is closed.
-    QString server_remoteHost() const;
+    QString server_remoteHost() const override;
     // What socket channels ask of the program: its quit flag and a steady clock.
     void setSocketEnvironment(SocketChannelEnvironment environment);
 
     // RTS and DTR wanted: kept across closing, applied to an open COM port at once and after
     // every open.
-    void rs232_setRTSDTR(bool rts, bool dtr);
-    void rs232_getRTSDTR(bool &rts, bool &dtr) const;
+    void rs232_setRTSDTR(bool rts, bool dtr) override;
+    void rs232_getRTSDTR(bool &rts, bool &dtr) const override;
     // The input lines kept from the last poll; an open COM port is polled first.
-    void rs232_readHandshakeLines(bool &cts, bool &dsr, bool &dcd, bool &ri);
+    void rs232_readHandshakeLines(bool &cts, bool &dsr, bool &dcd, bool &ri) override;
     // Break and parity switching act on the channel's own open COM port only; nothing is reported.
-    void rs232_setBreak(bool on);
+    void rs232_setBreak(bool on) override;
     // Parity 0 to 4 for now; any other value puts the configured parity back.
-    void rs232_switchParity(int16_t parity);
+    void rs232_switchParity(int16_t parity) override;
     static bool rs232_isPortAvailable(int16_t portNumber);
     static QString rs232_findNextPort(int16_t lowestPortNumber);
     // Assignments while open are ignored; always true for a WTP channel.
-    void setRs232_watchModemSignals(bool watch);
+    void setRs232_watchModemSignals(bool watch) override;
     bool rs232_watchModemSignals() const;
 
 signals:

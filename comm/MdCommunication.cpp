@@ -1,9 +1,6 @@
 #include "comm/MdCommunication.h"
 
-#include "binding/modDLLSupport.h"
-#include "comm/MdMain.h"
 #include "project/settings/ProgramSettings.h"
-#include "sequence/MainWindowServices.h"
 
 namespace {
 
@@ -52,18 +49,6 @@ void MdCommunication::releaseChannelObjects()
     m_channel2.reset();
 }
 
-ClCommChannel *MdCommunication::channelByNumber(int32_t number) const
-{
-    switch (number) {
-    case 1:
-        return m_channel1.get();
-    case 2:
-        return m_channel2.get();
-    default:
-        return nullptr;
-    }
-}
-
 void MdCommunication::setupCommChannelObjects()
 {
     if (m_channel1)
@@ -76,35 +61,6 @@ bool MdCommunication::isKestroTapMonitoring() const
 {
     return ProgramSettings::commSettings.CommType == 1 && m_channel1
         && m_channel1->channelType() == ChannelType::Wtp;
-}
-
-void MdCommunication::stopCommunication()
-{
-    if (commStopped != 0)
-        return;
-    for (ClCommChannel *channel : { m_channel1.get(), m_channel2.get() }) {
-        if (channel)
-            channel->closeChannel();
-    }
-    commStopped = 1;
-    try {
-        modDLLSupport::libRXQueueErase();
-    } catch (const modDLLSupport::CoreLibraryError &) {
-        // Without the library nothing was queued.
-    }
-    detachExternalDriver();
-    snapshotArmed = false;
-    keyboardConsoleSaved = keyboardConsoleOn;
-    keyboardConsoleOn = false;
-    if (!MdMain::current().quitRequested) {
-        MainWindowServices::current().resetRepeatSend();
-        MainWindowServices::current().setMainScreenDisplayStatus();
-    }
-}
-
-void MdCommunication::detachExternalDriver()
-{
-    externalDriverAttached = false;
 }
 
 bool MdCommunication::kestroFirmwareUpdateAvailable(const QString &reportedVersion)

@@ -2,9 +2,13 @@
 
 #include "comm/ClCommChannel.h"
 #include "comm/CommunicationTurns.h"
+#include "comm/ExternalCommDriver.h"
+#include "corvalib/corvalib.h"
 #include "sequence/ClSequenceQueue.h"
 
+#include <QDateTime>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -12,7 +16,10 @@
 // queue and what the engine reports to the windows. One object lives as long as the program
 // (tests make their own, so each starts fresh) and is reached through current(). The name
 // tables and the channel settings texts built from the project's settings are here too.
-// GUI thread only.
+//
+// The engine reaches the channels, the receive queue and the clock only through the access
+// layer below, which routes to the program's own channel objects and the core library, or, while
+// the outside high-priority driver is attached, to that driver and its channels. GUI thread only.
 class MdCommunication : public CommunicationTurns
 {
 public:
@@ -39,9 +46,9 @@ public:
     bool displayTooSlow = false;
     int32_t slowCycleCount = 0; // cycles longer than a second; negative: grace cycles
     int16_t statusWord = 0; // status word of the last receive record (modem lines from 0x200)
-    bool proxyOnChannel1 = false;
+    bool proxyOnChannel1 = false; // Monitoring with a PROXY on channel 1 paired with channel 2
     bool proxyOnChannel2 = false;
-    bool externalDriverAttached = false;
+    bool proxyPairConnected = false; // the PROXY has a peer and the other channel is connected
     QString kestroFirmwareVersion; // as the tap accessory reported it; empty until then
     QString kestroScanResult1;
     QString kestroScanResult2;
@@ -79,8 +86,9 @@ public:
     void releaseChannelObjects();
     ClCommChannel *channel1() const { return m_channel1.get(); }
     ClCommChannel *channel2() const { return m_channel2.get(); }
-    // Channel 1 or 2; nullptr for any other number or a released object. Never raises.
-    ClCommChannel *channelByNumber(int32_t number) const;
+    // Channel 1 or 2 (the outside driver's while it is attached); nullptr for any other number
+    // or a released object. Never raises.
+    CommChannel *channelByNumber(int32_t number) const;
 
     // The project's settings text of channel index 0 or 1: the channel name, and for a COM,
     // TAP or WTP port ":" and serialParameterString(). Another index is internal error 1002.
@@ -98,16 +106,126 @@ public:
     // currentKestroFirmware; compared as numbers, so "9" is older than "26".
     static bool kestroFirmwareUpdateAvailable(const QString &reportedVersion);
 
+    // Opens channel index 0 or 1 for a start: queue number, modem watching, the project's
+    // settings text, then (unless it waits for its PROXY) the open and the initial RTS and DTR of
+    // a COM port. False after the error box when the settings are illegal or the open failed.
+    // Another index is internal error 1002.
+    bool CommunicationPortInit(int32_t channelIndex, bool waitForProxy);
+    // Closes channel index 0 or 1; nothing is reported. Another index is internal error 1002.
+    void CommunicationPortClose(int32_t channelIndex);
+
+    // --- Access layer -----------------------------------------------------------------------
+
+    // A receive record: queue number, year, month, day, hour, minute, second, millisecond,
+    // status, the data words and -1.
+    static constexpr int32_t rxRecordHeaderWords = 9;
+    static constexpr int32_t maxRecordDataWords = 8192;
+    static constexpr std::size_t rxRecordBufferSize = 8288;
+    using RxRecordBuffer = std::array<int16_t, rxRecordBufferSize>;
+    // The receive loop's record buffer.
+    RxRecordBuffer rxRecordBuffer {};
+
+    // Sends data[first..last] on channel index 0 or 1; false for any other index and when the
+    // channel refuses. Through the outside driver the block goes as a copy ended by -1.
+    bool transmitData(
+        int32_t channelIndex, std::span<const SequenceElement> data, int32_t first, int32_t last);
+    // Channel 1's transmitter, line and modem controls.
+    bool transmitBufferEmpty();
+    bool readyForTransmission();
+    void switchParity(int16_t parity); // -1: the configured parity
+    void setBreak(bool on);
+    void setRtsDtr(bool rts, bool dtr);
+    QString channel1Name() const;
+    QString channel2Name() const;
+    ChannelType channel1Type() const;
+    ChannelType channel2Type() const;
+    void clearChannel1Errors();
+    void clearChannel2Errors();
+    // 0 empty, 1 not empty, 2 full (an input overflow).
+    int32_t rxQueueStatus();
+    void rxQueueErase();
+    // Copies the oldest receive record into buffer and returns its number of data words; -1
+    // when the queue is empty. A record longer than the buffer holds counts as none.
+    int32_t rxQueueRead(RxRecordBuffer &buffer);
+
+    // --- Time base --------------------------------------------------------------------------
+
+    // Filled by the outside driver's clock and copied into the library's time stamp.
+    CorvalibSystemTime externalDriverTime {};
+    // The last reading: its date and whole seconds, its milliseconds, and the milliseconds since
+    // midnight.
+    QDateTime currentDateTime;
+    int32_t currentMilliseconds = 0;
+    int32_t msOfDay = 0;
+
+    // Reads the clock (the outside driver's while attached) unless keepCached, and derives the
+    // values above from the reading; an invalid date keeps the previous currentDateTime. The
+    // clock state; -1 when the cached reading was used, 0 when the clock could not be read.
+    int32_t updateTimeBase(bool keepCached);
+    // msOfDay after a fresh reading.
+    int32_t nowMsOfDay();
+    // Milliseconds from start (of the day) to now, or to the last reading with noRefresh; one
+    // day is added when the difference is below -1000 (midnight passed).
+    int32_t elapsedMs(int32_t start, bool noRefresh);
+
     // --- Start and stop -------------------------------------------------------------------
 
+    // Set by every start.
+    int64_t bitTime = 0; // one bit of channel 1 in 1/10000 ms; 0 without a baud rate
+    QString channelDisplayName1; // the alias, else the channel name or "TX"/"RX"
+    QString channelDisplayName2;
+    QString channelHeader1; // "[name] - ", both padded on the left to one length
+    QString channelHeader2;
+    bool packetModeChannel1 = false; // each record of the channel is one packet
+    bool packetModeChannel2 = false;
+    QString startErrorText; // the last failed outside-driver start or channel open
+
+    // The bit time of a COM port's settings text in 1/10000 ms; 0 for another kind of channel and
+    // unless the baud rate (the first line parameter) is a positive number ("NONE" is none).
+    static int64_t bitTimeOf(const QString &settingsText);
+
     bool communicationStopped() const override { return commStopped != 0; }
-    // When running: closes the channels, marks communication stopped, empties the library's
+    // Prepares the sequences and the per-run state, chooses the driver, opens the configured
+    // channels and marks communication running; a channel or driver that fails leaves it
+    // stopped after its box, with every channel of the attempt closed again. Refreshes the main
+    // window in any case. Shows message boxes; GUI thread only.
+    void startCommunication();
+    // When running: closes the channels (in Send/Receive mode after the transmitter drained for
+    // at most 0.1 s, unless the program is quitting), marks communication stopped, empties the
     // receive queue, detaches the outside driver, ends snapshot mode and keeps the keyboard
     // console for the next start; unless the program is quitting, ends periodic sending and
-    // refreshes the main window. When stopped it does nothing.
+    // refreshes the main window. When stopped it does nothing. Shows no box.
     void stopCommunication();
-    // Releases the outside high-priority driver; there is none on this platform to attach, so
-    // only the flag is cleared.
+
+    // Prepares every send sequence for sending: normalised checksum line, prepared sequence
+    // with its checksum, wildcard and function-character flags.
+    void prepareSendSequences();
+
+    // Some receive sequence holds "!" (line control) or "%" (break); set by every start.
+    bool receiveSeqsUseLineControl = false;
+    bool receiveSeqsUseBreak = false;
+    // Prepares every receive sequence for matching: normalised checksum line, the match
+    // pattern with the checksum bytes as wildcards and one cursor per direction, no character
+    // seen yet, the function-character and placeholder flags; then resets all of them with their
+    // counters.
+    void prepareReceiveSequences();
+    // Receive sequence index, or all of them for a negative index or one beyond the list:
+    // cursors and captured data, and the match counters.
+    void resetReceiveSequences(int16_t index, bool resetCursors, bool resetCounters);
+    // Cursors and captured data of every receive sequence; the counters stay.
+    void resetReceiveCursors();
+
+    // --- Outside high-priority driver -----------------------------------------------------
+
+    bool externalDriverAttached = false; // selects the access layer's route
+    std::unique_ptr<ExternalCommDriver> externalDriver;
+    std::unique_ptr<ExternalCommChannel> externalChannel1;
+    std::unique_ptr<ExternalCommChannel> externalChannel2;
+
+    // Starts the driver and authorises it and both its channels; false (nothing kept) when it
+    // cannot be started, refuses the code or lacks a channel.
+    bool attachExternalDriver();
+    // Releases the driver and its channels; externalDriverAttached becomes false.
     void detachExternalDriver();
 
     // The turns of a running communication. They are called only while communicationStopped() is
@@ -115,7 +233,15 @@ public:
     bool receiveLoop() override;
     void processSendQueue() override;
     void processRepeatedSends() override;
+    // Reports a channel in error (the outside driver's while it is attached) into the
+    // communication windows and clears the error, so each is printed once; then pairs a PROXY.
     void superviseChannels() override;
+    // One turn of PROXY pairing: a peer of the PROXY opens the client side, a peer that leaves
+    // closes it, a client side that is lost restarts both; each step is reported.
+    void superviseProxy();
+    // Prints an event of the engine into the communication windows and logs: two line breaks,
+    // the time stamp of now, "TESSALINE reports: " and the text.
+    void printReport(const QString &text);
 
     // --- Name tables ------------------------------------------------------------------------
 
@@ -132,6 +258,16 @@ public:
     static QString longToText(int32_t value);
 
 private:
+    // The program's own channel object, or the outside driver's while it is attached.
+    CommChannel *routedChannel(int32_t channelIndex) const;
+    void resetRunState();
+    void computeDisplayNames();
+    void chooseProxyRoles();
+    bool chooseDriver();
+    bool openConfiguredChannels();
+    void settleChannels();
+    void waitForTransmitter();
+
     std::unique_ptr<ClCommChannel> m_channel1;
     std::unique_ptr<ClCommChannel> m_channel2;
 };

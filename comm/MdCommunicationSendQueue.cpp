@@ -2,7 +2,6 @@
 // communication window with the keyboard console on all go through here.
 #include "comm/MdCommunication.h"
 
-#include "comm/CommDisplay.h"
 #include "sequence/modSequenceManagement.h"
 
 void MdCommunication::enqueueSendSequence(int16_t index, const ClSequence &sequence)
@@ -11,11 +10,9 @@ void MdCommunication::enqueueSendSequence(int16_t index, const ClSequence &seque
         // The peer does not take what is sent, or answers trigger answers: drop everything
         // rather than let the queue hold stale sends.
         sendQueue.reset();
-        CommDisplay &display = CommDisplay::current();
-        display.printMessage(QStringLiteral("\r\n\r\n") + display.formatTimeStamp(QDateTime(), -1)
-                + QStringLiteral(" TESSALINE reports: Send sequence queue overflow. Check communication "
-                                 "settings and your receive sequence 'answer' definitions.\r\n"),
-            true);
+        printReport(
+            QStringLiteral("Send sequence queue overflow. Check communication settings and your receive "
+                           "sequence 'answer' definitions.\r\n"));
         return;
     }
     ClSequence &entry = sendQueue.seqData(true);

@@ -1,6 +1,5 @@
-// The turns the idle pass gives a running communication. Communication cannot be started yet
-// (the start, the send engine and the receive loop are the engine's next pieces), so with the
-// channels closed there is nothing to receive, send or supervise.
+// The turns the idle pass gives a running communication. The receive loop and the send engine
+// are the engine's next pieces: until they come, nothing is read or sent here.
 #include "comm/MdCommunication.h"
 
 bool MdCommunication::receiveLoop()
@@ -11,5 +10,3 @@ bool MdCommunication::receiveLoop()
 void MdCommunication::processSendQueue() { }
 
 void MdCommunication::processRepeatedSends() { }
-
-void MdCommunication::superviseChannels() { }

@@ -3,6 +3,7 @@
 #include "platform/fakes/FakeInternalErrorReporter.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/InternalError.h"
+#include "tests/comm/fake_time_base.h"
 #include "tests/common/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -45,29 +46,6 @@ TEST(MdCommunication, initialStateIsStoppedWithConsoleAndSnapshotOff)
     EXPECT_FALSE(communication.keyboardConsoleOn);
     EXPECT_FALSE(communication.snapshotArmed);
     EXPECT_EQ(communication.userControlMode, 1);
-}
-
-TEST(MdCommunication, stoppingKeepsTheConsoleForTheNextStart)
-{
-    MdCommunication communication;
-    communication.createChannelObjects();
-    communication.commStopped = 0;
-    communication.keyboardConsoleOn = true;
-    communication.snapshotArmed = true;
-    communication.externalDriverAttached = true;
-
-    communication.stopCommunication();
-
-    EXPECT_TRUE(communication.communicationStopped());
-    EXPECT_TRUE(communication.keyboardConsoleSaved);
-    EXPECT_FALSE(communication.keyboardConsoleOn);
-    EXPECT_FALSE(communication.snapshotArmed);
-    EXPECT_FALSE(communication.externalDriverAttached);
-
-    // Stopped already: nothing changes.
-    communication.keyboardConsoleSaved = false;
-    communication.stopCommunication();
-    EXPECT_FALSE(communication.keyboardConsoleSaved);
 }
 
 TEST(MdCommunication, firmwareVersionsCompareAsNumbers)
@@ -148,4 +126,74 @@ TEST_F(CommSettingsTexts, channelObjectsTakeTheProjectsSettings)
 
     EXPECT_EQ(communication.channel1()->channelSettings(), QStringLiteral("COM7:19200,NONE,8,1,OFF,63"));
     EXPECT_EQ(communication.channel2()->channelSettings(), QStringLiteral("COM2:19200,NONE,8,1,OFF,63"));
+}
+
+TEST(MdCommunication, theBitTimeComesFromAPositiveBaudRateOfAComPort)
+{
+    struct Case
+    {
+        const char *settings;
+        int64_t bitTime; // 1/10000 ms
+    };
+    const Case cases[] = {
+        { "COM1:9600,NONE,8,1,OFF,63", 1042 },
+        { "com3:115200", 87 },
+        { "COM1:19200,EVEN,7,2", 521 },
+        { "COM1:110", 90909 },
+        // No baud rate: no bit time, and no division by it.
+        { "COM1:NONE", 0 },
+        { "COM1:NONE,EVEN,8,1,OFF,63", 0 },
+        { "COM1", 0 },
+        { "COM1:0,NONE,8,1", 0 },
+        { "COM1:-300", 0 },
+        { "COM1:fast", 0 },
+        // Only COM ports are timed by the program.
+        { "TAP0:9600", 0 },
+        { "SERVER:9600", 0 },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MdCommunication::bitTimeOf(QString::fromUtf8(c.settings)), c.bitTime) << c.settings;
+}
+
+TEST(MdCommunication, fiveSlowCyclesMoreThanFastOnesRaiseTheOverloadFlag)
+{
+    tess::test::FakeTimeBase clock;
+    ScopedInstall<TimeBase> installed(clock);
+    MdCommunication communication;
+    auto cycle = [&](bool slow) {
+        communication.markCycleStart();
+        clock.seconds += slow ? 1.5 : 0.2;
+        communication.updateLoadMonitor();
+    };
+    struct Case
+    {
+        int32_t startCount;
+        const char *cycles; // s slow, f fast
+        bool raised;
+        int32_t count;
+    };
+    const Case cases[] = {
+        { 0, "ssss", false, 4 },
+        { 0, "sssss", true, 0 },
+        { 0, "sssfss", false, 4 },
+        { 0, "ssssfss", true, 0 },
+        // Grace after a resize or a logging start.
+        { -4, "ssssssss", false, 4 },
+        { -4, "sssssssss", true, 0 },
+        { -4, "ssf", false, 0 },
+    };
+    for (const Case &c : cases) {
+        communication.resetLoadMonitor();
+        communication.slowCycleCount = c.startCount;
+        for (const char *step = c.cycles; *step != '\0'; ++step)
+            cycle(*step == 's');
+        EXPECT_EQ(communication.displayTooSlow, c.raised) << c.startCount << c.cycles;
+        EXPECT_EQ(communication.slowCycleCount, c.count) << c.startCount << c.cycles;
+    }
+    // Just past midnight the difference is negative: a short cycle.
+    communication.resetLoadMonitor();
+    clock.seconds = 86399.9;
+    communication.markCycleStart();
+    clock.seconds = 0.5;
+    EXPECT_FALSE(communication.cycleTooLong());
 }

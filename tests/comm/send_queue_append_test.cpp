@@ -1,8 +1,8 @@
 #include "comm/CommDisplay.h"
 #include "comm/MdCommunication.h"
 #include "platform/ScopedInstall.h"
-#include "sequence/ClLineBreakDetector.h"
 #include "sequence/modSequenceManagement.h"
+#include "tests/comm/recording_display.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/sequence_elements.h"
 
@@ -10,39 +10,10 @@
 
 using tess::test::Elements;
 using tess::test::elementsOf;
+using tess::test::RecordingDisplay;
 using tess::test::sequenceOf;
 
 namespace {
-
-// Records the messages the engine prints; stamps read "12:00:00.000".
-class MessageDisplay final : public CommDisplay
-{
-public:
-    struct Message
-    {
-        QString text;
-        bool pad;
-    };
-    std::vector<Message> messages;
-
-    void printAndLogIntCommData(int16_t, bool, std::span<const SequenceElement>, int32_t, int32_t) override {
-    }
-    void printHeader(int16_t, bool, const QDateTime &, int16_t) override { }
-    QString formatTimeStamp(const QDateTime &, int16_t) override { return QStringLiteral("12:00:00.000"); }
-    void printMessage(const QString &text, bool pad) override { messages.push_back({ text, pad }); }
-    void flushLineBuffers(bool) override { }
-    void appendLineBreak() override { }
-    void resetLineBuffers() override { }
-    void triggerSnapshot() override { }
-    void updateActiveRepresentations() override { }
-    bool commWindowsDisabledByLogging() const override { return false; }
-    void startHeaders(const QString &, const QString &) override { }
-    ClLineBreakDetector &lineBreakDetector() override { return m_lineBreakDetector; }
-    bool snapshotFull() const override { return false; }
-
-private:
-    ClLineBreakDetector m_lineBreakDetector;
-};
 
 class SendQueueAppend : public testing::Test
 {
@@ -60,7 +31,7 @@ protected:
 
     const std::vector<SendSequenceRecord> savedList = modSequenceManagement::sendSeqList;
     MdCommunication communication;
-    MessageDisplay display;
+    RecordingDisplay display;
     ScopedInstall<CommDisplay> installedDisplay { display };
     ClSequenceQueue &queue = communication.sendQueue;
 };

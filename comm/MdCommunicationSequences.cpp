@@ -1,0 +1,84 @@
+// The sequences as a start prepares them: send sequences ready to go, receive sequences with
+// their match patterns and cursors.
+#include "comm/MdCommunication.h"
+
+#include "sequence/modSequenceManagement.h"
+
+#include <algorithm>
+
+namespace {
+
+// The checksum's result elements are unknown until they arrive: they match anything, and the
+// checksum is tested after a match instead. Positions outside the pattern are left alone.
+void wildcardChecksumResult(const ClChecksumCalc &checksum, ClSequence &pattern)
+{
+    const int32_t size = pattern.size();
+    const int32_t start = checksum.resultStart() >= 0 ? checksum.resultStart() : size + checksum.resultStart();
+    const int32_t end = std::min(start + checksum.resultSize() - 1, size - 1);
+    for (int32_t index = std::max(start, 0); index <= end; ++index)
+        pattern.setCharacter(index, SpecialCharacter::AnyByte);
+}
+
+} // namespace
+
+void MdCommunication::prepareSendSequences()
+{
+    for (int16_t index = 0; index < modSequenceManagement::sendSeqCount; ++index) {
+        SendSequenceRecord &record = modSequenceManagement::sendSeqList.at(static_cast<std::size_t>(index));
+        record.checksumCalc.setChecksumSpec(record.checksumSpec);
+        if (record.sequence.containsWildcards()) {
+            // The wildcard dialog builds the prepared sequence when it is sent.
+            record.containsWildcards = -1;
+            continue;
+        }
+        record.preparedSequence.copyFrom(record.sequence);
+        if (record.checksumCalc.valid())
+            record.checksumCalc.calcFromSpec(record.preparedSequence, true);
+        record.containsFunctionCharacters = record.preparedSequence.containsFunctionCharacters() ? -1 : 0;
+        record.containsWildcards = 0;
+    }
+}
+
+void MdCommunication::prepareReceiveSequences()
+{
+    receiveSeqsUseLineControl = false;
+    receiveSeqsUseBreak = false;
+    for (int16_t index = 0; index < modSequenceManagement::receiveSeqCount; ++index) {
+        ReceiveSequenceRecord &record = modSequenceManagement::receiveSeqList.at(static_cast<std::size_t>(index));
+        record.checksumCalc.setChecksumSpec(record.checksumSpec);
+        record.matchSequence.copyFrom(record.sequence);
+        if (record.checksumCalc.valid())
+            wildcardChecksumResult(record.checksumCalc, record.matchSequence);
+        // One cursor per direction.
+        record.matchSequence.setNumOfCursors(2);
+        record.lastCharTime = { ReceiveSequenceRecord::noCharacterTime, ReceiveSequenceRecord::noCharacterTime };
+        record.containsFunctionCharacters = record.matchSequence.containsFunctionCharacters() ? -1 : 0;
+        record.commentHasPlaceholders = record.comment.contains(QLatin1String("%_"), Qt::CaseInsensitive) ? -1 : 0;
+        receiveSeqsUseLineControl = receiveSeqsUseLineControl
+            || record.matchSequence.containsThisCharacter(SpecialCharacter::LineControl);
+        receiveSeqsUseBreak
+            = receiveSeqsUseBreak || record.matchSequence.containsThisCharacter(SpecialCharacter::Break);
+    }
+    resetReceiveSequences(-1, true, true);
+}
+
+void MdCommunication::resetReceiveSequences(int16_t index, bool resetCursors, bool resetCounters)
+{
+    const int16_t count = modSequenceManagement::receiveSeqCount;
+    const bool all = index < 0 || index >= count;
+    for (int16_t current = all ? 0 : index; current < (all ? count : index + 1); ++current) {
+        ReceiveSequenceRecord &record = modSequenceManagement::receiveSeqList.at(static_cast<std::size_t>(current));
+        if (resetCursors) {
+            record.matchSequence.resetCursors();
+            for (ClSequence &captured : record.capturedData)
+                captured.clear();
+        }
+        if (resetCounters)
+            record.matchCount = 0;
+    }
+}
+
+void MdCommunication::resetReceiveCursors()
+{
+    resetReceiveSequences(-1, true, false);
+}

@@ -1,0 +1,132 @@
+// Channels that cannot be opened, and channels that fail while communication runs: the boxes of a
+// start, the supervision's reports, and a COM port that goes away and comes back.
+
+#include "tests/comm/channel_test_support.h"
+#include "tests/comm/engine_test_support.h"
+#include "tests/comm/port_holder.h"
+#include "tests/comm/socket_test_support.h"
+#include "tests/common/pty_peer.h"
+#include "tests/common/test_environment.h"
+
+#include <QTcpServer>
+#include <filesystem>
+
+using namespace tess::test;
+
+namespace {
+
+class ChannelSupervision : public EngineTest
+{
+protected:
+    ChannelSupervision() { settings.CommChannelA = QStringLiteral("COM5"); }
+
+    QString reportOf(const QString &text) const
+    {
+        return QStringLiteral("\r\n\r\n12:00:00.000 TESSALINE reports: ") + text;
+    }
+};
+
+TEST_F(ChannelSupervision, aPortHeldByAnotherProcessIsReportedAndWorksOnceFree)
+{
+    PtyPeer line;
+    writePortMap({ "COM5=" + line.slavePath() });
+    configure();
+    {
+        PortHolder holder(line.slavePath());
+        ASSERT_TRUE(holder.holding());
+        communication.startCommunication();
+        EXPECT_TRUE(communication.communicationStopped());
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text,
+            QStringLiteral("The communication port COM5 could not be opened. ")
+                + communication.channel1()->channelLastError());
+        EXPECT_TRUE(communication.channel1()->channelLastError().startsWith(QStringLiteral("Windows error #5 - ")))
+            << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::critical);
+        EXPECT_EQ(boxes.shown[0].helpTopic, 0);
+    }
+    communication.startCommunication();
+    EXPECT_FALSE(communication.communicationStopped());
+    communication.stopCommunication();
+}
+
+TEST_F(ChannelSupervision, aServerPortInUseOffersItsHelpTopic)
+{
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4));
+    settings.CommChannelA = QStringLiteral("SERVER:%1").arg(holder.serverPort());
+    configure();
+
+    communication.startCommunication();
+    EXPECT_TRUE(communication.communicationStopped());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("The communication port SERVER:%1 could not be "
+                                                              "opened. IP Address / port in use.")
+                                                   .arg(holder.serverPort())))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(boxes.shown[0].helpTopic, 24);
+}
+
+TEST_F(ChannelSupervision, errorsAreReportedOnceAndClearedOnBothRoutes)
+{
+    ScopedFakeDriver fake { script };
+    ProgramSettings::expertExternalProcessMode = true;
+    settings.CommType = 1;
+    settings.CommChannelB = QStringLiteral("COM6");
+    configure();
+    communication.startCommunication();
+    ASSERT_FALSE(communication.communicationStopped());
+
+    // A channel in error, as a transmit refusal or a socket error leaves it.
+    script.failOpen[1] = true;
+    communication.externalChannel2->openChannel();
+    communication.superviseChannels();
+    communication.superviseChannels();
+    ASSERT_EQ(display.messages.size(), 1u);
+    EXPECT_EQ(display.messages[0].text, reportOf(QStringLiteral("Error on channel COM6:\r\nDevice not available.")));
+    EXPECT_TRUE(display.messages[0].pad);
+    EXPECT_EQ(communication.externalChannel2->channelStatus(), ChannelStatus::Closed);
+    communication.stopCommunication();
+}
+
+// The port map leads COM5 through a link to the pseudo-terminal, so another one can take its place
+// as a USB adapter that is plugged in again would.
+TEST_F(ChannelSupervision, aPortLostWhileRunningComesBackWithoutARestart)
+{
+    auto line = std::make_unique<PtyPeer>();
+    const std::filesystem::path link = std::filesystem::path(configHome()) / "com5";
+    std::filesystem::create_symlink(line->slavePath(), link);
+    writePortMap({ "COM5=" + link.string() });
+    configure();
+    communication.startCommunication();
+    ASSERT_FALSE(communication.communicationStopped());
+
+    line->close();
+    std::filesystem::remove(link);
+    std::vector<RxRecord> records;
+    ASSERT_TRUE(collectRecords(records, [](const std::vector<RxRecord> &all) { return channelLostCount(all, 2) > 0; }));
+    EXPECT_FALSE(communication.communicationStopped());
+
+    line = std::make_unique<PtyPeer>();
+    std::filesystem::create_symlink(line->slavePath(), link);
+    const std::vector<SequenceElement> hello = elementsWithEndMarker("hello");
+    ASSERT_TRUE(waitUntil([&] {
+        line->write("x");
+        std::vector<RxRecord> more;
+        collectRecords(more, [](const std::vector<RxRecord> &all) { return !dataText(all, 2).empty(); },
+            std::chrono::milliseconds(200));
+        return !dataText(more, 2).empty();
+    }));
+    communication.superviseChannels();
+    EXPECT_TRUE(communication.transmitData(0, hello, 0, 4));
+    // The new line echoed what came before the port was opened again in raw mode.
+    std::string atPeer;
+    EXPECT_TRUE(waitUntil([&] {
+        atPeer += line->readText(64, std::chrono::milliseconds(50));
+        return atPeer.find("hello") != std::string::npos;
+    })) << atPeer;
+    communication.stopCommunication();
+    EXPECT_TRUE(line->waitForSlaveClosed());
+}
+
+} // namespace

@@ -26,6 +26,6 @@ void ExternalCommDriver::setFactory(Factory factory)
 
 QString externalDriverAccessCode()
 {
-    return ProgramSettings::getSettingValue(QStringLiteral("Expert"), QStringLiteral("ExternalDriverAccessCode"),
-        QStringLiteral(TESSALINE_EXTERNAL_DRIVER_ACCESS_CODE));
+    return ProgramSettings::getSettingValue(QStringLiteral("Expert"),
+        QStringLiteral("ExternalDriverAccessCode"), QStringLiteral(TESSALINE_EXTERNAL_DRIVER_ACCESS_CODE));
 }

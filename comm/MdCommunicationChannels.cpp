@@ -21,14 +21,16 @@ void checkChannelIndex(int32_t channelIndex, const char *routine)
 {
     if (channelIndex != 0 && channelIndex != 1) {
         Common_Function::raiseInternalError(Common_Function::illegalValueError,
-            QLatin1String(routine) + QStringLiteral(": Illegal channel no."), QStringLiteral("MdCommunication"));
+            QLatin1String(routine) + QStringLiteral(": Illegal channel no."),
+            QStringLiteral("MdCommunication"));
     }
 }
 
 // The channel name that the project's settings text asks for.
 QString configuredChannelName(int32_t channelIndex)
 {
-    const QString prepared = ChannelSettingsString::prepare(MdCommunication::channelSettingsString(channelIndex));
+    const QString prepared
+        = ChannelSettingsString::prepare(MdCommunication::channelSettingsString(channelIndex));
     return ChannelSettingsString::channelName(prepared, ChannelSettingsString::kindOf(prepared));
 }
 
@@ -53,7 +55,10 @@ bool MdCommunication::CommunicationPortInit(int32_t channelIndex, bool waitForPr
     checkChannelIndex(channelIndex, "CommunicationPortInit");
     const CommSettingsRecord &settings = ProgramSettings::commSettings;
     const bool monitoring = settings.CommType == 1;
-    CommChannel &channel = *routedChannel(channelIndex);
+    CommChannel *routed = routedChannel(channelIndex);
+    if (routed == nullptr)
+        return false;
+    CommChannel &channel = *routed;
 
     channel.setQueueID(static_cast<int16_t>(monitoring ? channelIndex + 1 : 2));
     channel.setRs232_watchModemSignals(settings.CommFlowControl == flowManual && !monitoring);
@@ -81,8 +86,8 @@ bool MdCommunication::CommunicationPortInit(int32_t channelIndex, bool waitForPr
         // A refused settings text leaves the channel with its previous one: name the port that
         // the project asks for, not the one the channel held before.
         const QString name = legal ? channel.channelName() : configuredChannelName(channelIndex);
-        startErrorText = QStringLiteral("The communication port ") + name + QStringLiteral(" could not be opened. ")
-            + channel.channelLastError();
+        startErrorText = QStringLiteral("The communication port ") + name
+            + QStringLiteral(" could not be opened. ") + channel.channelLastError();
         MessageBoxRequest box;
         box.text = startErrorText;
         box.icon = MsgBoxIcon::critical;

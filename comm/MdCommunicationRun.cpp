@@ -112,7 +112,8 @@ int64_t MdCommunication::bitTimeOf(const QString &settingsText)
     const QString settings = ChannelSettingsString::prepare(settingsText);
     if (ChannelSettingsString::kindOf(settings) != ChannelType::Com)
         return 0;
-    const QString baudField = Common_Function::getColonField(settings, 1, false).section(QLatin1Char(','), 0, 0);
+    const QString baudField
+        = Common_Function::getColonField(settings, 1, false).section(QLatin1Char(','), 0, 0);
     bool isNumber = false;
     const int32_t baud = baudField.trimmed().toInt(&isNumber);
     if (!isNumber || baud <= 0)
@@ -143,9 +144,10 @@ bool MdCommunication::chooseDriver()
     bool &externalMode = ProgramSettings::expertExternalProcessMode;
     if (externalMode && isKestroTapMonitoring()) {
         MessageBoxRequest question;
-        question.text = QStringLiteral("You cannot use external process / high priority mode for Tap Kestro / "
-                                       "Wendel-Tap devices. Switch Communication Driver Mode back to 'internal' "
-                                       "and continue? ");
+        question.text
+            = QStringLiteral("You cannot use external process / high priority mode for Tap Kestro / "
+                             "Wendel-Tap devices. Switch Communication Driver Mode back to 'internal' "
+                             "and continue? ");
         question.buttons = MsgBoxButtons::okCancel;
         question.icon = MsgBoxIcon::exclamation;
         question.defaultButton = 1;
@@ -169,7 +171,8 @@ bool MdCommunication::chooseDriver()
         externalChannel2->setChannelSettings(m_channel2->channelSettings());
         return true;
     }
-    startErrorText = QStringLiteral("Could not start external high priority process. Please contact our support (")
+    startErrorText
+        = QStringLiteral("Could not start external high priority process. Please contact our support (")
         + QString::fromUtf8(ProgramInfo::supportMailAddress)
         + QStringLiteral("), or change Communication Driver Mode back to 'internal'");
     MessageBoxRequest box;

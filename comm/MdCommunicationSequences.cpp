@@ -13,7 +13,8 @@ namespace {
 void wildcardChecksumResult(const ClChecksumCalc &checksum, ClSequence &pattern)
 {
     const int32_t size = pattern.size();
-    const int32_t start = checksum.resultStart() >= 0 ? checksum.resultStart() : size + checksum.resultStart();
+    const int32_t start
+        = checksum.resultStart() >= 0 ? checksum.resultStart() : size + checksum.resultStart();
     const int32_t end = std::min(start + checksum.resultSize() - 1, size - 1);
     for (int32_t index = std::max(start, 0); index <= end; ++index)
         pattern.setCharacter(index, SpecialCharacter::AnyByte);
@@ -44,16 +45,19 @@ void MdCommunication::prepareReceiveSequences()
     receiveSeqsUseLineControl = false;
     receiveSeqsUseBreak = false;
     for (int16_t index = 0; index < modSequenceManagement::receiveSeqCount; ++index) {
-        ReceiveSequenceRecord &record = modSequenceManagement::receiveSeqList.at(static_cast<std::size_t>(index));
+        ReceiveSequenceRecord &record
+            = modSequenceManagement::receiveSeqList.at(static_cast<std::size_t>(index));
         record.checksumCalc.setChecksumSpec(record.checksumSpec);
         record.matchSequence.copyFrom(record.sequence);
         if (record.checksumCalc.valid())
             wildcardChecksumResult(record.checksumCalc, record.matchSequence);
         // One cursor per direction.
         record.matchSequence.setNumOfCursors(2);
-        record.lastCharTime = { ReceiveSequenceRecord::noCharacterTime, ReceiveSequenceRecord::noCharacterTime };
+        record.lastCharTime
+            = { ReceiveSequenceRecord::noCharacterTime, ReceiveSequenceRecord::noCharacterTime };
         record.containsFunctionCharacters = record.matchSequence.containsFunctionCharacters() ? -1 : 0;
-        record.commentHasPlaceholders = record.comment.contains(QLatin1String("%_"), Qt::CaseInsensitive) ? -1 : 0;
+        record.commentHasPlaceholders
+            = record.comment.contains(QLatin1String("%_"), Qt::CaseInsensitive) ? -1 : 0;
         receiveSeqsUseLineControl = receiveSeqsUseLineControl
             || record.matchSequence.containsThisCharacter(SpecialCharacter::LineControl);
         receiveSeqsUseBreak
@@ -67,7 +71,8 @@ void MdCommunication::resetReceiveSequences(int16_t index, bool resetCursors, bo
     const int16_t count = modSequenceManagement::receiveSeqCount;
     const bool all = index < 0 || index >= count;
     for (int16_t current = all ? 0 : index; current < (all ? count : index + 1); ++current) {
-        ReceiveSequenceRecord &record = modSequenceManagement::receiveSeqList.at(static_cast<std::size_t>(current));
+        ReceiveSequenceRecord &record
+            = modSequenceManagement::receiveSeqList.at(static_cast<std::size_t>(current));
         if (resetCursors) {
             record.matchSequence.resetCursors();
             for (ClSequence &captured : record.capturedData)

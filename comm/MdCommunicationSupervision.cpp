@@ -25,8 +25,8 @@ void MdCommunication::superviseChannels()
         CommChannel *channel = channelByNumber(number);
         if (channel == nullptr || channel->channelStatus() != ChannelStatus::Error)
             continue;
-        printReport(QStringLiteral("Error on channel ") + channel->channelName() + QLatin1Char(':') + lineBreak
-            + channel->channelLastError());
+        printReport(QStringLiteral("Error on channel ") + channel->channelName() + QLatin1Char(':')
+            + lineBreak + channel->channelLastError());
         channel->clearChannelErrors();
     }
     if (proxyOnChannel1 || proxyOnChannel2)
@@ -41,7 +41,8 @@ void MdCommunication::superviseProxy()
     CommChannel *client = channelByNumber(proxyOnChannel2 ? 1 : 2);
     if (proxy == nullptr || client == nullptr)
         return;
-    if (client->channelStatus() != ChannelStatus::Closed && !proxy->readyForTransmission() && proxyPairConnected) {
+    if (client->channelStatus() != ChannelStatus::Closed && !proxy->readyForTransmission()
+        && proxyPairConnected) {
         printReport(QStringLiteral("Server connection closed by ") + proxy->server_remoteHost() + lineBreak
             + QStringLiteral("Closing client connection to ") + client->channelName());
         client->closeChannel();

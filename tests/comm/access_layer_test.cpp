@@ -136,10 +136,10 @@ TEST_F(AccessLayer, theDriverRouteCarriesChannelsQueueAndClock)
     EXPECT_EQ(communication.elapsedMs(86399000, true), 900);
 
     EXPECT_EQ(script.calls,
-        QStringList({ QStringLiteral("channel 2 settings server:5000"), QStringLiteral("channel 2 transmitWords"),
-            QStringLiteral("channel 1 break 1"), QStringLiteral("channel 1 parity -1"),
-            QStringLiteral("channel 1 rts 1 dtr 0"), QStringLiteral("driver rxQueueErase"),
-            QStringLiteral("driver getHiresTime 1") }));
+        QStringList({ QStringLiteral("channel 2 settings server:5000"),
+            QStringLiteral("channel 2 transmitWords"), QStringLiteral("channel 1 break 1"),
+            QStringLiteral("channel 1 parity -1"), QStringLiteral("channel 1 rts 1 dtr 0"),
+            QStringLiteral("driver rxQueueErase"), QStringLiteral("driver getHiresTime 1") }));
 }
 
 TEST_F(AccessLayer, aDriverRecordIsTakenOnlyWhenItFitsWhole)
@@ -172,7 +172,8 @@ TEST_F(AccessLayer, aDriverRecordIsTakenOnlyWhenItFitsWhole)
         EXPECT_EQ(communication.rxQueueRead(communication.rxRecordBuffer), c.read) << c.reported;
         if (c.read >= 0) {
             const auto length = static_cast<std::size_t>(c.read) + 10;
-            EXPECT_TRUE(std::equal(c.words.begin(), c.words.begin() + length, communication.rxRecordBuffer.begin()));
+            EXPECT_TRUE(
+                std::equal(c.words.begin(), c.words.begin() + length, communication.rxRecordBuffer.begin()));
             // Nothing beyond the record is written.
             EXPECT_EQ(communication.rxRecordBuffer[length], 77);
         }

@@ -40,7 +40,8 @@ TEST_F(ChannelSupervision, aPortHeldByAnotherProcessIsReportedAndWorksOnceFree)
         EXPECT_EQ(boxes.shown[0].text,
             QStringLiteral("The communication port COM5 could not be opened. ")
                 + communication.channel1()->channelLastError());
-        EXPECT_TRUE(communication.channel1()->channelLastError().startsWith(QStringLiteral("Windows error #5 - ")))
+        EXPECT_TRUE(
+            communication.channel1()->channelLastError().startsWith(QStringLiteral("Windows error #5 - ")))
             << boxes.shown[0].text.toStdString();
         EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::critical);
         EXPECT_EQ(boxes.shown[0].helpTopic, 0);
@@ -83,7 +84,8 @@ TEST_F(ChannelSupervision, errorsAreReportedOnceAndClearedOnBothRoutes)
     communication.superviseChannels();
     communication.superviseChannels();
     ASSERT_EQ(display.messages.size(), 1u);
-    EXPECT_EQ(display.messages[0].text, reportOf(QStringLiteral("Error on channel COM6:\r\nDevice not available.")));
+    EXPECT_EQ(display.messages[0].text,
+        reportOf(QStringLiteral("Error on channel COM6:\r\nDevice not available.")));
     EXPECT_TRUE(display.messages[0].pad);
     EXPECT_EQ(communication.externalChannel2->channelStatus(), ChannelStatus::Closed);
     communication.stopCommunication();
@@ -104,7 +106,8 @@ TEST_F(ChannelSupervision, aPortLostWhileRunningComesBackWithoutARestart)
     line->close();
     std::filesystem::remove(link);
     std::vector<RxRecord> records;
-    ASSERT_TRUE(collectRecords(records, [](const std::vector<RxRecord> &all) { return channelLostCount(all, 2) > 0; }));
+    ASSERT_TRUE(collectRecords(
+        records, [](const std::vector<RxRecord> &all) { return channelLostCount(all, 2) > 0; }));
     EXPECT_FALSE(communication.communicationStopped());
 
     line = std::make_unique<PtyPeer>();
@@ -113,7 +116,8 @@ TEST_F(ChannelSupervision, aPortLostWhileRunningComesBackWithoutARestart)
     ASSERT_TRUE(waitUntil([&] {
         line->write("x");
         std::vector<RxRecord> more;
-        collectRecords(more, [](const std::vector<RxRecord> &all) { return !dataText(all, 2).empty(); },
+        collectRecords(
+            more, [](const std::vector<RxRecord> &all) { return !dataText(all, 2).empty(); },
             std::chrono::milliseconds(200));
         return !dataText(more, 2).empty();
     }));

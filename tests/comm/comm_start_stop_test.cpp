@@ -15,7 +15,8 @@ class StartAndStop : public EngineTest
 protected:
     StartAndStop()
     {
-        writePortMap({ "COM5=" + line1.slavePath(), "COM16=" + line2.slavePath(), "COM6=/dev/tessaline-none" });
+        writePortMap(
+            { "COM5=" + line1.slavePath(), "COM16=" + line2.slavePath(), "COM6=/dev/tessaline-none" });
         settings.CommChannelA = QStringLiteral("COM5");
         settings.CommChannelB = QStringLiteral("COM16");
     }
@@ -82,7 +83,8 @@ TEST_F(StartAndStop, monitoringRunsBothChannelsOnQueues1And2WithHeadersOfOneWidt
     EXPECT_EQ(communication.channel2()->queueID(), 2);
     EXPECT_EQ(communication.channelDisplayName2, QStringLiteral("COM16"));
     ASSERT_EQ(display.headers.size(), 1u);
-    EXPECT_EQ(display.headers[0], QStringList({ QStringLiteral("[Master] - "), QStringLiteral(" [COM16] - ") }));
+    EXPECT_EQ(
+        display.headers[0], QStringList({ QStringLiteral("[Master] - "), QStringLiteral(" [COM16] - ") }));
     EXPECT_FALSE(communication.proxyOnChannel1);
     EXPECT_FALSE(communication.proxyOnChannel2);
 
@@ -111,7 +113,8 @@ TEST_F(StartAndStop, monitoringClosesChannel1AgainWhenChannel2CannotBeOpened)
     EXPECT_EQ(communication.channel1()->channelStatus(), ChannelStatus::Closed);
     EXPECT_TRUE(line1.waitForSlaveClosed());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The communication port COM6 could not be opened. Device not available."));
+    EXPECT_EQ(boxes.shown[0].text,
+        QStringLiteral("The communication port COM6 could not be opened. Device not available."));
     EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::critical);
     EXPECT_EQ(boxes.shown[0].helpTopic, 0);
     EXPECT_TRUE(clock.waits.empty());
@@ -126,7 +129,8 @@ TEST_F(StartAndStop, theOutsideDriverOptionLeavesThePortsClosed)
 
     EXPECT_TRUE(communication.communicationStopped());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Could not start external high priority process.")));
+    EXPECT_TRUE(
+        boxes.shown[0].text.startsWith(QStringLiteral("Could not start external high priority process.")));
     EXPECT_EQ(communication.channel1()->channelStatus(), ChannelStatus::Closed);
 
     // The port is free: the run without the option opens it.

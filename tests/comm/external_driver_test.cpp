@@ -34,7 +34,7 @@ TEST_F(OutsideDriver, noneCanBeStartedHereSoTheStartStopsWithItsBox)
     EXPECT_FALSE(communication.externalDriverAttached);
     EXPECT_EQ(communication.channel1()->channelStatus(), ChannelStatus::Closed);
     const QString text = QStringLiteral("Could not start external high priority process. Please contact our "
-                                         "support (")
+                                        "support (")
         + QString::fromUtf8(ProgramInfo::supportMailAddress)
         + QStringLiteral("), or change Communication Driver Mode back to 'internal'");
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -225,9 +225,10 @@ TEST_F(OutsideDriver, aMonitoredTapAccessoryAsksToRunWithoutIt)
     settings.CommType = 1;
     settings.CommChannelA = QStringLiteral("WTP0");
     configure();
-    const QString question = QStringLiteral("You cannot use external process / high priority mode for Tap "
-                                            "Kestro / Wendel-Tap devices. Switch Communication Driver Mode back "
-                                            "to 'internal' and continue? ");
+    const QString question
+        = QStringLiteral("You cannot use external process / high priority mode for Tap "
+                         "Kestro / Wendel-Tap devices. Switch Communication Driver Mode back "
+                         "to 'internal' and continue? ");
 
     boxes.script = { MsgBoxResult::cancel };
     communication.startCommunication();
@@ -249,7 +250,8 @@ TEST_F(OutsideDriver, aMonitoredTapAccessoryAsksToRunWithoutIt)
     EXPECT_FALSE(ProgramSettings::expertExternalProcessMode);
     EXPECT_TRUE(script.calls.isEmpty());
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("The communication port WTP0 could not be opened. ")))
+    EXPECT_TRUE(
+        boxes.shown[1].text.startsWith(QStringLiteral("The communication port WTP0 could not be opened. ")))
         << boxes.shown[1].text.toStdString();
 }
 

@@ -97,7 +97,8 @@ TEST_F(PortInit, aChannelThatDoesNotOpenIsReportedInABox)
     init(0);
     EXPECT_FALSE(opened);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The communication port COM5 could not be opened. Device not available."));
+    EXPECT_EQ(boxes.shown[0].text,
+        QStringLiteral("The communication port COM5 could not be opened. Device not available."));
     EXPECT_EQ(communication.startErrorText, boxes.shown[0].text);
 }
 

@@ -34,7 +34,8 @@ protected:
         return record;
     }
 
-    ReceiveSequenceRecord &addReceive(const Elements &elements, const QString &checksum, const QString &comment)
+    ReceiveSequenceRecord &addReceive(
+        const Elements &elements, const QString &checksum, const QString &comment)
     {
         ReceiveSequenceRecord &record = modSequenceManagement::receiveSeqList.emplace_back();
         record.sequence = sequenceOf(elements);
@@ -75,7 +76,8 @@ TEST_F(SequencePreparation, sendSequencesGetTheirChecksumAndFlags)
 
 TEST_F(SequencePreparation, receiveSequencesMatchAnyChecksumAndStartAfresh)
 {
-    ReceiveSequenceRecord &modbus = addReceive({ 1, 3, 2, 0, 0, 0 }, QStringLiteral("CRC-MODBUS L"), QString());
+    ReceiveSequenceRecord &modbus
+        = addReceive({ 1, 3, 2, 0, 0, 0 }, QStringLiteral("CRC-MODBUS L"), QString());
     ReceiveSequenceRecord &leftAddressed
         = addReceive({ 2, 'a', 'b', 0, 3 }, QStringLiteral("(1, 3) XOR @ 4"), QStringLiteral("got %_a"));
     // A result beyond a short sequence is left out.

@@ -174,6 +174,7 @@ void SequenceEditorDialog::buildDocumentation(QVBoxLayout *layout)
     m_rtfDoc->setMinimumHeight(twipsToPixels(1300, *this));
     column->addWidget(m_rtfDoc);
     layout->addWidget(m_documentationFrame, 2);
+    bindDocumentation();
 }
 
 void SequenceEditorDialog::buildButtons(QVBoxLayout *layout)
@@ -502,20 +503,4 @@ bool SequenceEditorDialog::enterNewSequence()
     showCurrentSequence();
     m_validator->moveFocus(m_txtName);
     return true;
-}
-
-// --- Documentation ------------------------------------------------------------------------------
-
-void SequenceEditorDialog::updateDocumentationState()
-{
-    m_rtfDoc->setEnabled(isSequenceDefined());
-}
-
-// Until the notes manager shows and takes the documentation, the box shows none and takes no
-// typing, so that nothing typed there is lost.
-void SequenceEditorDialog::showDocumentationOf(int16_t, int16_t)
-{
-    m_rtfDoc->clear();
-    m_rtfDoc->setReadOnly(true);
-    updateDocumentationState();
 }

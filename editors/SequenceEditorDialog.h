@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/ClProjectNotesMgr.h"
 #include "platform/MessageBoxService.h"
 #include "sequence/ClChecksumCalc.h"
 
@@ -100,6 +101,8 @@ protected:
     // The documentation box shows the documentation of the send or the receive sequence, or the
     // text that asks to define the sequence first.
     void showDocumentationOf(int16_t sendIndex, int16_t receiveIndex);
+    // What the documentation box holds, to store with the record; empty for a default text.
+    QString documentationToStore();
     // After a committed new sequence: Delete is offered.
     void enableDelete() { setDeleteEnabled(true); }
     void setLoading(bool loading) { m_isLoading = loading; }
@@ -126,6 +129,7 @@ private:
 
     // The first show, and the return from the options dialog.
     void activate();
+    void bindDocumentation();
     void updateDocumentationState();
     void loadControlCharShortcuts();
     void updateBackButton();
@@ -165,6 +169,9 @@ private:
     QLabel *m_labChecksumExplained = nullptr;
     QGroupBox *m_documentationFrame = nullptr;
     QTextEdit *m_rtfDoc = nullptr;
+    ClProjectNotesMgr m_notesMgr;
+    // Set while the dialog itself changes the documentation box: no edit of the user's.
+    bool m_fillingDocumentation = false;
     QPushButton *m_cmdDelete = nullptr;
     QPushButton *m_cmdOK = nullptr;
     QPushButton *m_cmdCancel = nullptr;

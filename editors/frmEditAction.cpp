@@ -187,6 +187,7 @@ bool frmEditAction::applySequence()
     record.repeat = m_chkRepeat->isChecked() ? 1 : 0;
     record.repeatInterval = RepeatInterval::milliseconds(m_txtInterval->text());
     record.checksumSpec = checksumSpecToStore();
+    record.documentation = documentationToStore();
     if (index < sendSeqCount) {
         host().updateRow(index);
         if (answers)

@@ -249,6 +249,7 @@ bool frmEditEvent::applySequence()
         record.stopCommunication = checkState(m_chkStop);
         record.checksumSpec = checksumSpecToStore();
         record.checksumValidation = static_cast<int16_t>(m_comboValidation->currentIndex());
+        record.documentation = documentationToStore();
         if (index < receiveSeqCount)
             host().updateRow(index);
         else if (!commitNewRow(index))

@@ -34,6 +34,7 @@ public:
     int receiveRefreshes = 0;
     std::vector<int16_t> displayModes;
     void EnableSave() override { ++enableSave; }
+    bool projectModified() const override { return enableSave > 0; }
     void RefreshReceiveSeqList1() override { ++receiveRefreshes; }
     void setSequencesDisplayMode(int16_t &representation) override { displayModes.push_back(representation); }
 };

@@ -1,0 +1,169 @@
+#include "editors/NotesBoxCommands.h"
+
+#include "editors/ClProjectNotesMgr.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTextEdit>
+
+namespace {
+
+enum class NoteKey { none, cut, copy, selectAll, paste, defaultFont };
+
+NoteKey noteKey(const QKeyEvent &key)
+{
+    // Each combination looks only at its own modifier; further ones do not matter.
+    const bool ctrl = key.modifiers().testFlag(Qt::ControlModifier);
+    const bool shift = key.modifiers().testFlag(Qt::ShiftModifier);
+    switch (key.key()) {
+    case Qt::Key_X:
+        return ctrl ? NoteKey::cut : NoteKey::none;
+    case Qt::Key_Delete:
+        return shift ? NoteKey::cut : NoteKey::none;
+    case Qt::Key_C:
+        return ctrl ? NoteKey::copy : NoteKey::none;
+    case Qt::Key_Insert:
+        return ctrl ? NoteKey::copy : (shift ? NoteKey::paste : NoteKey::none);
+    case Qt::Key_A:
+        return ctrl ? NoteKey::selectAll : NoteKey::none;
+    case Qt::Key_V:
+        return ctrl ? NoteKey::paste : NoteKey::none;
+    case Qt::Key_D:
+        return ctrl ? NoteKey::defaultFont : NoteKey::none;
+    default:
+        return NoteKey::none;
+    }
+}
+
+bool typesCharacter(const QKeyEvent &key)
+{
+    if (key.text().isEmpty() || key.modifiers().testFlag(Qt::ControlModifier))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+        return true;
+    default:
+        return key.text().at(0).isPrint();
+    }
+}
+
+} // namespace
+
+NotesBoxCommands::NotesBoxCommands(ClProjectNotesMgr &notesMgr, QTextEdit &box, Owner owner)
+    : QObject(&box)
+    , m_notesMgr(notesMgr)
+    , m_box(box)
+    , m_owner(std::move(owner))
+{
+    m_menu = new QMenu(&box);
+    m_menu->setObjectName(QStringLiteral("mnuNotePopup"));
+    m_cut = addItem(QStringLiteral("mnuNotePopCut"), QStringLiteral("Cut"),
+        [this] { editing([this] { m_notesMgr.NotepadCut(); }); });
+    m_copy = addItem(
+        QStringLiteral("mnuNotePopCopy"), QStringLiteral("Copy"), [this] { m_notesMgr.NotepadCopy(); });
+    addItem(QStringLiteral("mnuNotePopPaste"), QStringLiteral("Paste"),
+        [this] { editing([this] { m_notesMgr.NotepadPaste(); }); });
+    m_delete = addItem(QStringLiteral("mnuNotePopDelete"), QStringLiteral("Delete"),
+        [this] { editing([this] { m_notesMgr.NotepadDelete(); }); });
+    m_menu->addSeparator();
+    addItem(QStringLiteral("mnuNotePopSelectAll"), QStringLiteral("Select All"),
+        [this] { m_notesMgr.NotepadSelectAll(); });
+    m_menu->addSeparator();
+    addItem(QStringLiteral("mnuNotePopDefaultFont"), QStringLiteral("Default Font"),
+        [this] { editing([this] { m_notesMgr.SetDefaultFont(); }); });
+
+    box.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&box, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        updateNotePopupMenu();
+        m_menu->popup(m_box.viewport()->mapToGlobal(position));
+    });
+    box.installEventFilter(this);
+}
+
+QAction *NotesBoxCommands::addItem(const QString &name, const QString &text, std::function<void()> command)
+{
+    QAction *item = m_menu->addAction(text);
+    item->setObjectName(name);
+    connect(item, &QAction::triggered, this, std::move(command));
+    return item;
+}
+
+void NotesBoxCommands::updateNotePopupMenu()
+{
+    const bool hasSelection = m_box.textCursor().hasSelection();
+    for (QAction *item : { m_cut, m_copy, m_delete })
+        item->setEnabled(hasSelection);
+}
+
+void NotesBoxCommands::editing(const std::function<void()> &command)
+{
+    if (!m_owner.mayEdit())
+        return;
+    command();
+    m_owner.edited();
+}
+
+bool NotesBoxCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &m_box)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The box's own keys win over the shortcuts of the window around it.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (noteKey(*key) != NoteKey::none)
+            key->accept();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto &key = *static_cast<QKeyEvent *>(event);
+    updateNotePopupMenu();
+    if (keyDown(key))
+        return true;
+    if (typesCharacter(key))
+        characterTyped();
+    return false;
+}
+
+bool NotesBoxCommands::keyDown(const QKeyEvent &key)
+{
+    switch (noteKey(key)) {
+    case NoteKey::cut:
+        editing([this] { m_notesMgr.NotepadCut(); });
+        return true;
+    case NoteKey::copy:
+        m_notesMgr.NotepadCopy();
+        return true;
+    case NoteKey::selectAll:
+        m_notesMgr.NotepadSelectAll();
+        return true;
+    case NoteKey::paste:
+        editing([this] { m_notesMgr.NotepadPaste(); });
+        return true;
+    case NoteKey::defaultFont:
+        if (!m_owner.mayEdit())
+            return false; // passes on to the box
+        m_notesMgr.SetDefaultFont();
+        m_owner.edited();
+        return true;
+    case NoteKey::none:
+        if (key.key() == Qt::Key_Delete && m_owner.mayEdit())
+            m_owner.edited(); // the box deletes by itself
+        return false;
+    }
+    return false;
+}
+
+void NotesBoxCommands::characterTyped()
+{
+    if (!m_owner.mayEdit())
+        return;
+    m_notesMgr.clearDefaultText();
+    // Text typed at the end takes the default font, not that of the last character.
+    if (m_box.textCursor().atEnd())
+        m_notesMgr.SetDefaultFont();
+    m_owner.edited();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class ClProjectNotesMgr;
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QTextEdit;
+
+// The editing commands a documentation box offers beyond those of the text box itself, all
+// through its notes manager: the popup menu mnuNotePopup, the clipboard, selection and font
+// keys, and a default text making way for the first typed character. The owner decides
+// whether the box may be edited now (mayEdit, asked before every change) and hears of every
+// change these commands make (edited). GUI thread only.
+class NotesBoxCommands : public QObject
+{
+public:
+    struct Owner
+    {
+        std::function<bool()> mayEdit;
+        std::function<void()> edited;
+    };
+
+    NotesBoxCommands(ClProjectNotesMgr &notesMgr, QTextEdit &box, Owner owner);
+
+    QMenu &popupMenu() const { return *m_menu; }
+    // Cut, Copy and Delete only while text is selected.
+    void updateNotePopupMenu();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAction *addItem(const QString &name, const QString &text, std::function<void()> command);
+    // True when the key is consumed.
+    bool keyDown(const QKeyEvent &key);
+    void characterTyped();
+    void editing(const std::function<void()> &command);
+
+    ClProjectNotesMgr &m_notesMgr;
+    QTextEdit &m_box;
+    Owner m_owner;
+    QMenu *m_menu = nullptr;
+    QAction *m_cut = nullptr;
+    QAction *m_copy = nullptr;
+    QAction *m_delete = nullptr;
+};

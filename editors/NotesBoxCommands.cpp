@@ -1,6 +1,7 @@
 #include "editors/NotesBoxCommands.h"
 
 #include "editors/ClProjectNotesMgr.h"
+#include "sequence/ClipboardFunctions.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -64,12 +65,12 @@ NotesBoxCommands::NotesBoxCommands(ClProjectNotesMgr &notesMgr, QTextEdit &box, 
         [this] { editing([this] { m_notesMgr.NotepadCut(); }); });
     m_copy = addItem(
         QStringLiteral("mnuNotePopCopy"), QStringLiteral("Copy"), [this] { m_notesMgr.NotepadCopy(); });
-    addItem(QStringLiteral("mnuNotePopPaste"), QStringLiteral("Paste"),
+    m_paste = addItem(QStringLiteral("mnuNotePopPaste"), QStringLiteral("Paste"),
         [this] { editing([this] { m_notesMgr.NotepadPaste(); }); });
     m_delete = addItem(QStringLiteral("mnuNotePopDelete"), QStringLiteral("Delete"),
         [this] { editing([this] { m_notesMgr.NotepadDelete(); }); });
     m_menu->addSeparator();
-    addItem(QStringLiteral("mnuNotePopSelectAll"), QStringLiteral("Select All"),
+    m_selectAll = addItem(QStringLiteral("mnuNotePopSelectAll"), QStringLiteral("Select All"),
         [this] { m_notesMgr.NotepadSelectAll(); });
     m_menu->addSeparator();
     addItem(QStringLiteral("mnuNotePopDefaultFont"), QStringLiteral("Default Font"),
@@ -81,6 +82,8 @@ NotesBoxCommands::NotesBoxCommands(ClProjectNotesMgr &notesMgr, QTextEdit &box, 
         m_menu->popup(m_box.viewport()->mapToGlobal(position));
     });
     box.installEventFilter(this);
+    box.viewport()->installEventFilter(this);
+    m_viewport = box.viewport();
 }
 
 QAction *NotesBoxCommands::addItem(const QString &name, const QString &text, std::function<void()> command)
@@ -93,9 +96,15 @@ QAction *NotesBoxCommands::addItem(const QString &name, const QString &text, std
 
 void NotesBoxCommands::updateNotePopupMenu()
 {
-    const bool hasSelection = m_box.textCursor().hasSelection();
-    for (QAction *item : { m_cut, m_copy, m_delete })
-        item->setEnabled(hasSelection);
+    const bool hasText = !m_notesMgr.IsEmpty();
+    const bool hasSelection = hasText && m_box.textCursor().hasSelection();
+    const bool locked = m_owner.locked && m_owner.locked();
+    m_cut->setEnabled(hasSelection && !locked);
+    m_delete->setEnabled(hasSelection && !locked);
+    m_copy->setEnabled(hasSelection);
+    m_selectAll->setEnabled(hasText);
+    using namespace Common_Function;
+    m_paste->setEnabled(clipboardHasText(clipboardFormatText) || clipboardHasText(clipboardFormatRtf));
 }
 
 void NotesBoxCommands::editing(const std::function<void()> &command)
@@ -108,6 +117,14 @@ void NotesBoxCommands::editing(const std::function<void()> &command)
 
 bool NotesBoxCommands::eventFilter(QObject *watched, QEvent *event)
 {
+    // Compared by address only: the box may be going away.
+    if (watched == m_viewport) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            updateNotePopupMenu();
+            m_owner.mayEdit(); // a click into a locked box shows the lock
+        }
+        return false;
+    }
     if (watched != &m_box)
         return false;
     if (event->type() == QEvent::ShortcutOverride) {

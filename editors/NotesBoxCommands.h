@@ -12,8 +12,9 @@ class QTextEdit;
 // The editing commands a documentation box offers beyond those of the text box itself, all
 // through its notes manager: the popup menu mnuNotePopup, the clipboard, selection and font
 // keys, and a default text making way for the first typed character. The owner decides
-// whether the box may be edited now (mayEdit, asked before every change) and hears of every
-// change these commands make (edited). GUI thread only.
+// whether the box may be edited now (mayEdit, asked before every change and on a click, so a
+// lock can show that it refused) and hears of every change these commands make (edited); a
+// locked box (locked, may be empty) offers no Cut or Delete. GUI thread only.
 class NotesBoxCommands : public QObject
 {
 public:
@@ -21,12 +22,14 @@ public:
     {
         std::function<bool()> mayEdit;
         std::function<void()> edited;
+        std::function<bool()> locked;
     };
 
     NotesBoxCommands(ClProjectNotesMgr &notesMgr, QTextEdit &box, Owner owner);
 
     QMenu &popupMenu() const { return *m_menu; }
-    // Cut, Copy and Delete only while text is selected.
+    // Cut, Copy and Delete only while text (no default text) is selected, Cut and Delete only
+    // when not locked; Select All when there is text; Paste while the clipboard holds text.
     void updateNotePopupMenu();
 
 protected:
@@ -41,9 +44,12 @@ private:
 
     ClProjectNotesMgr &m_notesMgr;
     QTextEdit &m_box;
+    const QObject *m_viewport = nullptr;
     Owner m_owner;
     QMenu *m_menu = nullptr;
     QAction *m_cut = nullptr;
     QAction *m_copy = nullptr;
     QAction *m_delete = nullptr;
+    QAction *m_paste = nullptr;
+    QAction *m_selectAll = nullptr;
 };

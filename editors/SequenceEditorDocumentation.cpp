@@ -18,7 +18,7 @@ constexpr int16_t defineSequenceText = 2;
 void SequenceEditorDialog::bindDocumentation()
 {
     m_notesMgr.SetRtfControl(m_rtfDoc);
-    new NotesBoxCommands(m_notesMgr, *m_rtfDoc, { [] { return true; }, [this] { markModified(); } });
+    new NotesBoxCommands(m_notesMgr, *m_rtfDoc, { [] { return true; }, [this] { markModified(); }, {} });
     // Every change the user makes counts, also by undo, drag and drop or the middle mouse button.
     connect(m_rtfDoc->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!m_fillingDocumentation)

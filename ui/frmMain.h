@@ -13,7 +13,11 @@ class CommWindows;
 class MainWindowCommHost;
 class QAction;
 class QBoxLayout;
+class QLabel;
+class QLayout;
 class QTabBar;
+class QTimer;
+class QToolButton;
 class QTextDocument;
 class QTextEdit;
 class SequenceListColumn;
@@ -120,7 +124,10 @@ public:
     bool SaveDocumentation(const QString &notesFile);
     // Shows the project notes, locked, without storing what the box held.
     void ResetSequenceDoc();
+    // Locks or unlocks the notes against changes; the symbols show which.
     void setDocumentationLock(bool isLocked);
+    // True when the notes may be changed; a refusal blinks the locked symbol off for 250 ms.
+    bool checkDocEditable();
     QTextEdit *rtfDoc() const { return m_rtfDoc; }
     // The notes manager's work buffer; after a compile it holds the notes document.
     QTextDocument &rtfNotesHiddenBuffer() const { return *m_rtfNotesHiddenBuffer; }
@@ -139,6 +146,10 @@ protected:
 private:
     QWidget *buildCommunicationArea(CommDataRenderer &renderer, QWidget *parent);
     void buildDocumentationArea(QWidget *parent, QBoxLayout &layout);
+    QLayout *buildDocumentationTitle(QWidget *parent);
+    // The lock symbols show while the documentation tab is selected and the area shown.
+    void updateLockSymbols();
+    void timerLock_Timer();
     void buildMenus();
     void registerProjectCommands();
     // Save is offered while the project is modified and communication is stopped.
@@ -155,6 +166,11 @@ private:
     QTabBar *m_tsTabDocAndScript = nullptr;
     QTextEdit *m_rtfDoc = nullptr;
     QTextDocument *m_rtfNotesHiddenBuffer = nullptr;
+    QLabel *m_lblTitle3 = nullptr;
+    QToolButton *m_imgLockDoc[3] = {};
+    QTimer *m_timerLock = nullptr;
+    // Set while the window itself fills rtfDoc: only the user's changes modify the project.
+    bool m_fillingDocumentation = false;
     // The sequence whose documentation is shown: (-1, -1) the project notes, (i, -1) send
     // sequence i, (-1, j) receive sequence j; -2 in both: the box belongs to nothing and is not
     // stored back.

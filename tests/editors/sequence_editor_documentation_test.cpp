@@ -29,15 +29,26 @@ QString plainOf(const QString &rtf)
 class SequenceEditorDocumentation : public SequenceEditorTest
 {
 protected:
-    static QTextEdit *box(const QWidget &dialog) { return control<QTextEdit>(dialog, QStringLiteral("rtfDoc")); }
+    static QTextEdit *box(const QWidget &dialog)
+    {
+        return control<QTextEdit>(dialog, QStringLiteral("rtfDoc"));
+    }
     static QString shown(const QWidget &dialog) { return box(dialog)->toPlainText(); }
     static void typeDocumentation(const QWidget &dialog, const QString &text)
     {
         box(dialog)->setFocus();
         QTest::keyClicks(box(dialog), text);
     }
+    // The popup's items as the box sets them on opening it or on any key.
+    static QAction *item(const QWidget &dialog, const char *name)
+    {
+        QTest::keyClick(box(dialog), Qt::Key_Shift);
+        return control<QMenu>(dialog, QStringLiteral("mnuNotePopup"))
+            ->findChild<QAction *>(QLatin1String(name));
+    }
     static void popupItem(const QWidget &dialog, const char *name)
     {
+        QTest::keyClick(box(dialog), Qt::Key_Shift);
         auto *menu = control<QMenu>(dialog, QStringLiteral("mnuNotePopup"));
         auto *item = menu->findChild<QAction *>(QLatin1String(name));
         ASSERT_NE(item, nullptr) << name;
@@ -124,19 +135,32 @@ TEST_F(SequenceEditorDocumentation, ShowsEachSendRecordsDocumentationAndEditsItT
     EXPECT_TRUE(sendSeqList[0].documentation.isEmpty());
 }
 
-TEST_F(SequenceEditorDocumentation, PopupOffersCutCopyAndDeleteOnlyForASelection)
+TEST_F(SequenceEditorDocumentation, PopupOffersWhatTheTextSelectionAndClipboardAllow)
 {
     addSend(QStringLiteral("Ping"), { 0x01 });
+    addSend(QStringLiteral("Reset"), { 0x02 });
+    sendSeqList[0].documentation = QStringLiteral("{\\rtf1 Sends a ping.}");
     sendEditorIndex = 0;
     const auto dialog = open<frmEditAction>();
     box(*dialog)->setFocus();
     QTest::keyClick(box(*dialog), Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(box(*dialog), Qt::Key_Left);
-    auto *menu = control<QMenu>(*dialog, QStringLiteral("mnuNotePopup"));
     for (const char *name : { "mnuNotePopCut", "mnuNotePopCopy", "mnuNotePopDelete" })
-        EXPECT_FALSE(menu->findChild<QAction *>(QLatin1String(name))->isEnabled()) << name;
-    for (const char *name : { "mnuNotePopPaste", "mnuNotePopSelectAll", "mnuNotePopDefaultFont" })
-        EXPECT_TRUE(menu->findChild<QAction *>(QLatin1String(name))->isEnabled()) << name;
+        EXPECT_FALSE(item(*dialog, name)->isEnabled()) << name;
+    EXPECT_TRUE(item(*dialog, "mnuNotePopSelectAll")->isEnabled());
+    QTest::keyClick(box(*dialog), Qt::Key_Left, Qt::ShiftModifier);
+    for (const char *name : { "mnuNotePopCut", "mnuNotePopCopy", "mnuNotePopDelete" })
+        EXPECT_TRUE(item(*dialog, name)->isEnabled()) << name;
+
+    clipboard.clear();
+    EXPECT_FALSE(item(*dialog, "mnuNotePopPaste")->isEnabled());
+    clipboard.setText(QStringLiteral("{\\rtf1 text}"), ClipboardFormat::richText);
+    EXPECT_TRUE(item(*dialog, "mnuNotePopPaste")->isEnabled());
+
+    // A default text is nothing to select or copy.
+    button(*dialog, "cmdForward")->click();
+    QTest::keyClick(box(*dialog), Qt::Key_A, Qt::ControlModifier);
+    for (const char *name : { "mnuNotePopCut", "mnuNotePopCopy", "mnuNotePopDelete", "mnuNotePopSelectAll" })
+        EXPECT_FALSE(item(*dialog, name)->isEnabled()) << name;
     popupItem(*dialog, "mnuNotePopDefaultFont");
     EXPECT_TRUE(button(*dialog, "cmdApply")->isEnabled());
 }

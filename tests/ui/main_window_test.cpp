@@ -21,15 +21,19 @@
 #include "ui/frmMain.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -544,4 +548,83 @@ TEST_F(LoadedMainWindow, startLoggingShowsTheLoggingDialogAndOpensTheFilesItName
     window->mnuToolsStopLogging_Click();
     EXPECT_FALSE(LogFiles::current().logging());
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+namespace {
+
+QToolButton *symbol(const frmMain &window, int index)
+{
+    return window.findChild<QToolButton *>(QStringLiteral("imgLockDoc_%1").arg(index));
+}
+
+QString title(const frmMain &window)
+{
+    return window.findChild<QLabel *>(QStringLiteral("lblTitle_3"))->text();
+}
+
+// Which of the locked, unlocked and back symbols show.
+std::vector<bool> symbols(const frmMain &window)
+{
+    return { !symbol(window, 0)->isHidden(), !symbol(window, 1)->isHidden(), !symbol(window, 2)->isHidden() };
+}
+
+} // namespace
+
+TEST_F(DocumentedMainWindow, theLockRefusesEditsBlinksAndOnlyUnlockedEditsModifyTheProject)
+{
+    window->ResetSequenceDoc();
+    QTextEdit *box = window->rtfDoc();
+    EXPECT_EQ(title(*window), QStringLiteral("About project "));
+    EXPECT_EQ(symbols(*window), (std::vector { true, false, false }));
+    EXPECT_EQ(box->toPlainText(), ClProjectNotesMgr::defaultText(3));
+
+    box->setFocus();
+    for (const auto &[key, modifiers] :
+        { std::pair { Qt::Key_X, Qt::NoModifier }, { Qt::Key_V, Qt::ControlModifier },
+            { Qt::Key_D, Qt::ControlModifier }, { Qt::Key_Delete, Qt::NoModifier } }) {
+        QTest::keyClick(box, key, modifiers);
+        EXPECT_EQ(box->toPlainText(), ClProjectNotesMgr::defaultText(3)) << key;
+    }
+    EXPECT_FALSE(window->projectModified());
+    EXPECT_TRUE(symbol(*window, 0)->isHidden()) << "blinks off";
+    QTRY_VERIFY_WITH_TIMEOUT(!symbol(*window, 0)->isHidden(), 10000);
+
+    symbol(*window, 0)->click();
+    EXPECT_EQ(symbols(*window), (std::vector { false, true, false }));
+    EXPECT_EQ(box->toPlainText(), ClProjectNotesMgr::defaultText(1));
+    QTest::keyClicks(box, QStringLiteral("Bench."));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Bench."));
+    EXPECT_TRUE(window->projectModified());
+
+    window->showSequenceDoc(0, -1);
+    EXPECT_EQ(title(*window), QStringLiteral("About Send Sequence Index 0 : Ping"));
+    EXPECT_EQ(symbols(*window), (std::vector { false, true, true }));
+    symbol(*window, 1)->click();
+    EXPECT_EQ(symbols(*window), (std::vector { true, false, true }));
+    EXPECT_EQ(box->toPlainText(), ClProjectNotesMgr::defaultText(3));
+    symbol(*window, 2)->click();
+    EXPECT_EQ(symbols(*window), (std::vector { true, false, false }));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Bench."));
+
+    // Locked text can be copied, not cut.
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Shift); // the popup's items follow every key
+    const auto *menu = window->findChild<QMenu *>(QStringLiteral("mnuNotePopup"));
+    EXPECT_TRUE(menu->findChild<QAction *>(QStringLiteral("mnuNotePopCopy"))->isEnabled());
+    EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("mnuNotePopCut"))->isEnabled());
+}
+
+TEST_F(DocumentedMainWindow, showingAndSavingTheNotesDoesNotModifyTheProject)
+{
+    ProgramSettings::projectName = QStringLiteral("Demo");
+    typeDocumentation(*window, -1, -1, QStringLiteral("Pump test bench."));
+    window->DisableSave();
+    window->showSequenceDoc(-1, 0);
+    window->showSequenceDoc(-1, -1);
+    EXPECT_EQ(title(*window), QStringLiteral("About project Demo.ptp"));
+    window->setDocumentationLock(false);
+    window->setDocumentationLock(true);
+    EXPECT_TRUE(window->SaveDocumentation(folder.filePath(QStringLiteral("Demo.ptn"))));
+    EXPECT_FALSE(window->projectModified());
+    ProgramSettings::projectName.clear();
 }

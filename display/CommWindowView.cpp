@@ -31,6 +31,23 @@ QString CommWindowView::windowText() const
     return plainText(all);
 }
 
+QString CommWindowView::documentText() const
+{
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+std::vector<int32_t> CommWindowView::softBreaks() const
+{
+    std::vector<int32_t> positions;
+    for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next()) {
+        if (block.userState() == continuedLine)
+            positions.push_back(block.position() - 1);
+    }
+    return positions;
+}
+
 QString CommWindowView::plainText(const QTextCursor &selection) const
 {
     // Raw text keeps every character as it is (a plain-text copy would turn the code page's

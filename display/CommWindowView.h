@@ -4,6 +4,7 @@
 #include <QTextCharFormat>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CommWindowBuffer;
 struct SnapshotWindowState;
@@ -37,6 +38,11 @@ public:
     QString plainText(const QTextCursor &selection) const;
     // The whole text as it came.
     QString windowText() const;
+    // Every character of the window, one '\n' per line break, added breaks included: positions
+    // in it are the window's own.
+    QString documentText() const;
+    // The positions of the line breaks the window added to keep lines short, ascending.
+    std::vector<int32_t> softBreaks() const;
 
     // Moves the pending text into the window behind its text, trimming the window first so
     // that it keeps at most the limit; while held back (a snapshot waiting for its trigger)

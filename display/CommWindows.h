@@ -37,6 +37,10 @@ public:
     // Where the find dialog starts searching: the caret after the user's last click or key.
     int32_t findStartPosition() const { return m_findStartPosition; }
     void setFindStartPosition(int32_t position) { m_findStartPosition = position; }
+    // Selects the next match of pattern in the selected window, from the find start position
+    // on, and moves that position behind the match. When there is none, the position goes back
+    // to 0 and the result is false.
+    bool findSequence(const ClSequence &pattern);
 
     // Empty windows, nothing pending, the load monitor reset (main window load).
     void InitCommWindows();

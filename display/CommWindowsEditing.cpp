@@ -1,5 +1,6 @@
 // The communication windows' keys, mouse and clipboard commands.
 #include "display/CommPopupMenu.h"
+#include "display/CommWindowFind.h"
 #include "display/CommWindowKeys.h"
 #include "display/CommWindows.h"
 #include "display/CommWindowsHost.h"
@@ -51,6 +52,23 @@ bool CommWindows::commWindowGetSelectedSequence(ClSequence &sequence) const
         sequence.parseText(
             view.representation(), withCrLf(selectedText(view)), ProgramSettings::maximumSequenceLen);
     return sequence.size() > 0;
+}
+
+bool CommWindows::findSequence(const ClSequence &pattern)
+{
+    CommWindowView &view = *selectedView();
+    const std::optional<CommWindowFind::Match> match = CommWindowFind::findSequence(
+        view.documentText(), view.softBreaks(), view.representation(), pattern, m_findStartPosition);
+    if (!match) {
+        m_findStartPosition = 0;
+        return false;
+    }
+    QTextCursor selection(view.document());
+    selection.setPosition(match->start);
+    selection.setPosition(match->end(), QTextCursor::KeepAnchor);
+    view.setTextCursor(selection);
+    m_findStartPosition = match->end();
+    return true;
 }
 
 void CommWindows::commWindowCopy()

@@ -44,6 +44,11 @@ void ProgramProjectServices::setSequenceVisibility(bool visible)
     m_mainWindow.setSequenceVisibility(visible);
 }
 
+void ProgramProjectServices::resetFindDialogState()
+{
+    m_mainWindow.resetFindDialogState();
+}
+
 void ProgramProjectServices::validateCommSettings()
 {
     ProgramSettings::validateCommSettings();

@@ -6,8 +6,8 @@ class frmMain;
 
 // What the project code asks of the running program: the main window's caption, modified state,
 // sequence lists and documentation area, the stored communication settings and the channel
-// objects. The parts of the window that later pieces build (find dialog, recent projects) keep
-// the default answers until then. GUI thread only.
+// objects. The recent-projects list, which a later piece builds, keeps the default answer until
+// then. GUI thread only.
 class ProgramProjectServices final : public DefaultProjectLifeCycleServices
 {
 public:
@@ -24,6 +24,7 @@ public:
         int16_t receiveStart) override;
     QString SaveDocumentation(const QString &notesFile) override;
     void setSequenceVisibility(bool visible) override;
+    void resetFindDialogState() override;
     void validateCommSettings() override;
     void saveCommSettings() override;
     void applyChannelSettings() override;

@@ -13,6 +13,7 @@
 #include "ui/ProjectCommands.h"
 #include "ui/SequenceListColumn.h"
 #include "ui/SequenceListPanes.h"
+#include "ui/frmFind.h"
 #include "ui/frmSaveLogFileDlg.h"
 
 #include <QAction>
@@ -229,8 +230,29 @@ void frmMain::setSequencesDisplayMode(int16_t &representation)
     modSequenceManagement::sequenceEditMode = representation;
 }
 
+void frmMain::closeFindDialog()
+{
+    if (m_nonmodalFindFormVisible && m_findDialog)
+        m_findDialog->closeDialog();
+}
+
+void frmMain::mnuEditFindSequence_Click()
+{
+    if (!MdCommunication::current().communicationStopped())
+        return;
+    closeFindDialog();
+    m_findDialog = new frmFind(*m_commWindows, m_findState, this);
+    m_findDialog->show();
+}
+
+void frmMain::resetFindDialogState()
+{
+    m_findState = FindDialogState();
+    m_commWindows->setFindStartPosition(0);
+}
+
 // The parts of the window that later pieces build (status bar, lamps and indicators, keyboard
-// console, find dialog, snapshot and logging commands, documentation area) take
+// console, snapshot and logging commands, documentation area) take
 // over these; until then there is nothing of theirs to refresh.
 void frmMain::updateAdditionalIndicators() { }
 
@@ -239,10 +261,6 @@ void frmMain::setDisplayModePanel(const QString &, bool) { }
 void frmMain::setAdditionalClickLabels() { }
 
 void frmMain::keyboardConsoleKeyDown(int16_t &, int16_t &) { }
-
-void frmMain::closeFindDialog() { }
-
-void frmMain::mnuEditFindSequence_Click() { }
 
 void frmMain::mnuToolsStartSnapshotMode_Click() { }
 

@@ -2,9 +2,11 @@
 
 #include "editors/ClProjectNotesMgr.h"
 #include "sequence/MainWindowServices.h"
+#include "ui/FindDialogState.h"
 #include "ui/PendingCommands.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,7 @@ class QToolButton;
 class QTextDocument;
 class QTextEdit;
 class SequenceListColumn;
+class frmFind;
 
 // The program's one top-level window: its life cycle (load, close request, unload), the
 // pending-command dispatcher and the main loop, and the main window's side of the services the
@@ -137,6 +140,10 @@ public:
     // objects and refreshes the window.
     void showProjectSettings(int tabIndex);
 
+    // A new project: the find dialog forgets its tab, picks and sequence, and the next search
+    // starts at the top.
+    void resetFindDialogState();
+
     // The desktop session is ending: the next close request is a session end.
     void sessionEnding() { m_sessionEnding = true; }
 
@@ -177,6 +184,8 @@ private:
     int16_t m_docActionId = -2;
     int16_t m_docEventId = -2;
     bool m_docLocked = true;
+    FindDialogState m_findState;
+    QPointer<frmFind> m_findDialog;
     bool m_mainLoopStarted = false;
     bool m_nonmodalFindFormVisible = false;
     bool m_displayTooSlowShown = false;

@@ -64,6 +64,10 @@ void frmMain::buildMenus()
     connect(addItem(edit, "mnuEditSwap", QStringLiteral("Swap Send and Receive Sequence List")),
         &QAction::triggered, this, [] { ProjectCommands::execSwapSequenceList(); });
     edit->addSeparator();
+    // The communication windows take Ctrl+F themselves; the caption only names it.
+    connect(addItem(edit, "mnuEditFindSequence",
+                QStringLiteral("&Find Sequence in Communication Window...      Ctrl+F")),
+        &QAction::triggered, this, &frmMain::mnuEditFindSequence_Click);
     updateSaveEnabled();
 }
 

@@ -14,6 +14,8 @@
 #include "ui/ProgramWindows.h"
 #include "ui/Screenshots.h"
 #include "ui/frmEditHTMLHeader.h"
+#include "ui/frmFind.h"
+#include "ui/frmMain.h"
 #include "ui/frmSaveLogFileDlg.h"
 
 #include <QApplication>
@@ -89,6 +91,14 @@ int main(int argc, char **argv)
             [](QWidget *owner) { return std::make_unique<frmSaveLogFileDlg>(owner); });
         Screenshots::addDialog(QStringLiteral("frmEditHTMLHeader"),
             [](QWidget *owner) { return std::make_unique<frmEditHTMLHeader>(owner); });
+        for (const int tab : { FindDialogState::userDefinedTab, FindDialogState::sendTab })
+            Screenshots::addDialog(QStringLiteral("frmFind-%1").arg(tab), [tab](QWidget *owner) {
+                static FindDialogState state;
+                state.lastFindTab = tab;
+                state.userDefinedSequence
+                    = { 0x02, 'O', 'K', SpecialCharacter::AnyByte, 0x03, sequenceEndMarker };
+                return std::make_unique<frmFind>(static_cast<frmMain *>(owner)->commWindows(), state, owner);
+            });
     }
 
     // The toolkit has taken its own options (-platform and the like) out of argv by now.

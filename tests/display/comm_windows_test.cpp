@@ -398,6 +398,62 @@ TEST_F(CommWindowsTest, copyOfAnAsciiLineGivesItsBytes)
         (tess::test::Elements { 'A', 0xA0, 13, 10, 'B' }));
 }
 
+// Find Next walks through the matches in the selected window, over the stamps and headers
+// between the numbers, and starts again at the top after the last.
+TEST_F(CommWindowsTest, findSelectsTheNextMatchAndStartsAgainAfterTheLast)
+{
+    selectWindow(1);
+    renderer.printHeader(0, true, at(14, 3, 21), 500);
+    print(renderer, 0, bytesOf("A"));
+    renderer.printHeader(1, true, at(14, 3, 22), 7);
+    print(renderer, 1, bytesOf("BAB"));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    const ClSequence pattern = tess::test::sequenceOf({ 0x41, 0x42 });
+
+    ASSERT_TRUE(windows.findSequence(pattern));
+    const QString first = selectionOf(1);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("41"))) << first.toStdString();
+    EXPECT_TRUE(first.endsWith(QStringLiteral("[RX] - 42"))) << first.toStdString();
+    EXPECT_EQ(windows.findStartPosition(), windows.rtfWin(1)->textCursor().selectionEnd());
+
+    ASSERT_TRUE(windows.findSequence(pattern));
+    EXPECT_EQ(selectionOf(1), QStringLiteral("41 42"));
+    EXPECT_EQ(windows.findStartPosition(), windows.rtfWin(1)->textCursor().selectionEnd());
+
+    EXPECT_FALSE(windows.findSequence(pattern));
+    EXPECT_EQ(windows.findStartPosition(), 0);
+    EXPECT_EQ(selectionOf(1), QStringLiteral("41 42")) << "the last match stays selected";
+    ASSERT_TRUE(windows.findSequence(pattern));
+    EXPECT_EQ(selectionOf(1), first);
+}
+
+// A match runs over the line breaks the window adds to an endless line, and only over those.
+TEST_F(CommWindowsTest, findRunsOverTheBreaksOfAnEndlessLine)
+{
+    selectWindow(0);
+    renderer.setSettings([] {
+        DisplaySettings s = currentDisplaySettings();
+        s.stampTime = s.stampNewLine = false;
+        return s;
+    }());
+    print(renderer, 1, bytesOf(std::string(1500, 'A') + "\r\nB"));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    CommWindowView &view = *windows.rtfWin(0);
+    const std::vector<int32_t> added = view.softBreaks();
+    ASSERT_EQ(added.size(), 1u);
+
+    windows.setFindStartPosition(added[0] - 2);
+    ASSERT_TRUE(windows.findSequence(tess::test::sequenceOf({ 'A', 'A', 'A', 'A' })));
+    EXPECT_EQ(view.textCursor().selectionStart(), added[0] - 2);
+    EXPECT_EQ(view.textCursor().selectionEnd(), added[0] + 3);
+    EXPECT_EQ(view.plainText(view.textCursor()), QStringLiteral("AAAA"));
+
+    ASSERT_TRUE(windows.findSequence(tess::test::sequenceOf({ 'A', 13, 10, 'B' })));
+    EXPECT_EQ(view.plainText(view.textCursor()), QStringLiteral("A\nB"));
+}
+
 TEST_F(CommWindowsTest, pasteWhileRunningSendsOnlyWithTheKeyboardConsole)
 {
     selectWindow(1);

@@ -7,6 +7,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBoxService.h"
+#include "platform/PrintDialogService.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -48,6 +49,7 @@ void installAll()
     ClipboardService::install(&clipboard());
     DesktopService::install(&desktop());
     FileDialogService::install(&fileDialog());
+    PrintDialogService::install(&printDialog());
     Beeper::install(&beeper());
     HelpViewer::install(&helpViewer());
     BusyPointerService::install(&busyPointer());

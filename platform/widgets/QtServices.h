@@ -7,6 +7,7 @@ class DesktopService;
 class FileDialogService;
 class HelpViewer;
 class MessageBoxService;
+class PrintDialogService;
 
 // The Qt implementations of the platform's services. Code below the windows reaches them only
 // through the service interfaces; the program and the widget tests put them in place once the
@@ -17,6 +18,7 @@ MessageBoxService &messageBox();
 ClipboardService &clipboard();
 DesktopService &desktop();
 FileDialogService &fileDialog();
+PrintDialogService &printDialog();
 Beeper &beeper();
 HelpViewer &helpViewer();
 BusyPointerService &busyPointer();

@@ -15,7 +15,7 @@ const char *__ubsan_default_options()
 
 const char *__tsan_default_options()
 {
-    return "halt_on_error=1:second_deadlock_stack=1:suppressions=" TESS_TSAN_SUPPRESSIONS;
+    return "halt_on_error=1:second_deadlock_stack=1";
 }
 
 const char *__lsan_default_options()

@@ -4,6 +4,7 @@
 #include "editors/EditSequence.h"
 #include "editors/SequenceEditorHost.h"
 #include "platform/widgets/FieldValidator.h"
+#include "platform/widgets/NamedControls.h"
 #include "platform/widgets/Twips.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/MainWindowServices.h"
@@ -31,12 +32,6 @@ constexpr int clientHeight = 9105;
 constexpr int maximumNameLength = 255;
 constexpr int shortcutsOptionsTab = 4;
 constexpr int32_t sequenceEditorStyle = 2;
-
-template <typename W> W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLabel *heading(const QString &text, QWidget *parent)
 {
@@ -93,8 +88,7 @@ void SequenceEditorDialog::buildTopRow(QVBoxLayout *layout)
     }
     row->addStretch(1);
     m_labClickShortcut
-        = named(new QLabel(QStringLiteral("<a href=\"#\">Control Characters Shortcuts</a>"), this),
-            QStringLiteral("labClickShortcut"));
+        = linkLabel(QStringLiteral("Control Characters Shortcuts"), QStringLiteral("labClickShortcut"), this);
     m_labClickShortcut->setVisible(m_host.optionsAvailable());
     row->addWidget(m_labClickShortcut);
     layout->addLayout(row);

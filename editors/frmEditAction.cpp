@@ -3,6 +3,7 @@
 #include "editors/RepeatInterval.h"
 #include "editors/SequenceEditorHost.h"
 #include "platform/widgets/FieldValidator.h"
+#include "platform/widgets/NamedControls.h"
 #include "sequence/KeyFilter.h"
 #include "sequence/MainWindowServices.h"
 #include "sequence/SequenceCodec.h"
@@ -25,12 +26,6 @@ constexpr int32_t wildcardQuestionHelpTopic = 21;
 SendSequenceRecord &recordAt(int16_t index)
 {
     return sendSeqList[std::size_t(index)];
-}
-
-template <typename W> W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
 }
 
 // The key filter of number boxes on a typed character; false when it drops the key.

@@ -2,6 +2,7 @@
 
 #include "editors/SequenceEditorHost.h"
 #include "platform/ProgramInfo.h"
+#include "platform/widgets/NamedControls.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/MainWindowServices.h"
 #include "sequence/SequenceCodec.h"
@@ -25,12 +26,6 @@ constexpr int noAnswer = -1;
 ReceiveSequenceRecord &recordAt(int16_t index)
 {
     return receiveSeqList[std::size_t(index)];
-}
-
-template <typename W> W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
 }
 
 int16_t checkState(const QCheckBox *box)
@@ -105,9 +100,8 @@ void frmEditEvent::buildAnswerPage(QWidget *page)
     m_scriptingRow = new QWidget(page);
     auto *scripting = new QHBoxLayout(m_scriptingRow);
     scripting->setContentsMargins(0, 0, 0, 0);
-    auto *link
-        = named(new QLabel(QStringLiteral("<a href=\"#\">Use Tessaline Scripting</a>"), m_scriptingRow),
-            QStringLiteral("labWebScripting2"));
+    auto *link = linkLabel(
+        QStringLiteral("Use Tessaline Scripting"), QStringLiteral("labWebScripting2"), m_scriptingRow);
     connect(link, &QLabel::linkActivated, this,
         [] { Common_Function::shellOpen(QString::fromUtf8(ProgramInfo::upgradeWebAddress)); });
     scripting->addWidget(link);

@@ -2,6 +2,7 @@
 
 #include "comm/MdMain.h"
 #include "editors/EditSequence.h"
+#include "platform/widgets/NamedControls.h"
 #include "platform/widgets/Twips.h"
 #include "sequence/MainWindowServices.h"
 #include "sequence/SequenceClipboard.h"
@@ -50,8 +51,7 @@ protected:
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, bool bordered)
 {
-    auto *result = new QLabel(text, parent);
-    result->setObjectName(name);
+    auto *result = named(new QLabel(text, parent), name);
     if (bordered) {
         result->setFrameShape(QFrame::Panel);
         result->setFrameShadow(QFrame::Sunken);
@@ -92,17 +92,15 @@ frmSendSequenceParameter::frmSendSequenceParameter(QWidget *owner)
     numbers->addWidget(m_labCharsRequired[1]);
     layout->addLayout(numbers);
 
-    auto *picture = new ContextPicture(this);
+    auto *picture = named(new ContextPicture(this), QStringLiteral("Picture1"));
     m_picture1 = picture;
-    picture->setObjectName(QStringLiteral("Picture1"));
     picture->setFixedSize(px(5895), px(1692));
     m_labSequenceBefore = label(picture, QStringLiteral("labSequenceBefore"), QString(), false);
     m_labWildcards = label(picture, QStringLiteral("labWildcards"), QString(), true);
     m_labSequenceAfter = label(picture, QStringLiteral("labSequenceAfter"), QString(), false);
     for (QLabel *context : { m_labSequenceBefore, m_labWildcards, m_labSequenceAfter })
         context->setFont(contextFont());
-    m_editSequence1 = new EditSequence(picture);
-    m_editSequence1->setObjectName(QStringLiteral("EditSequence1"));
+    m_editSequence1 = named(new EditSequence(picture), QStringLiteral("EditSequence1"));
     m_editSequence1->setGeometry(0, px(editorTop), px(5775), px(1095));
     picture->run = m_labWildcards;
     picture->editor = m_editSequence1;
@@ -110,12 +108,9 @@ frmSendSequenceParameter::frmSendSequenceParameter(QWidget *owner)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cmdSend = new QPushButton(QStringLiteral("Send"), this);
-    m_cmdSend->setObjectName(QStringLiteral("cmdSend"));
-    auto *cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *cmdHelp = new QPushButton(QStringLiteral("Help"), this);
-    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    m_cmdSend = named(new QPushButton(QStringLiteral("Send"), this), QStringLiteral("cmdSend"));
+    auto *cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
+    auto *cmdHelp = named(new QPushButton(QStringLiteral("Help"), this), QStringLiteral("cmdHelp"));
     for (QPushButton *button : { m_cmdSend, cmdCancel, cmdHelp }) {
         button->setMinimumWidth(px(1215));
         // Enter is the dialog's own key (see eventFilter), never a default button's.

@@ -1,6 +1,7 @@
 #include "editors/SequenceEditorDialog.h"
 
 #include "comm/MdMain.h"
+#include "editors/EditModeOptions.h"
 #include "editors/EditSequence.h"
 #include "editors/SequenceEditorHost.h"
 #include "platform/widgets/FieldValidator.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextEdit>
@@ -106,14 +106,7 @@ void SequenceEditorDialog::buildDefinition(QVBoxLayout *layout)
     column->addWidget(heading(QStringLiteral("2 - Sequence"), frame));
     auto *modes = new QHBoxLayout;
     modes->addWidget(new QLabel(QStringLiteral("Edit Mode"), frame));
-    m_optionEditMode = new QButtonGroup(this);
-    const char *const modeNames[] = { "ASCII", "HEX", "Decimal", "Binary" };
-    for (int mode = 0; mode < 4; ++mode) {
-        auto *option = named(new QRadioButton(QLatin1String(modeNames[mode]), frame),
-            QStringLiteral("OptionEditMode_%1").arg(mode));
-        m_optionEditMode->addButton(option, mode);
-        modes->addWidget(option);
-    }
+    m_optionEditMode = EditModeOptions::create(frame, modes);
     modes->addStretch(1);
     m_labCursorPos = named(new QLabel(QStringLiteral("Pos. 1 / 0"), frame), QStringLiteral("labCursorPos"));
     m_labCursorPos->setToolTip(QStringLiteral("Cursor Position / Sequence Size"));
@@ -225,10 +218,8 @@ void SequenceEditorDialog::load()
     m_editSequence1->setEditorStyle(sequenceEditorStyle);
     m_editSequence1->setCharacterColorMode(ProgramSettings::editCharacterColorMode);
     modSequenceManagement::putClipboardToEditor(*m_editSequence1);
-    if (QAbstractButton *option = m_optionEditMode->button(modSequenceManagement::sequenceEditMode)) {
-        option->setChecked(true);
+    if (EditModeOptions::checkCurrent(*m_optionEditMode))
         OptionEditMode_Click(modSequenceManagement::sequenceEditMode);
-    }
     loadControlCharShortcuts();
     ClChecksumCalc::addExamplesToCombo(*m_comboChecksumSpec);
     installKeyPreview();
@@ -322,12 +313,7 @@ void SequenceEditorDialog::EditSequence1_cursorMoved(int32_t position)
 
 void SequenceEditorDialog::OptionEditMode_Click(int mode)
 {
-    modSequenceManagement::sequenceEditMode = mode;
-    m_editSequence1->setEditMode(static_cast<int16_t>(mode));
-    if (!m_isLoading) {
-        int16_t representation = static_cast<int16_t>(mode);
-        MainWindowServices::current().setSequencesDisplayMode(representation);
-    }
+    EditModeOptions::switchTo(*m_editSequence1, mode, m_isLoading);
     updateChecksumPreview();
 }
 

@@ -1,10 +1,10 @@
 #include "editors/frmSendSequenceParameter.h"
 
 #include "comm/MdMain.h"
+#include "editors/EditModeOptions.h"
 #include "editors/EditSequence.h"
 #include "platform/widgets/NamedControls.h"
 #include "platform/widgets/Twips.h"
-#include "sequence/MainWindowServices.h"
 #include "sequence/SequenceClipboard.h"
 #include "sequence/modSequenceManagement.h"
 
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace {
 
@@ -127,14 +126,7 @@ frmSendSequenceParameter::frmSendSequenceParameter(QWidget *owner)
     connect(m_editSequence1, &EditSequence::sequenceChanged, this,
         &frmSendSequenceParameter::EditSequence1_sequenceChanged);
 
-    m_optionEditMode = new QButtonGroup(this);
-    const char *const modes[] = { "ASCII", "HEX", "Decimal", "Binary" };
-    for (int index = 0; index < 4; ++index) {
-        auto *option = new QRadioButton(QLatin1String(modes[index]), this);
-        option->setObjectName(QStringLiteral("OptionEditMode_%1").arg(index));
-        option->hide();
-        m_optionEditMode->addButton(option, index);
-    }
+    m_optionEditMode = EditModeOptions::create(this, nullptr);
     connect(
         m_optionEditMode, &QButtonGroup::idClicked, this, &frmSendSequenceParameter::OptionEditMode_Click);
     installEventFilter(this);
@@ -144,10 +136,8 @@ frmSendSequenceParameter::frmSendSequenceParameter(QWidget *owner)
     m_loadingForm = true;
     modSequenceManagement::putClipboardToEditor(*m_editSequence1);
     m_runs.resetState();
-    if (QAbstractButton *option = m_optionEditMode->button(modSequenceManagement::sequenceEditMode)) {
-        option->setChecked(true);
+    if (EditModeOptions::checkCurrent(*m_optionEditMode))
         OptionEditMode_Click(modSequenceManagement::sequenceEditMode);
-    }
     m_loadingForm = false;
 }
 
@@ -226,14 +216,9 @@ void frmSendSequenceParameter::cmdSend_Click()
 
 void frmSendSequenceParameter::OptionEditMode_Click(int index)
 {
-    modSequenceManagement::sequenceEditMode = index;
-    m_editSequence1->setEditMode(static_cast<int16_t>(index));
+    EditModeOptions::switchTo(*m_editSequence1, index, m_loadingForm);
     if (m_runs.runLength() > 0)
         updateParameterDisplay();
-    if (!m_loadingForm) {
-        int16_t representation = static_cast<int16_t>(index);
-        MainWindowServices::current().setSequencesDisplayMode(representation);
-    }
 }
 
 bool frmSendSequenceParameter::eventFilter(QObject *watched, QEvent *event)

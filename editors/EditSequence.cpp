@@ -124,6 +124,15 @@ void EditSequence::getSequence(std::vector<SequenceElement> &elements) const
     elements.push_back(sequenceEndMarker);
 }
 
+ClSequence EditSequence::sequence() const
+{
+    std::vector<SequenceElement> elements;
+    getSequence(elements);
+    ClSequence result;
+    result.setSequence(elements);
+    return result;
+}
+
 void EditSequence::clearSequence()
 {
     edit([&] { m_model.clear(); });

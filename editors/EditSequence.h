@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/EditSequenceModel.h"
+#include "sequence/ClSequence.h"
 #include "sequence/SequenceClipboard.h"
 
 #include <QAbstractScrollArea>
@@ -83,6 +84,8 @@ public:
     void setSequence(std::span<const SequenceElement> elements);
     // The elements followed by -1.
     void getSequence(std::vector<SequenceElement> &elements) const;
+    // The elements as a sequence of their own.
+    ClSequence sequence() const;
     // Empties the control; reports sequenceChanged even when it was empty.
     void clearSequence();
     void setShortcuts(const QString &text);

@@ -280,15 +280,6 @@ bool SequenceEditorDialog::isSequenceDefined() const
     return !m_txtName->text().trimmed().isEmpty() || recordSequence(editorIndex()).size() > 0;
 }
 
-ClSequence SequenceEditorDialog::editedSequence() const
-{
-    std::vector<SequenceElement> elements;
-    m_editSequence1->getSequence(elements);
-    ClSequence sequence;
-    sequence.setSequence(elements);
-    return sequence;
-}
-
 QWidget *SequenceEditorDialog::page(int index) const
 {
     return m_pages->widget(index);
@@ -348,7 +339,8 @@ void SequenceEditorDialog::updateChecksumPreview()
     QString spec = m_comboChecksumSpec->currentText();
     m_checksumCalc.setChecksumSpec(spec);
     m_labChecksumExample->setText(QStringLiteral("Preview: ")
-        + m_checksumCalc.getDocumentedSequence(editedSequence(), modSequenceManagement::sequenceEditMode));
+        + m_checksumCalc.getDocumentedSequence(
+            m_editSequence1->sequence(), modSequenceManagement::sequenceEditMode));
     m_labChecksumExplained->setText(
         QStringLiteral("Description: ") + m_checksumCalc.getChecksumSpecExplanation());
 }

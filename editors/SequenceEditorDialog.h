@@ -91,8 +91,6 @@ protected:
     void updateChecksumPreview();
     // The checksum line to store: empty when it names no algorithm, else the text as typed.
     QString checksumSpecToStore() const;
-    // The elements in the sequence editor.
-    ClSequence editedSequence() const;
     // The pages under the tab strip, one per tab.
     QWidget *page(int index) const;
     // Puts the checksum line, the preview and the description on a page; extra goes between

@@ -1,5 +1,6 @@
 #include "editors/frmEditAction.h"
 
+#include "editors/EditSequence.h"
 #include "editors/RepeatInterval.h"
 #include "editors/SequenceEditorHost.h"
 #include "platform/widgets/FieldValidator.h"
@@ -161,7 +162,7 @@ void frmEditAction::displayFields(int16_t index)
 bool frmEditAction::applySequence()
 {
     const int16_t index = editorIndex();
-    const ClSequence scratch = editedSequence();
+    const ClSequence scratch = editor()->sequence();
     if (!txtInterval_Validate())
         return false;
     const bool defined = !nameBox()->text().trimmed().isEmpty() || scratch.size() > 0;

@@ -1,5 +1,6 @@
 #include "editors/frmEditEvent.h"
 
+#include "editors/EditSequence.h"
 #include "editors/SequenceEditorHost.h"
 #include "platform/ProgramInfo.h"
 #include "platform/widgets/NamedControls.h"
@@ -229,7 +230,7 @@ bool frmEditEvent::applySequence()
 {
     const int16_t index = editorIndex();
     ReceiveSequenceRecord &record = recordAt(index);
-    record.sequence.setSequence(editedSequence().IntSequence());
+    record.sequence.setSequence(editor()->sequence().IntSequence());
     if (isSequenceDefined()) {
         record.name = nameBox()->text();
         if (m_comboAnswer->currentIndex() >= 0)

@@ -204,11 +204,7 @@ void frmSendSequenceParameter::EditSequence1_sequenceChanged()
 
 void frmSendSequenceParameter::cmdSend_Click()
 {
-    std::vector<SequenceElement> elements;
-    m_editSequence1->getSequence(elements);
-    ClSequence value;
-    value.setSequence(elements);
-    if (m_runs.takeValue(originalSeq, value))
+    if (m_runs.takeValue(originalSeq, m_editSequence1->sequence()))
         accept();
     else
         presentRun();

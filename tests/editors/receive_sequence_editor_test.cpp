@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ReceiveSequenceEditor, OpensOnTheNewSlotWithTheDefaultsOfANewSequence)
 {
-    addReceive(QStringLiteral("First"), { 0x41 }, -1);
+    addReceive(QStringLiteral("First"), -1, { 0x41 });
     receiveEditorIndex = 1;
     const auto dialog = open<frmEditEvent>();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edit Receive Sequence"));
@@ -118,8 +118,8 @@ TEST_F(ReceiveSequenceEditor, AnAnswerTheListDoesNotOfferIsKeptNotReplacedByTheL
 {
     addSend(QStringLiteral("Ping"), { 0x01 });
     addSend(QStringLiteral("Wild"), { Any });
-    addReceive(QStringLiteral("Answers Ping"), { 0x10 }, 0);
-    addReceive(QStringLiteral("Answers Wild"), { 0x11 }, 1);
+    addReceive(QStringLiteral("Answers Ping"), 0, { 0x10 });
+    addReceive(QStringLiteral("Answers Wild"), 1, { 0x11 });
     receiveEditorIndex = 0;
     const auto dialog = open<frmEditEvent>();
     EXPECT_EQ(combo(*dialog, "ComboAnswer")->currentText(), QStringLiteral("0:  Ping"));
@@ -150,8 +150,8 @@ TEST_F(ReceiveSequenceEditor, BrowsingWithPendingChangesAppliesOnYesAndDropsOnNo
     for (const Case &c : { Case { MsgBoxResult::yes, QStringLiteral("Renamed") },
              Case { MsgBoxResult::no, QStringLiteral("First") } }) {
         resetSequenceState();
-        addReceive(QStringLiteral("First"), { 0x01 }, -1);
-        addReceive(QStringLiteral("Second"), { 0x02 }, -1);
+        addReceive(QStringLiteral("First"), -1, { 0x01 });
+        addReceive(QStringLiteral("Second"), -1, { 0x02 });
         receiveEditorIndex = 0;
         const auto dialog = open<frmEditEvent>();
         typeText(lineEdit(*dialog, "txtEventName"), QStringLiteral("Renamed"));
@@ -169,8 +169,8 @@ TEST_F(ReceiveSequenceEditor, BrowsingWithPendingChangesAppliesOnYesAndDropsOnNo
 
 TEST_F(ReceiveSequenceEditor, ApplyDeletesASequenceEmptiedOfNameAndElementsAndStoresNothingForAnEmptySlot)
 {
-    addReceive(QStringLiteral("First"), { 0x01 }, -1);
-    addReceive(QStringLiteral("Second"), { 0x02 }, -1);
+    addReceive(QStringLiteral("First"), -1, { 0x01 });
+    addReceive(QStringLiteral("Second"), -1, { 0x02 });
     receiveEditorIndex = 0;
     const auto dialog = open<frmEditEvent>();
     typeText(lineEdit(*dialog, "txtEventName"), QStringLiteral("   "));
@@ -191,7 +191,7 @@ TEST_F(ReceiveSequenceEditor, ApplyDeletesASequenceEmptiedOfNameAndElementsAndSt
 TEST_F(ReceiveSequenceEditor, AFullListKeepsTheEntriesAndTheDialogOpen)
 {
     while (receiveSeqCount < ProgramSettings::maximumSequenceListSize - 1)
-        addReceive(QStringLiteral("r"), { 0x01 }, -1);
+        addReceive(QStringLiteral("r"), -1, { 0x01 });
     receiveEditorIndex = receiveSeqCount;
     const auto dialog = open<frmEditEvent>();
     typeText(lineEdit(*dialog, "txtEventName"), QStringLiteral("One too many"));
@@ -227,7 +227,7 @@ TEST_F(ReceiveSequenceEditor, EnterEntersNewSequencesInARow)
 
 TEST_F(ReceiveSequenceEditor, SwitchingTheEditModeSwitchesTheMainWindowButMarksNothing)
 {
-    addReceive(QStringLiteral("First"), { 0x41 }, -1);
+    addReceive(QStringLiteral("First"), -1, { 0x41 });
     const auto dialog = open<frmEditEvent>();
     EXPECT_TRUE(mainWindow.displayModes.empty());
     control<QAbstractButton>(*dialog, QStringLiteral("OptionEditMode_2"))->click();

@@ -144,9 +144,9 @@ TEST_F(SendSequenceEditor, ASequenceGainingWildcardsLeavesTheAnswersAfterTheQues
 {
     addSend(QStringLiteral("Ping"), { 0x01 });
     addSend(QStringLiteral("Pong"), { 0x02 });
-    addReceive(QStringLiteral("a"), { 0x10 }, 0);
-    addReceive(QStringLiteral("b"), { 0x11 }, 1);
-    addReceive(QStringLiteral("c"), { 0x12 }, 0);
+    addReceive(QStringLiteral("a"), 0, { 0x10 });
+    addReceive(QStringLiteral("b"), 1, { 0x11 });
+    addReceive(QStringLiteral("c"), 0, { 0x12 });
     const auto dialog = open<frmEditAction>();
     QTest::keyClicks(editor(*dialog), QStringLiteral("?"));
 
@@ -186,8 +186,8 @@ TEST_F(SendSequenceEditor, RenamingAnAnswerRedrawsTheReceiveListAndDeletingItAsk
 {
     addSend(QStringLiteral("Ping"), { 0x01 });
     addSend(QStringLiteral("Pong"), { 0x02 });
-    addReceive(QStringLiteral("a"), { 0x10 }, 0);
-    addReceive(QStringLiteral("b"), { 0x11 }, 1);
+    addReceive(QStringLiteral("a"), 0, { 0x10 });
+    addReceive(QStringLiteral("b"), 1, { 0x11 });
     const auto dialog = open<frmEditAction>();
     typeText(lineEdit(*dialog, "txtActionName"), QStringLiteral("Ping!"));
     button(*dialog, "cmdApply")->click();

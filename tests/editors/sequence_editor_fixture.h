@@ -3,6 +3,7 @@
 #include "editors/EditSequence.h"
 #include "editors/SequenceEditorHost.h"
 #include "sequence/MainWindowServices.h"
+#include "tests/common/sequence_lists.h"
 #include "tests/editors/editors_test_support.h"
 
 #include <QComboBox>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace editorstest {
+
+using tess::test::addReceive;
+using tess::test::addSend;
 
 // The list pane rows the editor asked for.
 class RecordingEditorHost final : public SequenceEditorHost
@@ -56,25 +60,6 @@ protected:
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
-    }
-
-    static void addSend(const QString &name, const Elements &elements)
-    {
-        using namespace modSequenceManagement;
-        SendSequenceRecord &record = sendSeqList[std::size_t(sendSeqCount)];
-        record.name = name;
-        record.sequence = sequenceOf(elements);
-        sendSeq_addNewElement();
-    }
-
-    static void addReceive(const QString &name, const Elements &elements, int16_t answerIndex)
-    {
-        using namespace modSequenceManagement;
-        ReceiveSequenceRecord &record = receiveSeqList[std::size_t(receiveSeqCount)];
-        record.name = name;
-        record.sequence = sequenceOf(elements);
-        record.answerIndex = answerIndex;
-        receiveSeq_addNewElement();
     }
 
     static QPushButton *button(const QWidget &dialog, const char *name)

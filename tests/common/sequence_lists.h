@@ -1,0 +1,33 @@
+#pragma once
+
+#include "sequence/modSequenceManagement.h"
+#include "tests/common/sequence_elements.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace tess::test {
+
+// Appends a send sequence to the project's list the way the editor does: fills the empty slot
+// behind the last sequence, then adds it.
+inline void addSend(const QString &name, const Elements &elements)
+{
+    using namespace modSequenceManagement;
+    SendSequenceRecord &record = sendSeqList[static_cast<std::size_t>(sendSeqCount)];
+    record.name = name;
+    record.sequence = sequenceOf(elements);
+    sendSeq_addNewElement();
+}
+
+// The same for a receive sequence answered by the send sequence at answerIndex (-1 for none).
+inline void addReceive(const QString &name, int16_t answerIndex, const Elements &elements)
+{
+    using namespace modSequenceManagement;
+    ReceiveSequenceRecord &record = receiveSeqList[static_cast<std::size_t>(receiveSeqCount)];
+    record.name = name;
+    record.sequence = sequenceOf(elements);
+    record.answerIndex = answerIndex;
+    receiveSeq_addNewElement();
+}
+
+} // namespace tess::test

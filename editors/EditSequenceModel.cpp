@@ -10,34 +10,6 @@ namespace {
 
 constexpr int32_t minimumLength = 1;
 
-// The value of a digit in the representation's base, or -1.
-int32_t digitValue(QChar character, int32_t representation)
-{
-    const int32_t value = QStringLiteral("0123456789abcdef").indexOf(character.toLower());
-    switch (representation) {
-    case SequenceRepresentation::HEX:
-        return value;
-    case SequenceRepresentation::Decimal:
-        return value >= 0 && value < 10 ? value : -1;
-    case SequenceRepresentation::Binary:
-        return value >= 0 && value < 2 ? value : -1;
-    default:
-        return -1;
-    }
-}
-
-int32_t baseOf(int32_t representation)
-{
-    switch (representation) {
-    case SequenceRepresentation::HEX:
-        return 16;
-    case SequenceRepresentation::Decimal:
-        return 10;
-    default:
-        return 2;
-    }
-}
-
 // Characters that end a number in HEX, Decimal and Binary without adding anything.
 bool isSeparator(QChar character)
 {
@@ -194,7 +166,8 @@ void EditSequenceModel::typeCharacter(QChar character)
             typeAsciiCharacter(character);
         return;
     }
-    const int32_t digit = digitValue(character, m_editMode);
+    // A digit of the representation reads as a number of its own.
+    const int16_t digit = Common_Function::readCharacterValue(QString(character), m_editMode);
     if (digit >= 0)
         typeDigit(digit);
     else if (isSeparator(character))
@@ -217,13 +190,12 @@ void EditSequenceModel::typeDigit(int32_t digit)
         return;
     }
     const QString digits = m_openDigits + digitCharacter;
-    bool ok = false;
-    const int32_t value = digits.toInt(&ok, baseOf(m_editMode));
-    if (!ok || value > 255) {
+    const int16_t value = Common_Function::readCharacterValue(digits, m_editMode);
+    if (value < 0) {
         refuse();
         return;
     }
-    m_elements[std::size_t(m_open)] = static_cast<SequenceElement>(value);
+    m_elements[std::size_t(m_open)] = value;
     m_openDigits = digits;
     changed();
     if (digits.size() >= Common_Function::digitsPerCharacter(m_editMode))
@@ -333,8 +305,7 @@ void EditSequenceModel::backspace()
     }
     if (m_open >= 0 && m_openDigits.size() > 1) {
         m_openDigits.chop(1);
-        m_elements[std::size_t(m_open)]
-            = static_cast<SequenceElement>(m_openDigits.toInt(nullptr, baseOf(m_editMode)));
+        m_elements[std::size_t(m_open)] = Common_Function::readCharacterValue(m_openDigits, m_editMode);
         changed();
         return;
     }

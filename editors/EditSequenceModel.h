@@ -135,6 +135,8 @@ private:
     bool fillingOperand() const { return m_caret < size() && operandOwner(m_caret) >= 0; }
     void remember();
     void restore(Snapshot &snapshot);
+    // Undo and redo: the latest snapshot of from comes back, the present goes onto to.
+    void stepThroughHistory(std::vector<Snapshot> &from, std::vector<Snapshot> &to);
     void changed() { ++m_revision; }
     static void refuse();
 

@@ -112,24 +112,22 @@ void EditSequenceModel::restore(Snapshot &snapshot)
 
 void EditSequenceModel::undo()
 {
-    finishEntry();
-    if (m_undo.empty()) {
-        refuse();
-        return;
-    }
-    m_redo.push_back({ m_elements, m_caret });
-    restore(m_undo.back());
-    m_undo.pop_back();
+    stepThroughHistory(m_undo, m_redo);
 }
 
 void EditSequenceModel::redo()
 {
+    stepThroughHistory(m_redo, m_undo);
+}
+
+void EditSequenceModel::stepThroughHistory(std::vector<Snapshot> &from, std::vector<Snapshot> &to)
+{
     finishEntry();
-    if (m_redo.empty()) {
+    if (from.empty()) {
         refuse();
         return;
     }
-    m_undo.push_back({ m_elements, m_caret });
-    restore(m_redo.back());
-    m_redo.pop_back();
+    to.push_back({ m_elements, m_caret });
+    restore(from.back());
+    from.pop_back();
 }

@@ -3,30 +3,6 @@
 #include "comm/DeviceChannels.h"
 #include "platform/AnsiCodePage.h"
 
-namespace DeviceChannels {
-
-QString hidStillRunningText()
-{
-    return QStringLiteral(
-        "USB HID channel not started: another HID worker on this channel is still running.");
-}
-
-QString hidStartFailureText(int32_t result)
-{
-    switch (result) {
-    case CORVALIB_START_STILL_RUNNING:
-        return hidStillRunningText();
-    case CORVALIB_START_BAD_ARGUMENT:
-        return QStringLiteral("USB HID channel not started: the channel is out of range.");
-    case CORVALIB_START_NO_THREAD:
-        return QStringLiteral("USB HID channel not started: the system could not start its worker thread.");
-    default:
-        return QString();
-    }
-}
-
-} // namespace DeviceChannels
-
 namespace {
 // Mode 1: the worker passes each input report without its identifier and trailing zero bytes.
 constexpr int32_t modeReportPayload = 1;
@@ -51,7 +27,7 @@ public:
             DeviceChannels::workerPriority, static_cast<uint8_t>(hid.reportId), hid.reportSize,
             hid.pFlag ? modeReportPayload : 0, hid.vendorId, hid.productId, path.constData());
         if (result != CORVALIB_START_OK)
-            core.lastErrorText = DeviceChannels::hidStartFailureText(result);
+            core.lastErrorText = DeviceChannels::startFailureText(DeviceChannels::StartedWorker::hid, result);
         return result == CORVALIB_START_OK;
     }
 

@@ -2,37 +2,6 @@
 #include "comm/ClCommChannelKind.h"
 #include "comm/DeviceChannels.h"
 #include "platform/AnsiCodePage.h"
-#include "platform/posix/PipeFolder.h"
-
-namespace DeviceChannels {
-
-QString pipeStillRunningText()
-{
-    return QStringLiteral(
-        "Named Pipe client not started: another pipe client on this channel is still running.");
-}
-
-QString pipeStartFailureText(int32_t result)
-{
-    switch (result) {
-    case CORVALIB_START_STILL_RUNNING:
-        return pipeStillRunningText();
-    case CORVALIB_START_BAD_NAME:
-        return QStringLiteral("Named Pipe client not started: the pipe name is not allowed or too long.");
-    case CORVALIB_START_BAD_ARGUMENT:
-        return QStringLiteral("Named Pipe client not started: the channel or the pipe mode is out of range.");
-    case CORVALIB_START_NO_THREAD:
-        return QStringLiteral("Named Pipe client not started: the system could not start its worker thread.");
-    case CORVALIB_START_FOLDER_NOT_PRIVATE:
-        return QStringLiteral(
-            "Named Pipe client not started: the pipe folder %1 is not private to this user.")
-            .arg(QString::fromStdString(PipeFolder::folder()));
-    default:
-        return QString();
-    }
-}
-
-} // namespace DeviceChannels
 
 namespace {
 
@@ -54,7 +23,8 @@ public:
         const int32_t result = modDLLSupport::libInitPipeClient(
             name.constData(), core.queueNumber, pipe.mode, DeviceChannels::workerPriority);
         if (result != CORVALIB_START_OK)
-            core.lastErrorText = DeviceChannels::pipeStartFailureText(result);
+            core.lastErrorText
+                = DeviceChannels::startFailureText(DeviceChannels::StartedWorker::pipe, result);
         return result == CORVALIB_START_OK;
     }
 

@@ -40,14 +40,12 @@ AccessoryStart accessoryStart(int16_t portNumber, int16_t queueNumber);
 // The last error text of a tap or accessory start that returned result (not 0).
 QString tapStartFailureText(bool isWtp, int32_t result);
 
-// The last error text of a pipe or HID start refused because a worker still runs on its channel.
-QString pipeStillRunningText();
-QString hidStillRunningText();
+// The library workers whose starts give a CorvalibStartResult.
+enum class StartedWorker { pipe, hid };
 
 // The last error text of a pipe or HID start that returned result (a CorvalibStartResult, not 0):
 // each cause its own; empty for a pipe or device that cannot be opened, which the channel's
-// status already says.
-QString pipeStartFailureText(int32_t result);
-QString hidStartFailureText(int32_t result);
+// status already says, and for a result the worker never gives.
+QString startFailureText(StartedWorker worker, int32_t result);
 
 } // namespace DeviceChannels

@@ -370,15 +370,18 @@ TEST(DeviceChannelTexts, everyRefusedPipeOrHidStartHasItsOwnText)
         CORVALIB_START_BAD_ARGUMENT, CORVALIB_START_NO_THREAD, CORVALIB_START_FOLDER_NOT_PRIVATE };
     QStringList pipeTexts;
     for (int32_t cause : causes)
-        pipeTexts << DeviceChannels::pipeStartFailureText(cause);
+        pipeTexts << DeviceChannels::startFailureText(DeviceChannels::StartedWorker::pipe, cause);
     EXPECT_EQ(pipeTexts.removeDuplicates(), 0) << pipeTexts.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(pipeTexts.contains(QString()));
     EXPECT_TRUE(pipeTexts.last().contains(QStringLiteral("tessaline/pipe"))) << "it names the folder";
-    EXPECT_EQ(DeviceChannels::pipeStartFailureText(CORVALIB_START_NOT_OPENED), QString());
+    EXPECT_EQ(
+        DeviceChannels::startFailureText(DeviceChannels::StartedWorker::pipe, CORVALIB_START_NOT_OPENED),
+        QString());
 
-    const QStringList hidTexts { DeviceChannels::hidStartFailureText(CORVALIB_START_STILL_RUNNING),
-        DeviceChannels::hidStartFailureText(CORVALIB_START_BAD_ARGUMENT),
-        DeviceChannels::hidStartFailureText(CORVALIB_START_NO_THREAD) };
+    const QStringList hidTexts { DeviceChannels::startFailureText(
+                                     DeviceChannels::StartedWorker::hid, CORVALIB_START_STILL_RUNNING),
+        DeviceChannels::startFailureText(DeviceChannels::StartedWorker::hid, CORVALIB_START_BAD_ARGUMENT),
+        DeviceChannels::startFailureText(DeviceChannels::StartedWorker::hid, CORVALIB_START_NO_THREAD) };
     EXPECT_EQ(QStringList(hidTexts).removeDuplicates(), 0);
     EXPECT_FALSE(hidTexts.contains(QString()));
 }
@@ -392,7 +395,8 @@ TEST_F(ChannelOnStub, aRefusedPipeOrHidStartSaysWhetherAWorkerStillRuns)
     pipe.setChannelSettings(QStringLiteral("PIPE:x"));
     pipe.openChannel();
     EXPECT_EQ(pipe.channelStatus(), ChannelStatus::Error);
-    EXPECT_EQ(pipe.channelLastError(), DeviceChannels::pipeStillRunningText());
+    EXPECT_EQ(pipe.channelLastError(),
+        DeviceChannels::startFailureText(DeviceChannels::StartedWorker::pipe, CORVALIB_START_STILL_RUNNING));
 
     ClCommChannel hid;
     hid.setQueueID(2);

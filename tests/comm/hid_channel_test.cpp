@@ -139,7 +139,8 @@ TEST_F(HidChannelObject, aSecondStartOnARunningChannelIsRefusedWithoutDisturbing
     second.openChannel();
     EXPECT_EQ(second.channelStatus(), ChannelStatus::Error);
     EXPECT_FALSE(second.IsOpen());
-    EXPECT_EQ(second.channelLastError(), DeviceChannels::hidStillRunningText());
+    EXPECT_EQ(second.channelLastError(),
+        DeviceChannels::startFailureText(DeviceChannels::StartedWorker::hid, CORVALIB_START_STILL_RUNNING));
 
     sendInput({ 0, 's', 't', 'i', 'l', 'l', 0, 0, 0 });
     EXPECT_EQ(receiveOnQueue(hidQueue, 5), "still");

@@ -110,7 +110,8 @@ TEST_F(PipeChannelObject, aSecondStartOnARunningChannelIsRefusedWithoutDisturbin
     second.openChannel();
     EXPECT_EQ(second.channelStatus(), ChannelStatus::Error);
     EXPECT_FALSE(second.IsOpen());
-    EXPECT_EQ(second.channelLastError(), DeviceChannels::pipeStillRunningText());
+    EXPECT_EQ(second.channelLastError(),
+        DeviceChannels::startFailureText(DeviceChannels::StartedWorker::pipe, CORVALIB_START_STILL_RUNNING));
 
     EXPECT_TRUE(transmitText(channel, "first"));
     EXPECT_EQ(server->receive(5), "first");

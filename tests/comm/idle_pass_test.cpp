@@ -2,6 +2,7 @@
 #include "platform/ScopedInstall.h"
 #include "project/settings/ProgramSettings.h"
 #include "tests/comm/idle_test_support.h"
+#include "tests/comm/recording_display.h"
 #include "tests/common/qstring_printer.h"
 
 #include <QRegularExpression>
@@ -18,7 +19,7 @@ protected:
     RecordingPump pump { log };
     ScriptedTurns turns { log };
     RecordingWindow window { log };
-    LoggingDisplay display;
+    tess::test::RecordingDisplay display;
     ScopedInstall<MainWindowServices> installedWindow { window };
     ScopedInstall<CommDisplay> installedDisplay { display };
     MdMain main { pump, turns };

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "comm/CommDisplay.h"
 #include "comm/CommunicationTurns.h"
 #include "comm/EventPump.h"
-#include "sequence/ClLineBreakDetector.h"
 #include "sequence/MainWindowServices.h"
 
 #include <QString>
@@ -87,29 +85,4 @@ public:
 
 private:
     PassLog &m_log;
-};
-
-// A display that only answers whether logging keeps the windows empty.
-class LoggingDisplay final : public CommDisplay
-{
-public:
-    bool windowsDisabled = false;
-
-    void printAndLogIntCommData(int16_t, bool, std::span<const SequenceElement>, int32_t, int32_t) override {
-    }
-    void printHeader(int16_t, bool, const QDateTime &, int16_t) override { }
-    QString formatTimeStamp(const QDateTime &, int16_t) override { return QString(); }
-    void printMessage(const QString &, bool) override { }
-    void flushLineBuffers(bool) override { }
-    void appendLineBreak() override { }
-    void resetLineBuffers() override { }
-    void triggerSnapshot() override { }
-    void updateActiveRepresentations() override { }
-    bool commWindowsDisabledByLogging() const override { return windowsDisabled; }
-    void startHeaders(const QString &, const QString &) override { }
-    ClLineBreakDetector &lineBreakDetector() override { return m_lineBreakDetector; }
-    bool snapshotFull() const override { return false; }
-
-private:
-    ClLineBreakDetector m_lineBreakDetector;
 };

@@ -10,10 +10,17 @@
 namespace tess::test {
 
 // Records what the engine hands to the display: messages, the header prefixes of a start and the
-// resets of the line buffers. Stamps read "12:00:00.000".
+// resets of the line buffers. Stamps read "12:00:00.000". Says that logging keeps the windows
+// empty while windowsDisabled is set.
 class RecordingDisplay final : public CommDisplay
 {
 public:
+    // The message that the engine's report of text prints here.
+    static QString report(const QString &text)
+    {
+        return QStringLiteral("\r\n\r\n12:00:00.000 TESSALINE reports: ") + text;
+    }
+
     struct Message
     {
         QString text;
@@ -23,6 +30,7 @@ public:
     // "[TX] - " and "[RX] - " of every start, in order.
     std::vector<QStringList> headers;
     int lineBufferResets = 0;
+    bool windowsDisabled = false;
 
     void printAndLogIntCommData(int16_t, bool, std::span<const SequenceElement>, int32_t, int32_t) override {
     }
@@ -34,7 +42,7 @@ public:
     void resetLineBuffers() override { ++lineBufferResets; }
     void triggerSnapshot() override { }
     void updateActiveRepresentations() override { }
-    bool commWindowsDisabledByLogging() const override { return false; }
+    bool commWindowsDisabledByLogging() const override { return windowsDisabled; }
     void startHeaders(const QString &channelHeader1, const QString &channelHeader2) override
     {
         headers.push_back({ channelHeader1, channelHeader2 });

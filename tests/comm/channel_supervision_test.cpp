@@ -19,11 +19,6 @@ class ChannelSupervision : public EngineTest
 {
 protected:
     ChannelSupervision() { settings.CommChannelA = QStringLiteral("COM5"); }
-
-    QString reportOf(const QString &text) const
-    {
-        return QStringLiteral("\r\n\r\n12:00:00.000 TESSALINE reports: ") + text;
-    }
 };
 
 TEST_F(ChannelSupervision, aPortHeldByAnotherProcessIsReportedAndWorksOnceFree)
@@ -85,7 +80,7 @@ TEST_F(ChannelSupervision, errorsAreReportedOnceAndClearedOnBothRoutes)
     communication.superviseChannels();
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].text,
-        reportOf(QStringLiteral("Error on channel COM6:\r\nDevice not available.")));
+        RecordingDisplay::report(QStringLiteral("Error on channel COM6:\r\nDevice not available.")));
     EXPECT_TRUE(display.messages[0].pad);
     EXPECT_EQ(communication.externalChannel2->channelStatus(), ChannelStatus::Closed);
     communication.stopCommunication();

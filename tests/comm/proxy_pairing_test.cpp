@@ -42,11 +42,6 @@ protected:
         return texts;
     }
 
-    static QString report(const QString &text)
-    {
-        return QStringLiteral("\r\n\r\n12:00:00.000 TESSALINE reports: ") + text;
-    }
-
     QTcpServer device; // what the client side connects to
     quint16 proxyPort = freeTcpPort();
 };
@@ -73,9 +68,9 @@ TEST_F(ProxyPairing, aPeerOfTheProxyOpensTheClientAndItsLeavingClosesIt)
         ASSERT_TRUE(superviseUntil([&] { return communication.proxyPairConnected; })) << round;
         const QString peerName = QStringLiteral("127.0.0.1:%1").arg(peer.localPort());
         EXPECT_EQ(reports(),
-            QStringList({ report(QStringLiteral("Connection accepted from ") + peerName
+            QStringList({ RecordingDisplay::report(QStringLiteral("Connection accepted from ") + peerName
                               + QStringLiteral("\r\nOpening client connection to ") + clientName),
-                report(QStringLiteral("Client connected to ") + clientName) }))
+                RecordingDisplay::report(QStringLiteral("Client connected to ") + clientName) }))
             << round;
         ASSERT_TRUE(pumpUntil([&] { return device.hasPendingConnections(); }));
         std::unique_ptr<QTcpSocket> atDevice(device.nextPendingConnection());
@@ -85,7 +80,7 @@ TEST_F(ProxyPairing, aPeerOfTheProxyOpensTheClientAndItsLeavingClosesIt)
         ASSERT_TRUE(superviseUntil([&] { return !communication.proxyPairConnected; })) << round;
         EXPECT_EQ(client.channelStatus(), ChannelStatus::Closed);
         EXPECT_EQ(reports(),
-            QStringList({ report(QStringLiteral("Server connection closed by ") + peerName
+            QStringList({ RecordingDisplay::report(QStringLiteral("Server connection closed by ") + peerName
                 + QStringLiteral("\r\nClosing client connection to ") + clientName) }))
             << round;
         EXPECT_TRUE(pumpUntil([&] { return atDevice->state() == QAbstractSocket::UnconnectedState; }));
@@ -111,8 +106,9 @@ TEST_F(ProxyPairing, aLostClientSideRestartsBothSides)
     device.close();
     atDevice->disconnectFromHost();
     ASSERT_TRUE(superviseUntil([&] { return !communication.proxyPairConnected; }));
-    EXPECT_TRUE(reports().contains(report(QStringLiteral("Client connected closed by ") + clientName
-        + QStringLiteral("\r\nClosing server connection from ") + peerName + QStringLiteral("\r\n"))))
+    EXPECT_TRUE(
+        reports().contains(RecordingDisplay::report(QStringLiteral("Client connected closed by ") + clientName
+            + QStringLiteral("\r\nClosing server connection from ") + peerName + QStringLiteral("\r\n"))))
         << reports().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(pumpUntil([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(communication.channelByNumber(2)->channelStatus(), ChannelStatus::Open);

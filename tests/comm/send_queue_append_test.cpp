@@ -88,8 +88,8 @@ TEST_F(SendQueueAppend, aFullQueueIsEmptiedWithTheNewSequenceAndTheOverflowRepor
     EXPECT_TRUE(queue.queueEmpty());
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].text,
-        QStringLiteral("\r\n\r\n12:00:00.000 TESSALINE reports: Send sequence queue overflow. Check "
-                       "communication settings and your receive sequence 'answer' definitions.\r\n"));
+        RecordingDisplay::report(QStringLiteral("Send sequence queue overflow. Check communication settings "
+                                                "and your receive sequence 'answer' definitions.\r\n")));
     EXPECT_TRUE(display.messages[0].pad);
 
     // The queue takes sequences again.

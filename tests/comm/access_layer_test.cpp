@@ -3,23 +3,15 @@
 // driver exists on this platform).
 
 #include "binding/modDLLSupport.h"
-#include "comm/MdCommunication.h"
-#include "platform/ScopedInstall.h"
-#include "tests/comm/fake_external_driver.h"
-#include "tests/comm/fake_time_base.h"
-#include "tests/common/qstring_printer.h"
-#include "tests/common/scoped_user_settings.h"
-
-#include <gtest/gtest.h>
+#include "tests/comm/engine_test_support.h"
 
 using namespace tess::test;
 
 namespace {
 
-class AccessLayer : public testing::Test
+class AccessLayer : public EngineTest
 {
 protected:
-    AccessLayer() { communication.createChannelObjects(); }
     ~AccessLayer() override { modDLLSupport::hiresTimeStamp = {}; }
 
     // Attaches the fake driver with both channels.
@@ -29,12 +21,7 @@ protected:
         script.calls.clear();
     }
 
-    ScopedUserSettings userSettings;
-    FakeTimeBase clock;
-    ScopedInstall<TimeBase> installedClock { clock };
-    DriverScript script;
     ScopedFakeDriver fakeDriver { script };
-    MdCommunication communication;
 };
 
 TEST_F(AccessLayer, elapsedTimeWrapsAtMidnightOnlyBelowASecondBack)

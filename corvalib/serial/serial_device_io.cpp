@@ -106,6 +106,18 @@ bool countArrivedLocked(PortRecord &record, uint32_t &waiting)
     return n >= 0 || before > 0;
 }
 
+// What was read ahead first, then what the device holds; up to max bytes.
+int readArrivedLocked(PortRecord &record, uint8_t *buffer, std::size_t max)
+{
+    const std::size_t ahead = std::min(max, record.arrived.size());
+    std::copy_n(record.arrived.begin(), ahead, buffer);
+    record.arrived.erase(record.arrived.begin(), record.arrived.begin() + static_cast<std::ptrdiff_t>(ahead));
+    const int n = readDecodedLocked(record, buffer + ahead, max - ahead);
+    if (n < 0)
+        return ahead > 0 ? static_cast<int>(ahead) : -1;
+    return static_cast<int>(ahead) + n;
+}
+
 // Waits for events on the device until the deadline; the revents, 0 on time-out.
 short pollDevice(int fd, short events, int ms)
 {
@@ -149,32 +161,24 @@ void clearErrorFlags(PortRecord &record)
 int readArrived(PortRecord &record, uint8_t *buffer, std::size_t max)
 {
     std::lock_guard guard(record.lock);
-    const std::size_t ahead = std::min(max, record.arrived.size());
-    std::copy_n(record.arrived.begin(), ahead, buffer);
-    record.arrived.erase(record.arrived.begin(), record.arrived.begin() + static_cast<std::ptrdiff_t>(ahead));
-    const int n = readDecodedLocked(record, buffer + ahead, max - ahead);
-    if (n < 0)
-        return ahead > 0 ? static_cast<int>(ahead) : -1;
-    return static_cast<int>(ahead) + n;
+    return readArrivedLocked(record, buffer, max);
 }
 
 int readArrivedForWorker(PortRecord &record, uint8_t *buffer, std::size_t max)
 {
-    {
-        std::lock_guard guard(record.lock);
-        moveWriteOnLocked(record);
-        auto backlog = static_cast<uint32_t>(record.write.remaining());
-        if (record.wait.transmitting && !outputBacklogLocked(record, backlog)) {
-            record.lastErrors = 0;
-            return 0;
-        }
-        record.outQueue = backlog;
-        record.lastErrors = takeErrorFlagsLocked(record);
-        uint32_t waiting = 0;
-        if (record.marking && (!countArrivedLocked(record, waiting) || waiting == 0))
-            return 0;
+    std::lock_guard guard(record.lock);
+    moveWriteOnLocked(record);
+    auto backlog = static_cast<uint32_t>(record.write.remaining());
+    if (record.wait.transmitting && !outputBacklogLocked(record, backlog)) {
+        record.lastErrors = 0;
+        return 0;
     }
-    return readArrived(record, buffer, max);
+    record.outQueue = backlog;
+    record.lastErrors = takeErrorFlagsLocked(record);
+    uint32_t waiting = 0;
+    if (record.marking && (!countArrivedLocked(record, waiting) || waiting == 0))
+        return 0;
+    return readArrivedLocked(record, buffer, max);
 }
 
 void dropArrived(PortRecord &record)

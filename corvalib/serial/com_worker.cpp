@@ -171,13 +171,16 @@ private:
     {
         const CorvalibSystemTime stamp = hiresTimeStamp();
         const int32_t n = sioReadAvailable(port, receiveBuffer.data(), static_cast<int32_t>(transferBytes));
+        const int32_t currentMode = mode();
+        const bool watchingLines = (currentMode & comModeWatchLines) != 0;
         // Modem lines and the output running empty are seen only by the poll, so it is skipped
         // only while neither is watched.
-        readMore = n > 0 && (mode() & comModeWatchLines) == 0 && !record.wait.transmitting;
+        readMore = n > 0 && !watchingLines && !record.wait.transmitting;
         previousLines = currentLines;
-        if ((mode() & comModeWatchLines) && (events & modemChangeEvents))
+        if (watchingLines && (events & modemChangeEvents))
             readModemStatus(record.device.load(), currentLines);
-        const uint16_t status = receiveStatus(record.lastErrors.load(), mode(), previousLines, currentLines);
+        const uint16_t status
+            = receiveStatus(record.lastErrors.load(), currentMode, previousLines, currentLines);
         const bool linesChanged = previousLines != currentLines;
         // The line states alone are no reason for an entry; data, errors or a change are.
         if (n <= 0 && (status & ~RxFlags::lineStateMask) == 0 && !linesChanged)

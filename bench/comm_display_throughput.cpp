@@ -4,6 +4,7 @@
 // seconds per MB, with the windows empty (0 %) and at 90 % of their limit before the pass, so
 // that the cost is seen to stay flat as the windows fill.
 
+#include "bench/bench_main.h"
 #include "display/CommDataRenderer.h"
 #include "display/CommLogSink.h"
 #include "display/CommWindows.h"
@@ -181,10 +182,5 @@ BENCHMARK(renderOnly)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tess::bench::runOffscreenBenchmarks<QApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The program's baseline cost: idle passes per second and processor time of a stopped program,
 // with the idle wait switch (Tweaks ShowFrameErrors) off (1 ms sleep per pass) and on (15 ms
 // wait handling events). Each case runs for 10 s of wall time on the real Qt event pump.
+#include "bench/bench_main.h"
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "comm/QtEventPump.h"
@@ -55,9 +56,5 @@ BENCHMARK(BM_StoppedProgramIdle)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tess::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // iteration), as periodic sending does whenever it starts or stops, against redrawing all the
 // rows in view. Runs on the offscreen platform.
 
+#include "bench/bench_main.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
 #include "ui/ReceiveSeqList.h"
@@ -87,10 +88,5 @@ BENCHMARK(redrawWholeSendPane)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tess::bench::runOffscreenBenchmarks<QApplication>(argc, argv);
 }

@@ -78,3 +78,26 @@ function(tess_folder_tests name)
       LABELS ${A_LABEL} TIMEOUT 600)
   endforeach()
 endfunction()
+
+# tess_screen_tests(<name> LABEL <label> SETUPS <Suite=file.json...> LIBS <deps...>)
+# One test executable of windows from the .cpp files of the current test folder, run once per
+# screen set-up: the offscreen platform reads the set-up's JSON file (its screens with their
+# place, size and logical DPI) when the QApplication is made, so each set-up runs in a process
+# of its own, with the cases of the test suite named after it.
+function(tess_screen_tests name)
+  cmake_parse_arguments(A "" "LABEL" "SETUPS;LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs} $<TARGET_OBJECTS:tess_test_sanitizer_options>)
+  target_link_libraries(${name} PRIVATE tess_test_main_widgets ${A_LIBS} GTest::gtest GTest::gmock)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  foreach(setup ${A_SETUPS})
+    string(REPLACE "=" ";" parts ${setup})
+    list(GET parts 0 suite)
+    list(GET parts 1 file)
+    set(test ${A_LABEL}.${name}.${suite})
+    add_test(NAME ${test} COMMAND ${name} --gtest_filter=${suite}.* WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/${file}"
+      LABELS ${A_LABEL} TIMEOUT 600)
+  endforeach()
+endfunction()

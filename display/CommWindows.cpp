@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QRegion>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -54,11 +55,6 @@ CommWindows::CommWindows(CommDataRenderer &renderer, CommWindowsHost &host, QWid
         QStringLiteral("labClickCommModeEnable"), QStringLiteral("Communication Window Modes"));
     makePopupMenu();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_tabs);
-    layout->addWidget(m_pages, 1);
     connect(m_tabs, &QTabBar::currentChanged, this, &CommWindows::setCommTabs);
     m_renderer.setWindowControls(this);
 }
@@ -66,6 +62,18 @@ CommWindows::CommWindows(CommDataRenderer &renderer, CommWindowsHost &host, QWid
 CommWindows::~CommWindows()
 {
     m_renderer.setWindowControls(nullptr);
+}
+
+void CommWindows::placeControls(const QRect &tabStrip, const QRect &windows)
+{
+    const QRect both = tabStrip.united(windows);
+    setGeometry(both);
+    const QRect tabs = tabStrip.translated(-both.topLeft());
+    const QRect pages = windows.translated(-both.topLeft());
+    m_tabs->setGeometry(tabs);
+    m_pages->setGeometry(pages);
+    // What lies between the two belongs to the controls underneath.
+    setMask(QRegion(tabs).united(pages));
 }
 
 QWidget *CommWindows::makeOverlay(

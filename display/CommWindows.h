@@ -18,7 +18,7 @@ class QTabBar;
 
 // The four communication windows (ASCII, HEX, Decimal, Binary) with their tab strip, the three
 // overlays shown in place of the selected window, the popup menu and the clipboard commands.
-// The main window embeds it and calls copyCommWindowBuffers once per idle pass; while
+// The main window places it and calls copyCommWindowBuffers once per idle pass; while
 // communication runs only the selected window follows the data. Controls carry their given
 // names (rtfWin_0 .. rtfWin_3, tsTabCommunication, PicCommModeDisabled, picHighspeedLogging,
 // picSnapshotMode, mnuRTFPopup and its items). GUI thread only.
@@ -30,6 +30,10 @@ public:
     // Neither is owned; both must outlive the windows.
     CommWindows(CommDataRenderer &renderer, CommWindowsHost &host, QWidget *parent = nullptr);
     ~CommWindows() override;
+
+    // Places the tab strip and the windows, with the panels that can cover them, on the
+    // rectangles given in the parent's coordinates.
+    void placeControls(const QRect &tabStrip, const QRect &windows);
 
     CommWindowView *rtfWin(int representation) const { return m_views[representation]; }
     QTabBar *tsTabCommunication() const { return m_tabs; }

@@ -11,8 +11,11 @@
 #include "sequence/modSequenceManagement.h"
 #include "ui/MainWindowCommHost.h"
 #include "ui/ProjectCommands.h"
+#include "ui/ReceiveSeqList.h"
+#include "ui/SendSeqList.h"
 #include "ui/SequenceListColumn.h"
 #include "ui/SequenceListPanes.h"
+#include "ui/WindowPlacement.h"
 #include "ui/frmFind.h"
 #include "ui/frmSaveLogFileDlg.h"
 
@@ -20,9 +23,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
-#include <QSplitter>
 #include <QTabBar>
-#include <QVBoxLayout>
+#include <QToolButton>
 #include <QWindow>
 
 frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
@@ -31,18 +33,20 @@ frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tessaline"));
-    // The sequence lists on the left, the communication and documentation area on the right.
-    auto *columns = new QSplitter(Qt::Horizontal, this);
-    columns->setObjectName(QStringLiteral("VimgSplitter"));
-    columns->setChildrenCollapsible(false);
-    m_sequenceLists = new SequenceListColumn(columns);
-    columns->addWidget(m_sequenceLists);
-    columns->addWidget(buildCommunicationArea(renderer, columns));
-    columns->setStretchFactor(1, 1);
-    columns->setSizes({ 380, 580 });
-    setCentralWidget(columns);
+    // The client area holds every control; the window places them itself.
+    m_clientArea = new QWidget(this);
+    m_clientArea->setObjectName(QStringLiteral("picClientArea"));
+    setCentralWidget(m_clientArea);
+    m_sequenceLists = new SequenceListColumn(m_clientArea);
+    m_commWindows = new CommWindows(renderer, *m_commHost, m_clientArea);
+    m_tsTabDocAndScript = new QTabBar(m_clientArea);
+    m_tsTabDocAndScript->setObjectName(QStringLiteral("tsTabDocAndScript"));
+    m_tsTabDocAndScript->setExpanding(false);
+    buildDocumentationArea(m_clientArea);
+    buildLayoutControls(m_clientArea);
     resize(960, 640);
     buildMenus();
+    buildViewMenuItems();
     registerProjectCommands();
     m_commands.setHandler(QStringLiteral("Clean"), [this] { mnuEditClearCommunicationWindow_Click(); });
     m_commands.setHandler(QStringLiteral("Find"), [this] { mnuEditFindSequence_Click(); });
@@ -57,40 +61,23 @@ frmMain::~frmMain()
     std::unique_ptr<QWidget> central(takeCentralWidget());
 }
 
-// The communication windows with their tab strip, and the tab strip of the documentation area.
-QWidget *frmMain::buildCommunicationArea(CommDataRenderer &renderer, QWidget *parent)
-{
-    auto *central = new QWidget(parent);
-    central->setObjectName(QStringLiteral("picMainArea"));
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    m_commWindows = new CommWindows(renderer, *m_commHost, central);
-    layout->addWidget(m_commWindows, 1);
-
-    m_tsTabDocAndScript = new QTabBar(central);
-    m_tsTabDocAndScript->setObjectName(QStringLiteral("tsTabDocAndScript"));
-    m_tsTabDocAndScript->setExpanding(false);
-    layout->addWidget(m_tsTabDocAndScript);
-    buildDocumentationArea(central, *layout);
-    return central;
-}
-
 void frmMain::Form_Load()
 {
     m_mainLoopStarted = false;
     m_nonmodalFindFormVisible = false;
     m_tsTabDocAndScript->addTab(QStringLiteral("Documentation"));
-    // A tab strip still hidden does not tell the layout that its tab gives it a height.
-    m_tsTabDocAndScript->updateGeometry();
     m_commWindows->InitCommWindows();
     setSequenceVisibility(true);
+    ResetSequenceDoc();
+    setDocAndScriptVisibility(true);
+    ProgramSettings::loadWindowPlacement(*this);
     ProgramSettings::loadUserSettings(false);
     MdCommunication::current().setupCommChannelObjects();
+    measureControls();
+    SizeControlsLeftRight(m_layout.VimgSplitter.left);
+    SizeControlsSequenceLists(m_layout.HimgSplitter.top);
     // Applies the settings just loaded to the windows and ends with the central refresh.
     m_commWindows->updateAfterOptionsChanged();
-    ResetSequenceDoc();
 }
 
 void frmMain::MainLoop()
@@ -107,6 +94,7 @@ bool frmMain::Form_QueryUnload(CloseReason reason)
             return false;
         }
         main.quitRequested = true;
+        ProgramSettings::saveWindowPlacement(*this);
         ProgramSettings::savePathSettings();
         ProgramSettings::saveTextSetup();
     } else {
@@ -176,7 +164,18 @@ void frmMain::setWindowCaption()
 
 void frmMain::setMainScreenDisplayStatus()
 {
+    const bool listsShown = m_layout.sequenceListsVisible;
+    m_sequenceLists->sendList().setVisible(listsShown);
+    m_sequenceLists->receiveList().setVisible(listsShown);
+    m_sequenceLists->imgSeqListCollapsed(0)->setVisible(!listsShown);
+    m_sequenceLists->imgSeqListCollapsed(1)->setVisible(!listsShown);
+    m_layout.receiveOnlyPanelShown = listsShown && ProgramSettings::commSettings.CommType == 1;
+    QWidget *receiveOnly = m_sequenceLists->picSendSequenceDeactivated();
+    receiveOnly->setVisible(m_layout.receiveOnlyPanelShown);
+    if (m_layout.receiveOnlyPanelShown)
+        receiveOnly->raise();
     setWindowCaption();
+    Form_Resize();
     m_commWindows->setCommTabs();
     CommDisplay::current().updateActiveRepresentations();
     updateSaveEnabled();
@@ -211,12 +210,6 @@ void frmMain::RefreshSendSeqList1()
 void frmMain::RefreshReceiveSeqList1()
 {
     m_sequenceLists->panes().RefreshReceiveSeqList1();
-}
-
-void frmMain::setSequenceVisibility(bool visible)
-{
-    m_sequenceLists->setVisible(visible);
-    m_sequenceLists->panes().setListsVisible(visible);
 }
 
 // One representation for the lists, the communication window shown and the editors.

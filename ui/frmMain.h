@@ -3,6 +3,7 @@
 #include "editors/ClProjectNotesMgr.h"
 #include "sequence/MainWindowServices.h"
 #include "ui/FindDialogState.h"
+#include "ui/MainWindowLayout.h"
 #include "ui/PendingCommands.h"
 
 #include <QMainWindow>
@@ -12,11 +13,10 @@
 
 class CommDataRenderer;
 class CommWindows;
+class LayoutSplitter;
 class MainWindowCommHost;
 class QAction;
-class QBoxLayout;
 class QLabel;
-class QLayout;
 class QTabBar;
 class QTimer;
 class QToolButton;
@@ -27,8 +27,8 @@ class frmFind;
 
 // The program's one top-level window: its life cycle (load, close request, unload), the
 // pending-command dispatcher and the main loop, and the main window's side of the services the
-// engine, the display and the lists call. Later parts add the layout, menus, toolbar, status
-// bar, sequence lists and documentation area. GUI thread only.
+// engine, the display and the lists call. The window lays out its controls itself, in twips
+// (MainWindowLayout), from three splitter positions and the two area flags. GUI thread only.
 class frmMain final : public QMainWindow, public MainWindowServices
 {
     Q_OBJECT
@@ -72,9 +72,27 @@ public:
     // Status-bar panel 2: the overload warning as its tool tip, or its normal tip.
     void setDisplayModePanel(const QString &toolTip, bool warning);
 
-    // Shows or hides the sequence lists; shown again, they are redrawn.
+    // Shows the sequence lists or collapses them to a button (Shift+F12); shown again, they
+    // are redrawn.
     void setSequenceVisibility(bool visible);
+    bool sequenceListsVisible() const { return m_layout.sequenceListsVisible; }
     SequenceListColumn &sequenceLists() const { return *m_sequenceLists; }
+
+    // Layout (see MainWindowLayout): the rectangles of the controls in twips, the splitter
+    // positions among them, which the placement saves and restores.
+    MainWindowLayout::Form &layoutForm() { return m_layout; }
+    // The relayout of the Resize event, also run by the central refresh.
+    void Form_Resize();
+    double getClientAreaTop() const { return MainWindowLayout::getClientAreaTop(m_layout); }
+    void SizeControlsLeftRight(double x);
+    void SizeControlsSequenceLists(double top);
+    void SizeControlsCommAndDoc(double y);
+    // Shows or minimizes the documentation area (F12); either way the notes end up locked.
+    void setDocAndScriptVisibility(bool visible);
+    bool docAreaVisible() const { return m_layout.docAreaVisible; }
+    // Selects documentation tab tab (1-based; 0 keeps the selected one) and shows its title and
+    // box while the area is shown.
+    void setDocAndScriptTabs(int tab);
 
     // Opens the send or the receive sequence editor modally on the sequence at index (the
     // count for a new one); run by the pending commands "EditSendSeq" and "EditReceiveSeq".
@@ -149,21 +167,40 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    QWidget *buildCommunicationArea(CommDataRenderer &renderer, QWidget *parent);
-    void buildDocumentationArea(QWidget *parent, QBoxLayout &layout);
-    QLayout *buildDocumentationTitle(QWidget *parent);
+    void buildLayoutControls(QWidget *clientArea);
+    void buildSplitters(QWidget *clientArea);
+    void splitterDragged(MainWindowLayout::Splitter splitter, int offset);
+    // Takes the sizes of the window and of the controls that size themselves into m_layout.
+    void measureControls();
+    // Puts every control where m_layout has it.
+    void applyLayout();
+    void buildDocumentationArea(QWidget *clientArea);
+    void buildDocumentationTitle(QWidget *clientArea);
     // The lock symbols show while the documentation tab is selected and the area shown.
     void updateLockSymbols();
     void timerLock_Timer();
     void buildMenus();
+    void buildViewMenuItems();
     void registerProjectCommands();
     // Save is offered while the project is modified and communication is stopped.
     void updateSaveEnabled();
     void closeOtherWindows();
 
     PendingCommandDispatcher m_commands;
+    MainWindowLayout::Form m_layout;
+    MainWindowLayout::ResizeMemory m_resizeMemory;
+    QWidget *m_clientArea = nullptr;
+    LayoutSplitter *m_VimgSplitter = nullptr;
+    LayoutSplitter *m_HimgSplitter = nullptr;
+    LayoutSplitter *m_ScriptImgSplitter = nullptr;
+    QLabel *m_lblTitle1 = nullptr;
+    QToolButton *m_lblClickShowHideDoc = nullptr;
+    QAction *m_mnuShowDocArea = nullptr;
+    QAction *m_mnuShowSequenceArea = nullptr;
     std::unique_ptr<MainWindowCommHost> m_commHost;
     CommWindows *m_commWindows = nullptr;
     SequenceEditor m_editSendSequence;

@@ -9,7 +9,6 @@
 #include "sequence/modSequenceManagement.h"
 #include "ui/DocumentationSymbols.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QTabBar>
@@ -33,12 +32,11 @@ bool isSequenceShown(int16_t ActionId, int16_t EventId)
 
 } // namespace
 
-void frmMain::buildDocumentationArea(QWidget *parent, QBoxLayout &layout)
+void frmMain::buildDocumentationArea(QWidget *clientArea)
 {
-    layout.addLayout(buildDocumentationTitle(parent));
-    m_rtfDoc = new QTextEdit(parent);
+    buildDocumentationTitle(clientArea);
+    m_rtfDoc = new QTextEdit(clientArea);
     m_rtfDoc->setObjectName(QStringLiteral("rtfDoc"));
-    layout.addWidget(m_rtfDoc);
     m_rtfNotesHiddenBuffer = new QTextDocument(this);
     m_rtfNotesHiddenBuffer->setObjectName(QStringLiteral("rtfNotesHiddenBuffer"));
     notesMgr.SetRtfControl(m_rtfDoc);
@@ -56,16 +54,13 @@ void frmMain::buildDocumentationArea(QWidget *parent, QBoxLayout &layout)
     connect(m_tsTabDocAndScript, &QTabBar::currentChanged, this, &frmMain::updateLockSymbols);
 }
 
-QLayout *frmMain::buildDocumentationTitle(QWidget *parent)
+void frmMain::buildDocumentationTitle(QWidget *clientArea)
 {
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(4, 2, 4, 2);
-    m_lblTitle3 = new QLabel(QStringLiteral("Documentation"), parent);
+    m_lblTitle3 = new QLabel(QStringLiteral("Documentation"), clientArea);
     m_lblTitle3->setObjectName(QStringLiteral("lblTitle_3"));
     QFont bold = m_lblTitle3->font();
     bold.setBold(true);
     m_lblTitle3->setFont(bold);
-    row->addWidget(m_lblTitle3, 1);
     const struct
     {
         QIcon icon;
@@ -77,21 +72,19 @@ QLayout *frmMain::buildDocumentationTitle(QWidget *parent)
         { DocumentationSymbols::back(), "Click to go back to main project documentation / overview" },
     };
     for (int index : { backSymbol, lockedSymbol, unlockedSymbol }) {
-        auto *symbol = new QToolButton(parent);
+        auto *symbol = new QToolButton(clientArea);
         symbol->setObjectName(QStringLiteral("imgLockDoc_%1").arg(index));
         symbol->setIcon(symbols[index].icon);
         symbol->setToolTip(QLatin1String(symbols[index].tip));
         symbol->setAutoRaise(true);
         symbol->setFocusPolicy(Qt::NoFocus);
         symbol->hide();
-        row->addWidget(symbol);
         m_imgLockDoc[index] = symbol;
     }
     connect(m_imgLockDoc[lockedSymbol], &QToolButton::clicked, this, [this] { setDocumentationLock(false); });
     connect(
         m_imgLockDoc[unlockedSymbol], &QToolButton::clicked, this, [this] { setDocumentationLock(true); });
     connect(m_imgLockDoc[backSymbol], &QToolButton::clicked, this, [this] { showSequenceDoc(-1, -1); });
-    return row;
 }
 
 void frmMain::showSequenceDoc(int16_t ActionId, int16_t EventId)
@@ -110,6 +103,8 @@ void frmMain::showSequenceDoc(int16_t ActionId, int16_t EventId)
         m_lblTitle3->setText(
             QStringLiteral("About project ") + (name.isEmpty() ? QString() : name + QStringLiteral(".ptp")));
     }
+    // The title's new width moves it and the lock symbols.
+    SizeControlsLeftRight(m_layout.VimgSplitter.left);
     notesMgr.readRtfFromSequence(m_docLocked, m_docActionId, m_docEventId);
     // Undo must not bring back the text shown before.
     m_rtfDoc->document()->clearUndoRedoStacks();

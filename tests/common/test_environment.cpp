@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 extern char **environ;
@@ -94,7 +95,10 @@ void isolateEnvironment()
     setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtimeDir().c_str(), 1);
     setenv("HOME", g_root.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // An offscreen platform with options (the screens of a set-up) stays as it was given.
+    const char *platform = getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr || std::string_view(platform).substr(0, 10) != "offscreen:")
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testing::UnitTest::GetInstance()->listeners().Append(new CaseIsolation);
 }
 

@@ -1,0 +1,262 @@
+#include "platform/widgets/Twips.h"
+#include "project/settings/ProgramSettings.h"
+#include "project/settings/SettingsStore.h"
+#include "tests/common/qstring_printer.h"
+#include "tests/ui/main_window_fixture.h"
+#include "ui/WindowPlacement.h"
+#include "ui/clsMonitors.h"
+
+#include <QApplication>
+#include <QMargins>
+#include <QScreen>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// Each suite runs on the screens of its own set-up (see CMakeLists.txt); its first case proves
+// that the platform gave them.
+
+namespace {
+
+QStringList keysOf(const clsMonitors &monitors)
+{
+    QStringList keys;
+    for (const auto &entry : monitors.Monitors())
+        keys.append(entry.first);
+    return keys;
+}
+
+QString storedValue(const char *key)
+{
+    return SettingsStore::user().value(QStringLiteral("Settings"), QLatin1String(key)).value_or(QString());
+}
+
+class Placement : public uitest::MainWindow
+{
+protected:
+    Placement() { communication.createChannelObjects(); }
+
+    // Stores bounds (twips) and three splitter positions as a closed window leaves them.
+    static void store(QRectF bounds, double vSplitt = 5000, double hSplitt = 4000, double dSplitt = 7000)
+    {
+        const std::pair<const char *, double> values[] = { { "MainLeft", bounds.left() },
+            { "MainTop", bounds.top() }, { "MainWidth", bounds.width() }, { "MainHeight", bounds.height() },
+            { "vSplitt", vSplitt }, { "hSplitt", hSplitt }, { "dSplitt", dSplitt } };
+        for (const auto &[key, value] : values)
+            ProgramSettings::saveSettingValue(
+                QStringLiteral("Settings"), QLatin1String(key), QString::number(value));
+    }
+
+    frmMain &load()
+    {
+        windows.loadMainWindow();
+        QApplication::processEvents();
+        return *windows.mainWindow();
+    }
+
+    void close()
+    {
+        EXPECT_TRUE(windows.mainWindow()->Form_QueryUnload(frmMain::CloseReason::user));
+        windows.unloadMainWindow();
+    }
+
+    ProgramWindows windows;
+};
+
+// --- One screen of 1920 x 1080 at 96 dots per inch (15 twips a pixel) -----------------------
+
+using OneScreen = Placement;
+
+TEST_F(OneScreen, theDesktopHasOneMonitorFoundOnce)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    const clsMonitors monitors;
+    EXPECT_EQ(keysOf(monitors), QStringList { "1" });
+    const clsMonitor &monitor = monitors.Monitors().first().second;
+    EXPECT_EQ(monitor.Handle, 1);
+    EXPECT_EQ(QRect(QPoint(monitor.Left, monitor.Top), QPoint(monitor.Right - 1, monitor.Bottom - 1)),
+        QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(monitor.Width, 1920);
+    EXPECT_EQ(monitor.Height, 1080);
+    EXPECT_EQ(QRect(monitors.DesktopLeft(), monitors.DesktopTop(), monitors.DesktopWidth(),
+                  monitors.DesktopHeight()),
+        QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(monitors.GetMonitorFromXYPoint(5000, 5, clsMonitors::defaultToNull), 0);
+    EXPECT_EQ(monitors.GetMonitorFromXYPoint(5000, 5, clsMonitors::defaultToPrimary), 1);
+    EXPECT_EQ(monitors.GetMonitorFromXYPoint(5000, 5, clsMonitors::defaultToNearest), 1);
+}
+
+TEST_F(OneScreen, theFirstStartPlacesTheWindowAtASixthOfTheScreenAtTwoThirdsOfItsSize)
+{
+    const QSize designed = QSize(960, 640);
+    frmMain &window = load();
+    EXPECT_EQ(window.frameGeometry(), QRect(320, 180, 1281, 720));
+    EXPECT_TRUE(window.docAreaVisible());
+    EXPECT_TRUE(window.sequenceListsVisible());
+    // The splitters' defaults come from the window's designed size and the screen.
+    const ProgramSettings::MainWindowPlacement defaults
+        = ProgramSettings::readWindowPlacement(QSizeF(designed.width() * 15.0, designed.height() * 15.0));
+    EXPECT_DOUBLE_EQ(defaults.vSplitt, 4320);
+    EXPECT_DOUBLE_EQ(defaults.hSplitt, 3840);
+    EXPECT_DOUBLE_EQ(defaults.dSplitt, 11340);
+}
+
+TEST_F(OneScreen, boundsThatNoLongerLieOnAMonitorGiveTheDefaultPlacement)
+{
+    const struct
+    {
+        const char *what;
+        QRectF bounds;
+    } cases[] = {
+        { "on a screen that went away", QRectF(-15000, 1500, 15000, 9000) },
+        { "the corner on the screen, the point 5 % inside not", QRectF(28500, 1500, 30000, 9000) },
+        { "no width", QRectF(1500, 1500, 0, 9000) },
+        { "a negative width", QRectF(1500, 1500, -15000, 9000) },
+    };
+    for (const auto &c : cases) {
+        store(c.bounds, 9000, 8000, 7000);
+        const ProgramSettings::MainWindowPlacement placement
+            = ProgramSettings::readWindowPlacement(QSizeF(14400, 9600));
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(placement.bounds, QRectF(4800, 2700, 1920 * 15 * 0.667, 1080 * 15 * 0.667));
+        // The stored splitters went with the bounds.
+        EXPECT_DOUBLE_EQ(placement.vSplitt, 4320);
+        EXPECT_DOUBLE_EQ(placement.hSplitt, 3840);
+    }
+}
+
+TEST_F(OneScreen, theWindowReopensWhereItWasLeft)
+{
+    store(QRectF(1500, 3000, 15000, 9000), 5000, 4000, 6000);
+    ProgramSettings::saveBoolSetting(QStringLiteral("Settings"), QStringLiteral("dSplittVisible"), false);
+    frmMain &window = load();
+    EXPECT_EQ(window.frameGeometry(), QRect(100, 200, 1000, 600));
+    EXPECT_DOUBLE_EQ(window.layoutForm().VimgSplitter.left, 5000);
+    EXPECT_DOUBLE_EQ(window.layoutForm().HimgSplitter.top, 4000);
+    EXPECT_DOUBLE_EQ(window.layoutForm().ScriptImgSplitter.top, 6000);
+    EXPECT_FALSE(window.docAreaVisible());
+
+    window.move(150, 120);
+    window.resize(1100, 700);
+    window.setDocAndScriptVisibility(true);
+    QApplication::processEvents();
+    const QRect frame = window.frameGeometry();
+    const double split = window.layoutForm().VimgSplitter.left;
+    close();
+    EXPECT_EQ(storedValue("MainLeft"), QStringLiteral("2250"));
+    EXPECT_EQ(storedValue("MainTop"), QStringLiteral("1800"));
+    EXPECT_EQ(storedValue("MainWidth"), QString::number(frame.width() * 15));
+    EXPECT_EQ(storedValue("MainHeight"), QString::number(frame.height() * 15));
+    EXPECT_EQ(storedValue("MainMaximized"), QStringLiteral("false"));
+    EXPECT_EQ(storedValue("dSplittVisible"), QStringLiteral("true"));
+
+    frmMain &again = load();
+    EXPECT_EQ(again.frameGeometry(), frame);
+    // Kept in single precision.
+    EXPECT_NEAR(again.layoutForm().VimgSplitter.left, split, 0.01);
+    EXPECT_TRUE(again.docAreaVisible());
+}
+
+TEST_F(OneScreen, aMinimizedWindowStoresNothingAndAMaximizedOneItsNormalBounds)
+{
+    store(QRectF(1500, 3000, 15000, 9000));
+    frmMain &window = load();
+    window.showMinimized();
+    QApplication::processEvents();
+    ProgramSettings::saveWindowPlacement(window);
+    EXPECT_EQ(storedValue("MainMaximized"), QString());
+
+    window.showMaximized();
+    QApplication::processEvents();
+    close();
+    EXPECT_EQ(storedValue("MainMaximized"), QStringLiteral("true"));
+    EXPECT_EQ(storedValue("MainLeft"), QStringLiteral("1500"));
+    EXPECT_EQ(storedValue("MainWidth"), QStringLiteral("15000"));
+
+    frmMain &again = load();
+    EXPECT_TRUE(again.isMaximized());
+    const QRect frame = again.frameGeometry();
+    const QRect inner = again.geometry();
+    EXPECT_EQ(again.normalGeometry().marginsAdded(QMargins(inner.left() - frame.left(),
+                  inner.top() - frame.top(), frame.right() - inner.right(), frame.bottom() - inner.bottom())),
+        QRect(100, 200, 1000, 600));
+}
+
+// --- Two screens: the primary one, and one of 1280 x 1024 left of it with a gap of 100 pixels -
+
+using TwoScreens = Placement;
+
+TEST_F(TwoScreens, theLeftMonitorIsFoundFirstAndTheGapBelongsToNone)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    const clsMonitors monitors;
+    EXPECT_EQ(monitors.DesktopLeft(), -1380);
+    EXPECT_EQ(monitors.DesktopWidth(), 3300);
+    EXPECT_EQ(keysOf(monitors), (QStringList { "2", "1" }));
+    const clsMonitor &left = monitors.Monitors().first().second;
+    EXPECT_EQ(left.Left, -1380);
+    EXPECT_EQ(left.Right, -100);
+    EXPECT_EQ(left.Bottom, 1024);
+    EXPECT_EQ(monitors.GetMonitorFromXYPoint(-1000, 10, clsMonitors::defaultToNull), 2);
+    EXPECT_EQ(monitors.GetMonitorFromXYPoint(-60, 10, clsMonitors::defaultToNull), 0);
+    EXPECT_EQ(monitors.GetMonitorFromXYPoint(-20, 10, clsMonitors::defaultToNearest), 1);
+    EXPECT_EQ(monitors.GetMonitorFromXYPoint(-90, 10, clsMonitors::defaultToNearest), 2);
+    EXPECT_EQ(monitors.GetMonitorFromXYPoint(-90, 10, clsMonitors::defaultToPrimary), 1);
+}
+
+TEST_F(TwoScreens, aWindowLeftOnTheScreenAtNegativeXReopensThere)
+{
+    store(QRectF(-1000 * 15, 1500, 12000, 9000));
+    frmMain &window = load();
+    const QRect frame = window.frameGeometry();
+    EXPECT_EQ(window.screen()->name(), QStringLiteral("side"));
+    // The offscreen platform may shift a window at negative x by its frame's width.
+    EXPECT_NEAR(frame.x(), -1000, 2);
+    EXPECT_EQ(frame.y(), 100);
+    EXPECT_EQ(frame.size(), QSize(800, 600));
+
+    close();
+    EXPECT_EQ(storedValue("MainLeft"), QString::number(frame.x() * 15));
+    EXPECT_EQ(storedValue("MainTop"), QStringLiteral("1500"));
+}
+
+TEST_F(TwoScreens, aCornerInTheGapGivesTheDefaultPlacement)
+{
+    store(QRectF(-80 * 15, 1500, 12000, 9000));
+    EXPECT_EQ(ProgramSettings::readWindowPlacement(QSizeF(14400, 9600)).bounds.left(), 4800);
+}
+
+TEST_F(TwoScreens, aWindowIsCentredOnTheMonitorOfItsReference)
+{
+    QWidget reference;
+    reference.setGeometry(-1200, 100, 300, 200);
+    reference.show();
+    QWidget window;
+    window.resize(400, 300);
+    clsMonitors::CenterFormOnMonitor(window, &reference);
+    EXPECT_EQ(window.pos(), QPoint(-1380 + (1280 - 400) / 2, (1024 - 300) / 2));
+    clsMonitors::CenterFormOnMonitor(window);
+    EXPECT_EQ(window.pos(), QPoint((1920 - 400) / 2, (1080 - 300) / 2));
+}
+
+// --- One screen of 2560 x 1440 at 144 dots per inch (10 twips a pixel) ----------------------
+
+using HighDpi = Placement;
+
+TEST_F(HighDpi, placementAndLayoutUseTheScreensTwipsPerPixel)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 144);
+    frmMain &window = load();
+    EXPECT_EQ(window.frameGeometry(), QRect(427, 240, 1708, 960));
+    EXPECT_EQ(twipsToPixels(100, window), 10);
+    // The lists stand 100 twips from the left, the communication windows 150 right of the split.
+    EXPECT_EQ(window.findChild<QWidget *>(QStringLiteral("SendSeqList1"))->x(), 10);
+    const QWidget *ascii = window.findChild<QWidget *>(QStringLiteral("rtfWin_0"));
+    EXPECT_EQ(ascii->mapTo(window.centralWidget(), QPoint()).x(),
+        twipsToPixels(window.layoutForm().VimgSplitter.left + 150, window));
+
+    close();
+    EXPECT_EQ(storedValue("MainLeft"), QStringLiteral("4270"));
+    EXPECT_EQ(storedValue("MainWidth"), QStringLiteral("17080"));
+}
+
+} // namespace

@@ -57,10 +57,14 @@ void MdCommunication::setupCommChannelObjects()
         m_channel2->setChannelSettings(channelSettingsString(1));
 }
 
+bool MdCommunication::monitoringMode()
+{
+    return ProgramSettings::commSettings.CommType == 1;
+}
+
 bool MdCommunication::isKestroTapMonitoring() const
 {
-    return ProgramSettings::commSettings.CommType == 1 && m_channel1
-        && m_channel1->channelType() == ChannelType::Wtp;
+    return monitoringMode() && m_channel1 && m_channel1->channelType() == ChannelType::Wtp;
 }
 
 bool MdCommunication::kestroFirmwareUpdateAvailable(const QString &reportedVersion)

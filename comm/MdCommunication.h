@@ -97,6 +97,8 @@ public:
     static QString serialParameterString();
     // Hands channelSettingsString(0) and (1) to the two channel objects.
     void setupCommChannelObjects();
+    // The project's communication mode is Monitoring (else Send/Receive).
+    static bool monitoringMode();
     // Monitoring mode with channel 1 a port of the tap accessory.
     bool isKestroTapMonitoring() const;
 
@@ -228,8 +230,40 @@ public:
     // Releases the driver and its channels; externalDriverAttached becomes false.
     void detachExternalDriver();
 
+    // --- Receive loop -----------------------------------------------------------------------
+
+    // Date and whole seconds, and the milliseconds, of the receive record in hand.
+    QDateTime recordDate;
+    int32_t recordMs = 0;
+    bool forceHeader = false; // the next data output starts with a header
+    // Data arrived, by direction; the status bar's animation reads and clears it.
+    std::array<bool, 2> channelActivity {};
+
+    // The status word of the last receive record, with the handshake lines that opening a
+    // channel with manual flow control added; the modem-line lamps read it.
+    int16_t lineStatusWord() const { return statusWord; }
+
+    // --- Receive matching -------------------------------------------------------------------
+
+    bool stopRequested = false; // a receive sequence asked to stop the communication
+    bool snapshotPending = false; // a receive sequence triggered the snapshot
+    bool headerAfterComment = false; // the data after the current element start with a header
+    QString pendingCommentText; // comments and stop notes waiting to be printed
+    // Offers one element of a receive record to every active receive sequence: a data byte, the
+    // break (-37) or line-control (-33) element with its state, or the pause tick (-38, previous
+    // -1, time -1 for now) that lets a trailing gap complete while no data arrive. The time is
+    // in 10 ms units of the day. True when a receive sequence matched at this element; its
+    // actions are left in the state above for the receive loop. Virtual so that tests of the
+    // receive loop can script the matches.
+    virtual bool matchReceivedCharacter(
+        SequenceElement element, SequenceElement previous, int16_t direction, int32_t time10ms);
+
     // The turns of a running communication. They are called only while communicationStopped() is
     // false; see CommunicationTurns.
+    // Drains the receive queue for at most about a second: overflows and line errors reported,
+    // Monitoring data forwarded to the other channel, every element matched, data, headers and
+    // comments handed to the display; a pause tick per direction when the queue is empty. A
+    // receive sequence's stop is carried out before it returns.
     bool receiveLoop() override;
     void processSendQueue() override;
     void processRepeatedSends() override;
@@ -258,6 +292,32 @@ public:
     static QString longToText(int32_t value);
 
 private:
+    // The receive record in hand: where its elements start and end in rxRecordBuffer (the data
+    // from word 9; inserted break and line-control elements before them), and its time.
+    struct RxRecordRange
+    {
+        int16_t queueNumber = 0;
+        int16_t direction = 1;
+        int32_t first = rxRecordHeaderWords;
+        int32_t last = rxRecordHeaderWords - 1;
+        int32_t time10ms = 0;
+    };
+
+    void reportRxQueueOverflow();
+    void giveRxPauseTicks();
+    void handleRxRecord(int32_t dataWords);
+    void forwardRxData(const RxRecordRange &record);
+    bool forwardRxDataTo(int32_t channelIndex, const RxRecordRange &record);
+    // Reports the record's line errors; true when its data are lost.
+    bool reportRxStatusErrors(const RxRecordRange &record);
+    void insertRxEventElements(RxRecordRange &record);
+    void takeRxTextNote(RxRecordRange &record);
+    void matchRxElements(RxRecordRange &record);
+    void outputRxData(RxRecordRange &record, int32_t upTo);
+    void outputRxComments(bool pauseTick);
+    QString rxChannelName(int16_t direction) const;
+    void followSystemClock();
+
     // The program's own channel object, or the outside driver's while it is attached.
     CommChannel *routedChannel(int32_t channelIndex) const;
     void resetRunState();

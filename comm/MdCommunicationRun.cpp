@@ -30,16 +30,11 @@ constexpr double accessorySettleMs = 50.0;
 constexpr double transmitterDrainSeconds = 0.1;
 constexpr double transmitterPollMs = 2.0;
 
-bool monitoringMode()
-{
-    return ProgramSettings::commSettings.CommType == 1;
-}
-
 QString displayName(const QString &alias, const QString &channelName, const char *sendReceiveName)
 {
     QString name = alias;
     if (name.isEmpty())
-        name = monitoringMode() ? channelName : QLatin1String(sendReceiveName);
+        name = MdCommunication::monitoringMode() ? channelName : QLatin1String(sendReceiveName);
     if (name.size() > maxDisplayNameLength)
         name = name.left(maxDisplayNameLength - 2) + QLatin1String("..");
     return name;
@@ -99,7 +94,10 @@ void MdCommunication::startCommunication()
 void MdCommunication::resetRunState()
 {
     statusWord = 0;
+    pendingCommentText.clear();
     snapshotTriggered = false;
+    forceHeader = false;
+    snapshotPending = false;
     proxyPairConnected = false;
     kestroFirmwareVersion.clear();
     kestroScanResult1.clear();

@@ -1,11 +1,6 @@
-// The turns the idle pass gives a running communication. The receive loop and the send engine
-// are the engine's next pieces: until they come, nothing is read or sent here.
+// The send turns the idle pass gives a running communication. The send engine is the engine's
+// next piece: until it comes, nothing is sent here.
 #include "comm/MdCommunication.h"
-
-bool MdCommunication::receiveLoop()
-{
-    return true;
-}
 
 void MdCommunication::processSendQueue() { }
 

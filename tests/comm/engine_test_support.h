@@ -23,8 +23,10 @@ public:
     int refreshes = 0;
     int repeatResets = 0;
     int findDialogCloses = 0;
+    int clickLabelRefreshes = 0;
 
     void setMainScreenDisplayStatus() override { ++refreshes; }
+    void setAdditionalClickLabels() override { ++clickLabelRefreshes; }
     void resetRepeatSend() override { ++repeatResets; }
     void closeFindDialog() override { ++findDialogCloses; }
 };
@@ -32,11 +34,12 @@ public:
 // An engine of its own with both channel objects, the user settings at their defaults, and
 // recording fakes for the boxes, the display, the main window and the clock (whose waits take no
 // time). The library binding is reset on both ends; a case that starts communication loads it.
-// The script of a fake outside driver outlives the engine, which may hold such a driver.
-class EngineTest : public testing::Test
+// The script of a fake outside driver outlives the engine, which may hold such a driver. Engine
+// is MdCommunication or a class derived from it that scripts one of its parts.
+template <class Engine> class EngineTestWith : public testing::Test
 {
 protected:
-    EngineTest()
+    EngineTestWith()
     {
         communication.createChannelObjects();
         communication.initSendQueue();
@@ -58,8 +61,10 @@ protected:
     FakeTimeBase clock;
     ScopedInstall<TimeBase> installedClock { clock };
     DriverScript script;
-    MdCommunication communication;
+    Engine communication;
     ScopedInstall<MdCommunication> installedCommunication { communication };
 };
+
+using EngineTest = EngineTestWith<MdCommunication>;
 
 } // namespace tess::test

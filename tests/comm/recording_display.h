@@ -5,13 +5,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 namespace tess::test {
 
 // Records what the engine hands to the display: messages, the header prefixes of a start and the
-// resets of the line buffers. Stamps read "12:00:00.000". Says that logging keeps the windows
-// empty while windowsDisabled is set.
+// resets of the line buffers, and the output in order (`output`: "header D", "header D forced" with
+// the stamp's time "hh:mm:ss.zzz"; "data D text" or "data D marked text", the bytes as Latin-1;
+// "message text"; "snapshot"), the data of each direction joined besides (`data`). Stamps read
+// "12:00:00.000". Says that logging keeps the windows empty while windowsDisabled is set.
 class RecordingDisplay final : public CommDisplay
 {
 public:
@@ -31,16 +34,39 @@ public:
     std::vector<QStringList> headers;
     int lineBufferResets = 0;
     bool windowsDisabled = false;
+    QStringList output;
+    std::string data[2];
 
-    void printAndLogIntCommData(int16_t, bool, std::span<const SequenceElement>, int32_t, int32_t) override {
+    void printAndLogIntCommData(int16_t direction, bool markSelection,
+        std::span<const SequenceElement> elements, int32_t first, int32_t last) override
+    {
+        std::string text;
+        for (int32_t i = first; i <= last; ++i)
+            text += static_cast<char>(elements[static_cast<std::size_t>(i)]);
+        data[direction] += text;
+        output << QStringLiteral("data %1 %2%3")
+                      .arg(direction)
+                      .arg(markSelection ? QStringLiteral("marked ") : QString())
+                      .arg(QString::fromLatin1(text));
     }
-    void printHeader(int16_t, bool, const QDateTime &, int16_t) override { }
+    void printHeader(int16_t direction, bool force, const QDateTime &timestamp, int16_t milliseconds) override
+    {
+        output << QStringLiteral("header %1%2 %3.%4")
+                      .arg(direction)
+                      .arg(force ? QStringLiteral(" forced") : QString())
+                      .arg(timestamp.time().toString(QStringLiteral("hh:mm:ss")))
+                      .arg(milliseconds, 3, 10, QLatin1Char('0'));
+    }
     QString formatTimeStamp(const QDateTime &, int16_t) override { return QStringLiteral("12:00:00.000"); }
-    void printMessage(const QString &text, bool pad) override { messages.push_back({ text, pad }); }
+    void printMessage(const QString &text, bool pad) override
+    {
+        messages.push_back({ text, pad });
+        output << QStringLiteral("message ") + text;
+    }
     void flushLineBuffers(bool) override { }
     void appendLineBreak() override { }
     void resetLineBuffers() override { ++lineBufferResets; }
-    void triggerSnapshot() override { }
+    void triggerSnapshot() override { output << QStringLiteral("snapshot"); }
     void updateActiveRepresentations() override { }
     bool commWindowsDisabledByLogging() const override { return windowsDisabled; }
     void startHeaders(const QString &channelHeader1, const QString &channelHeader2) override

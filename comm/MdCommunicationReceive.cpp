@@ -1,0 +1,80 @@
+// The receive loop: each idle pass drains the library's receive queue for about a second at most,
+// record by record, and gives the receive sequences their pause ticks while nothing arrives.
+#include "comm/MdCommunication.h"
+
+#include "comm/CommDisplay.h"
+#include "comm/TimeBase.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t rxQueueFull = 2;
+// How far the time base may drift from the system clock while no data flow.
+constexpr double clockDriftLimitMs = 500.0;
+const QString lineBreak = QStringLiteral("\r\n");
+
+} // namespace
+
+bool MdCommunication::receiveLoop()
+{
+    stopRequested = false;
+    bool idle = true;
+    // Nothing is read until the PROXY has a peer and its client side is connected.
+    if ((proxyOnChannel1 || proxyOnChannel2) && !proxyPairConnected)
+        return true;
+    markCycleStart();
+    bool queueEmpty = false;
+    do {
+        if (rxQueueStatus() == rxQueueFull) {
+            idle = false;
+            reportRxQueueOverflow();
+        } else {
+            const int32_t dataWords = rxQueueRead(rxRecordBuffer);
+            queueEmpty = dataWords < 0;
+            if (queueEmpty) {
+                giveRxPauseTicks();
+            } else {
+                idle = false;
+                handleRxRecord(dataWords);
+            }
+        }
+        if (stopRequested)
+            stopCommunication();
+    } while (!cycleTooLong() && !stopRequested && !queueEmpty);
+    CommDisplay::current().flushLineBuffers(false);
+    updateLoadMonitor();
+    if (idle)
+        followSystemClock();
+    return idle;
+}
+
+// The queue is emptied and reading goes on: what is lost is said once.
+void MdCommunication::reportRxQueueOverflow()
+{
+    rxQueueErase();
+    QString names = channel1Name();
+    if (monitoringMode())
+        names += QStringLiteral(" / ") + channel2Name();
+    printReport(QStringLiteral("Input data queue overflow on ") + names + lineBreak
+        + QStringLiteral("Tessaline/PC is too slow, some packets have been dropped.") + lineBreak);
+    displayTooSlow = true;
+}
+
+// One tick per direction that has data (channel 1's only in Monitoring mode), so that a
+// sequence ending in a gap completes although nothing more arrives.
+void MdCommunication::giveRxPauseTicks()
+{
+    constexpr int32_t now = -1;
+    if (monitoringMode())
+        matchReceivedCharacter(SpecialCharacter::Delay, sequenceEndMarker, 0, now);
+    matchReceivedCharacter(SpecialCharacter::Delay, sequenceEndMarker, 1, now);
+    outputRxComments(true);
+}
+
+void MdCommunication::followSystemClock()
+{
+    const double systemMs = TimeBase::current().secondsOfDay() * 1000.0;
+    if (std::abs(systemMs - msOfDay) > clockDriftLimitMs)
+        updateTimeBase(false);
+}

@@ -1,0 +1,50 @@
+// The line errors a receive record carries, reported into the communication windows in a fixed
+// order; some of them make the record's data useless.
+#include "comm/MdCommunication.h"
+
+#include "project/settings/ProgramSettings.h"
+
+namespace {
+
+constexpr uint16_t inputOverflowBit = 0x0001;
+constexpr uint16_t overrunBit = 0x0002;
+constexpr uint16_t framingBit = 0x0008;
+constexpr uint16_t ioErrorBit = 0x0020;
+const QString lineBreak = QStringLiteral("\r\n");
+const QString tooSlow = QStringLiteral("Tessaline/PC is too slow, some packets have been dropped.");
+
+} // namespace
+
+QString MdCommunication::rxChannelName(int16_t direction) const
+{
+    return monitoringMode() && direction == 1 ? channel2Name() : channel1Name();
+}
+
+bool MdCommunication::reportRxStatusErrors(const RxRecordRange &record)
+{
+    const auto status = static_cast<uint16_t>(statusWord);
+    const QString name = rxChannelName(record.direction);
+    auto report = [this](const QString &cause, const QString &explanation) {
+        printReport(cause + lineBreak + explanation + lineBreak);
+    };
+    if ((status & ioErrorBit) != 0)
+        report(QStringLiteral("General I/O error on ") + name,
+            QStringLiteral("General error while accessing the communication port"));
+    if ((status & overrunBit) != 0)
+        report(QStringLiteral("COM port overrun on ") + name,
+            QStringLiteral("The COM device reports lost bytes. Possible cause: FiFo buffer has been "
+                           "disabled by user."));
+    if ((status & inputOverflowBit) != 0) {
+        // The accessory's own records report its buffer; what it lost is stale in the queue too.
+        if (isKestroTapMonitoring() && record.queueNumber == 0) {
+            report(QStringLiteral("Tap Kestro / Wendel-Tap buffer overflow "), tooSlow);
+            rxQueueErase();
+        } else {
+            report(QStringLiteral("Input buffer overflow on ") + name, tooSlow);
+        }
+    }
+    if (ProgramSettings::showFrameErrors && (status & framingBit) != 0)
+        report(QStringLiteral("Frame Error on ") + name,
+            QStringLiteral("Check your serial port settings (baud rate, data bits, ...)"));
+    return (status & (ioErrorBit | overrunBit | inputOverflowBit)) != 0;
+}

@@ -1,0 +1,216 @@
+// The receive loop on pseudo-terminal COM ports through libcorvalib.so: Monitoring with forwarding
+// between two lines, a receive queue that overflows, a port that is lost and a stop asked for in
+// the middle of a record (the matching scripted).
+
+#include "tests/comm/engine_test_support.h"
+#include "tests/comm/receive_test_support.h"
+#include "tests/common/pty_peer.h"
+#include "tests/common/waiting.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace tess::test;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Bytes that repeat only after a long run and differ by seed, so that a lost, doubled, swapped or
+// foreign piece shows.
+std::string pattern(std::size_t length, unsigned seed)
+{
+    std::string bytes(length, '\0');
+    for (std::size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<char>((i * 131 + i / 251 + seed * 77) & 0xFF);
+    return bytes;
+}
+
+std::string textOf(const std::vector<uint8_t> &bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class ReceivePtys : public EngineTestWith<ScriptedMatchEngine>
+{
+protected:
+    ReceivePtys()
+    {
+        writePortMap({ "COM5=" + line1.slavePath(), "COM16=" + line2.slavePath() });
+        settings.CommChannelA = QStringLiteral("COM5");
+        settings.CommChannelB = QStringLiteral("COM16");
+    }
+
+    void start()
+    {
+        configure();
+        communication.startCommunication();
+        ASSERT_FALSE(communication.communicationStopped())
+            << (boxes.shown.empty() ? std::string() : boxes.shown[0].text.toStdString());
+    }
+
+    // Runs the receive loop as the idle passes do until done holds or the limit passes.
+    bool receiveUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 60s)
+    {
+        return waitUntil(
+            [&] {
+                communication.receiveLoop();
+                return done();
+            },
+            limit);
+    }
+
+    int messagesContaining(const QString &text) const
+    {
+        int count = 0;
+        for (const RecordingDisplay::Message &message : display.messages)
+            count += message.text.contains(text) ? 1 : 0;
+        return count;
+    }
+
+    PtyPeer line1;
+    PtyPeer line2;
+};
+
+// Writes on its own thread, so that the line can take the bytes while the engine reads.
+class Writer
+{
+public:
+    Writer(PtyPeer &line, const std::string &bytes)
+        : thread([&line, bytes, this] {
+            try {
+                line.write(bytes);
+            } catch (const std::exception &) {
+                failed = true;
+            }
+        })
+    {
+    }
+    ~Writer() { thread.join(); }
+    std::atomic<bool> failed { false };
+
+private:
+    std::thread thread;
+};
+
+TEST_F(ReceivePtys, monitoringForwardsABurstOfEachSideWholeAndInOrderToTheOther)
+{
+    settings.CommType = 1;
+    start();
+    constexpr std::size_t burst = 100 * 1024;
+    const std::string fromLine1 = pattern(burst, 1);
+    const std::string fromLine2 = pattern(burst, 2);
+    std::string atLine1, atLine2;
+    std::atomic<int> read { 0 };
+    {
+        std::thread reader1([&] {
+            atLine1 = textOf(line1.read(burst, 60s));
+            ++read;
+        });
+        std::thread reader2([&] {
+            atLine2 = textOf(line2.read(burst, 60s));
+            ++read;
+        });
+        Writer writer1(line1, fromLine1);
+        Writer writer2(line2, fromLine2);
+        EXPECT_TRUE(receiveUntil([&] { return read == 2; }));
+        reader1.join();
+        reader2.join();
+        EXPECT_FALSE(writer1.failed || writer2.failed);
+    }
+    // Compared whole, but not printed whole.
+    EXPECT_TRUE(atLine2 == fromLine1) << atLine2.size() << " bytes forwarded to line 2";
+    EXPECT_TRUE(atLine1 == fromLine2) << atLine1.size() << " bytes forwarded to line 1";
+    EXPECT_TRUE(display.data[0] == fromLine1) << display.data[0].size() << " bytes shown of line 1";
+    EXPECT_TRUE(display.data[1] == fromLine2) << display.data[1].size() << " bytes shown of line 2";
+    EXPECT_TRUE(display.messages.empty()) << display.messages[0].text.toStdString();
+    EXPECT_EQ(communication.channel1()->channelStatus(), ChannelStatus::Open);
+    EXPECT_EQ(communication.channel2()->channelStatus(), ChannelStatus::Open);
+    communication.stopCommunication();
+}
+
+// A pseudo-terminal hands over at most 4095 bytes per read; a real port's records reach 8192 data
+// words, twice what one transmission takes. They are written into the queue as a worker would.
+TEST_F(ReceivePtys, aRecordIsForwardedWholeWhateverItsSizeAndEvenWhenALineErrorDropsIt)
+{
+    settings.CommType = 1;
+    start();
+    RxQueueWriter queue;
+    const std::string full = pattern(8192, 4);
+    const std::string odd = pattern(4097, 5);
+    ASSERT_EQ(queue.push(1, 0, full), 8192);
+    ASSERT_EQ(queue.push(2, 0, odd), 4097);
+    ASSERT_EQ(queue.push(1, 0x0002, "lost here"), 9);
+    ASSERT_TRUE(receiveUntil([&] { return !display.messages.empty(); }));
+    EXPECT_TRUE(textOf(line2.read(8192 + 9)) == full + "lost here");
+    EXPECT_TRUE(textOf(line1.read(4097)) == odd);
+    EXPECT_TRUE(display.data[0] == full) << display.data[0].size() << " bytes shown";
+    EXPECT_TRUE(display.data[1] == odd) << display.data[1].size() << " bytes shown";
+    ASSERT_EQ(display.messages.size(), 1u);
+    EXPECT_EQ(display.messages[0].text,
+        RecordingDisplay::report(QStringLiteral(
+            "COM port overrun on COM5\r\nThe COM device "
+            "reports lost bytes. Possible cause: FiFo buffer has been disabled by user.\r\n")));
+    communication.stopCommunication();
+}
+
+TEST_F(ReceivePtys, aReceiveQueueOverflowIsReportedOnceAndReadingGoesOn)
+{
+    start();
+    const std::string stream = pattern(300000, 3);
+    {
+        // The queue takes 250000 words: the line brings more than that while nothing is read.
+        Writer writer(line1, stream);
+        ASSERT_TRUE(waitUntil([&] { return communication.rxQueueStatus() == 2; }, 60s));
+    }
+    ASSERT_FALSE(communication.receiveLoop());
+    EXPECT_TRUE(communication.displayTooSlow);
+    ASSERT_FALSE(display.messages.empty());
+    EXPECT_EQ(display.messages[0].text,
+        RecordingDisplay::report(QStringLiteral("Input data queue overflow on COM5\r\nTessaline/PC is too "
+                                                "slow, some packets have been dropped.\r\n")));
+
+    // The queue was emptied: what the line brings afterwards comes through in order, and the
+    // loss is not reported again.
+    line1.write("END");
+    ASSERT_TRUE(receiveUntil([&] { return display.data[1].ends_with("END"); }));
+    EXPECT_EQ(display.messages.size(), 1u);
+    const std::string tail = display.data[1].substr(0, display.data[1].size() - 3);
+    EXPECT_TRUE(stream.ends_with(tail)) << tail.size() << " bytes shown";
+    communication.stopCommunication();
+}
+
+TEST_F(ReceivePtys, aLostPortIsAGeneralIoError)
+{
+    start();
+    line1.close();
+    ASSERT_TRUE(receiveUntil([&] { return !display.messages.empty(); }));
+    EXPECT_EQ(display.messages[0].text,
+        RecordingDisplay::report(QStringLiteral("General I/O error on COM5\r\nGeneral error while "
+                                                "accessing the communication port\r\n")));
+    communication.stopCommunication();
+}
+
+TEST_F(ReceivePtys, aStopAskedForInTheMiddleOfARecordDropsTheRestAndStops)
+{
+    start();
+    communication.onOffer = [](ScriptedMatchEngine &engine, const ScriptedMatchEngine::Offer &offer) {
+        if (offer.element != 'c')
+            return false;
+        engine.stopRequested = true;
+        engine.pendingCommentText = QStringLiteral("\r\nCommunication stopped by receive sequence \"Stop\".");
+        return true;
+    };
+    line1.write("abcdef");
+    ASSERT_TRUE(receiveUntil([&] { return communication.communicationStopped(); }));
+    EXPECT_EQ(display.data[1], "abc");
+    ASSERT_EQ(display.messages.size(), 1u);
+    EXPECT_EQ(
+        display.messages[0].text, QStringLiteral("\r\nCommunication stopped by receive sequence \"Stop\"."));
+    EXPECT_EQ(display.output.back(), QStringLiteral("message ") + display.messages[0].text);
+    EXPECT_TRUE(line1.waitForSlaveClosed());
+    // Nothing after the stopping element was offered.
+    EXPECT_EQ(communication.offeredElements().back(), 'c');
+}
+
+} // namespace

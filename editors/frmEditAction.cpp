@@ -1,12 +1,12 @@
 #include "editors/frmEditAction.h"
 
 #include "editors/EditSequence.h"
-#include "editors/RepeatInterval.h"
 #include "editors/SequenceEditorHost.h"
 #include "platform/widgets/FieldValidator.h"
 #include "platform/widgets/NamedControls.h"
 #include "sequence/KeyFilter.h"
 #include "sequence/MainWindowServices.h"
+#include "sequence/RepeatInterval.h"
 #include "sequence/SequenceCodec.h"
 #include "sequence/modSequenceManagement.h"
 

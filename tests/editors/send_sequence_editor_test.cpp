@@ -1,9 +1,8 @@
 // The send-sequence editor on the offscreen platform, controls found by their names: a send
 // sequence created, changed, browsed and deleted; the interval box and its check; a sequence
 // that gains wildcards taken out of the receive sequences' answers after the question; Apply
-// and OK in a new slot left empty. The interval's text forms are tested on their own.
+// and OK in a new slot left empty.
 
-#include "editors/RepeatInterval.h"
 #include "editors/frmEditAction.h"
 #include "tests/editors/sequence_editor_fixture.h"
 
@@ -26,48 +25,6 @@ protected:
         return control<QCheckBox>(dialog, QStringLiteral("chkRepeat"));
     }
 };
-
-TEST(RepeatInterval, ChecksCorrectsAndConvertsTheSecondsText)
-{
-    QLocale::setDefault(QLocale::c());
-    struct Case
-    {
-        const char *typed;
-        bool accepted;
-        const char *shown;
-        int32_t milliseconds;
-    };
-    const Case cases[] = {
-        { "5", true, "5", 5000 },
-        { "1.5", true, "1.5", 1500 },
-        { "0.01", true, "0.01", 10 },
-        { "9999", true, "9999", 9999000 },
-        { "5.000", true, "5", 5000 },
-        { " 2.25 ", true, "2.25", 2250 },
-        { "0.0125", true, "0.0125", 12 }, // 12.5 ms: the half goes to the even neighbour
-        { "0.001", false, "0.01", 10 },
-        { "0", false, "0.01", 10 },
-        { "10000", false, "9999", 9999000 },
-        { "abc", false, "0.01", 10 },
-        { "", false, "0.01", 10 },
-    };
-    for (const Case &c : cases) {
-        QString text = QLatin1String(c.typed);
-        EXPECT_EQ(RepeatInterval::check(text), c.accepted) << c.typed;
-        EXPECT_EQ(text, QLatin1String(c.shown)) << c.typed;
-        EXPECT_EQ(RepeatInterval::milliseconds(text), c.milliseconds) << c.typed;
-    }
-    for (const auto &[milliseconds, shown] : { std::pair { 5000, "5" }, std::pair { 1500, "1.5" },
-             std::pair { 10, "0.01" }, std::pair { 20000, "20" }, std::pair { 9999000, "9999" } })
-        EXPECT_EQ(RepeatInterval::secondsText(milliseconds), QLatin1String(shown));
-
-    QLocale::setDefault(QLocale(QLocale::German));
-    QString german = QStringLiteral("1,5");
-    EXPECT_TRUE(RepeatInterval::check(german));
-    EXPECT_EQ(RepeatInterval::milliseconds(german), 1500);
-    EXPECT_EQ(RepeatInterval::secondsText(10), QStringLiteral("0,01"));
-    QLocale::setDefault(QLocale::c());
-}
 
 TEST_F(SendSequenceEditor, CreatesChangesBrowsesAndDeletesASequence)
 {

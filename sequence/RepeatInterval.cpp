@@ -1,4 +1,4 @@
-#include "editors/RepeatInterval.h"
+#include "sequence/RepeatInterval.h"
 
 #include <QLocale>
 #include <charconv>

@@ -3,8 +3,9 @@
 #include <QString>
 #include <cstdint>
 
-// The repeat interval of a send sequence as the send editor shows and checks it: seconds as
-// text in the user's locale (decimal separator, no group separators), stored in milliseconds.
+// The repeat interval of a send sequence as the send editor shows and checks it and the project
+// report prints it: seconds as text in the user's locale (decimal separator, no group
+// separators), stored in milliseconds.
 namespace RepeatInterval {
 
 // The interval's seconds in the shortest decimal text: 5000 gives "5", 1500 "1.5", 10 "0.01".

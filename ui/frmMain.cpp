@@ -179,6 +179,7 @@ void frmMain::setMainScreenDisplayStatus()
     m_commWindows->setCommTabs();
     CommDisplay::current().updateActiveRepresentations();
     updateSaveEnabled();
+    updatePrintEnabled();
     m_sequenceLists->panes().setListsEnabled(!MdCommunication::current().keyboardConsoleOn);
 }
 

@@ -152,6 +152,14 @@ public:
     QTextEdit *rtfDoc() const { return m_rtfDoc; }
     // The notes manager's work buffer; after a compile it holds the notes document.
     QTextDocument &rtfNotesHiddenBuffer() const { return *m_rtfNotesHiddenBuffer; }
+    // Stores the shown text and compiles the notes document into rtfNotesHiddenBuffer; nullptr
+    // when nothing is documented.
+    const QTextDocument *compileNotesDocument();
+
+    // File > Print Project... and File > Print Communication... (Ctrl+P, the pending command
+    // "Print"); both are offered while communication is stopped.
+    void mnuFilePrintProject_Click();
+    void mnuFilePrintCommunication_Click();
 
     // Stops the communication and, when it is stopped, shows the project settings on tab tabIndex
     // (1 to 3); then, however it closed, hands the project's channel settings to both channel
@@ -188,6 +196,10 @@ private:
     void registerProjectCommands();
     // Save is offered while the project is modified and communication is stopped.
     void updateSaveEnabled();
+    void updatePrintEnabled();
+    // Runs work with the shown documentation stored back and the project notes shown; shows the
+    // same documentation again afterwards.
+    void withShownDocumentationStored(const std::function<void()> &work);
     void closeOtherWindows();
 
     PendingCommandDispatcher m_commands;
@@ -207,6 +219,8 @@ private:
     SequenceEditor m_editReceiveSequence;
     SequenceListColumn *m_sequenceLists = nullptr;
     QAction *m_mnuFileSave = nullptr;
+    QAction *m_mnuFilePrintProject = nullptr;
+    QAction *m_mnuFilePrintCommunication = nullptr;
     QTabBar *m_tsTabDocAndScript = nullptr;
     QTextEdit *m_rtfDoc = nullptr;
     QTextDocument *m_rtfNotesHiddenBuffer = nullptr;

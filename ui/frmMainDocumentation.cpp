@@ -173,13 +173,26 @@ bool frmMain::LoadDocumentation(const QString &notesFile, bool addToExistingProj
     return read;
 }
 
-bool frmMain::SaveDocumentation(const QString &notesFile)
+void frmMain::withShownDocumentationStored(const std::function<void()> &work)
 {
     QScopedValueRollback filling(m_fillingDocumentation, true);
     const int16_t shownAction = m_docActionId;
     const int16_t shownEvent = m_docEventId;
     showSequenceDoc(-2, -2);
-    const bool saved = notesMgr.SaveRTFContents(*m_rtfNotesHiddenBuffer, notesFile);
+    work();
     showSequenceDoc(shownAction, shownEvent);
+}
+
+bool frmMain::SaveDocumentation(const QString &notesFile)
+{
+    bool saved = false;
+    withShownDocumentationStored(
+        [&] { saved = notesMgr.SaveRTFContents(*m_rtfNotesHiddenBuffer, notesFile); });
     return saved;
+}
+
+const QTextDocument *frmMain::compileNotesDocument()
+{
+    withShownDocumentationStored([this] { notesMgr.compileDocFileContents(*m_rtfNotesHiddenBuffer); });
+    return m_rtfNotesHiddenBuffer->isEmpty() ? nullptr : m_rtfNotesHiddenBuffer;
 }

@@ -47,6 +47,14 @@ void frmMain::buildMenus()
     connect(addItem(file, "mnuFileSaveAs", QStringLiteral("Save Project &As...")), &QAction::triggered, this,
         [] { ProjectCommands::execSaveProjectAs(); });
     file->addSeparator();
+    m_mnuFilePrintProject = addItem(file, "mnuFilePrintProject", QStringLiteral("Print &Project..."));
+    connect(m_mnuFilePrintProject, &QAction::triggered, this, &frmMain::mnuFilePrintProject_Click);
+    m_mnuFilePrintCommunication = addItem(file, "mnuFilePrintCommunication",
+        QStringLiteral("Print Communication..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(
+        m_mnuFilePrintCommunication, &QAction::triggered, this, &frmMain::mnuFilePrintCommunication_Click);
+    updatePrintEnabled();
+    file->addSeparator();
     connect(
         addItem(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
 
@@ -77,6 +85,7 @@ void frmMain::registerProjectCommands()
     m_commands.setHandler(
         QStringLiteral("Open"), [] { ProjectCommands::execOpenProjectDialog(QString(), false); });
     m_commands.setHandler(QStringLiteral("Save"), [] { ProjectCommands::execSaveProject(); });
+    m_commands.setHandler(QStringLiteral("Print"), [this] { mnuFilePrintCommunication_Click(); });
     m_commands.setHandler(QStringLiteral("ProjectSettings"), [this] { showProjectSettings(1); });
     m_commands.setHandler(QStringLiteral("ProjectSettings2"), [this] { showProjectSettings(2); });
     m_commands.setHandler(QStringLiteral("ProjectSettings3"), [this] { showProjectSettings(3); });

@@ -10,10 +10,12 @@
 #include "platform/fakes/FakeFileDialog.h"
 #include "platform/fakes/FakeHelpViewer.h"
 #include "platform/fakes/FakeMessageBox.h"
+#include "platform/fakes/FakePrintDialog.h"
 #include "project/ProjectLifeCycle.h"
 #include "project/settings/ProgramSettings.h"
 #include "project/settings/SettingsStore.h"
 #include "sequence/modSequenceManagement.h"
+#include "tests/common/pdf_text.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/scoped_log_settings.h"
 #include "tests/common/scoped_user_settings.h"
@@ -577,4 +579,56 @@ TEST_F(DocumentedMainWindow, showingAndSavingTheNotesDoesNotModifyTheProject)
     EXPECT_TRUE(window->SaveDocumentation(folder.filePath(QStringLiteral("Demo.ptn"))));
     EXPECT_FALSE(window->projectModified());
     ProgramSettings::projectName.clear();
+}
+
+TEST_F(LoadedMainWindow, printItemsAreOfferedWhileStoppedAndPrintRunsTheWindowPrintout)
+{
+    const auto *printProject = window->findChild<QAction *>(QStringLiteral("mnuFilePrintProject"));
+    const auto *printCommunication
+        = window->findChild<QAction *>(QStringLiteral("mnuFilePrintCommunication"));
+    ASSERT_NE(printProject, nullptr);
+    ASSERT_NE(printCommunication, nullptr);
+    EXPECT_EQ(printProject->text(), QStringLiteral("Print &Project..."));
+    EXPECT_EQ(printCommunication->text(), QStringLiteral("Print Communication..."));
+    EXPECT_EQ(printCommunication->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    const auto offered = [&] {
+        window->setMainScreenDisplayStatus();
+        return std::pair { printProject->isEnabled(), printCommunication->isEnabled() };
+    };
+    EXPECT_EQ(offered(), std::pair(true, true));
+    communication.commStopped = 0;
+    EXPECT_EQ(offered(), std::pair(false, false));
+    communication.commStopped = 1;
+    EXPECT_EQ(offered(), std::pair(true, true));
+
+    FakePrintDialog dialog; // cancels
+    ScopedInstall<PrintDialogService> installedDialog(dialog);
+    window->setPendingCommand(QStringLiteral("Print"));
+    window->executeToolbarCommand();
+    EXPECT_EQ(dialog.shown, (std::vector<int32_t> { 268 })) << "the window printout, nothing selected";
+}
+
+// The notes typed into the box and not yet stored are printed, and the box keeps showing them.
+TEST_F(DocumentedMainWindow, theProjectPrintoutEndsWithTheNotesAsTyped)
+{
+    window->EnableSave();
+    typeDocumentation(*window, 0, -1, QStringLiteral("Sends PING."));
+    typeDocumentation(*window, -1, -1, QStringLiteral("Pump test bench."));
+    FakePrintDialog dialog;
+    ScopedInstall<PrintDialogService> installedDialog(dialog);
+    PrintDialogChoice choice;
+    choice.outputFile = folder.filePath(QStringLiteral("project.pdf"));
+    dialog.script.push_back(choice);
+
+    window->findChild<QAction *>(QStringLiteral("mnuFilePrintProject"))->trigger();
+
+    EXPECT_EQ(dialog.shown, (std::vector<int32_t> { 12 }));
+    const QStringList pages = tess::test::pdfPages(choice.outputFile);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(tess::test::pdfLines(pages[0]).contains(QStringLiteral("0 - Ping")));
+    const QStringList notes = tess::test::pdfLines(pages[1]);
+    EXPECT_TRUE(notes.contains(QStringLiteral("Pump test bench.")))
+        << notes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Sends PING."))) << notes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window->rtfDoc()->toPlainText(), QStringLiteral("Pump test bench."));
 }

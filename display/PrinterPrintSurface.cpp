@@ -7,7 +7,9 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -81,20 +83,30 @@ public:
 
     void newPage() override { m_printer.newPage(); }
 
+    // The layout moves a line that would cross a page's foot to the next page; each page then
+    // draws the lines whose top lies on it, one by one. Drawing the page's rectangle with a clip
+    // would also write the neighbouring line of a paragraph that runs over the break: invisible,
+    // but found by search, copy and text extraction. The printouts' documents are paragraphs of
+    // formatted characters (no frames, tables or lists), so their lines are all there is to draw.
     void drawDocument(const QTextDocument &document, const QRectF &rect) override
     {
         const std::unique_ptr<QTextDocument> pages(document.clone());
         pages->setDefaultFont(document.defaultFont());
         pages->documentLayout()->setPaintDevice(&m_printer);
-        const QSizeF size(rect.width() * m_scale, rect.height() * m_scale);
-        pages->setPageSize(size);
-        for (int page = 0; page < pages->pageCount(); ++page) {
-            if (page > 0)
-                m_printer.newPage();
-            m_painter.save();
-            m_painter.translate(rect.left() * m_scale, rect.top() * m_scale - page * size.height());
-            pages->drawContents(&m_painter, QRectF(QPointF(0, page * size.height()), size));
-            m_painter.restore();
+        const double pageHeight = rect.height() * m_scale;
+        pages->setPageSize(QSizeF(rect.width() * m_scale, pageHeight));
+        pages->pageCount(); // lays the whole document out
+        int page = 0;
+        for (QTextBlock block = pages->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout &layout = *block.layout();
+            for (int index = 0; index < layout.lineCount(); ++index) {
+                const QTextLine line = layout.lineAt(index);
+                const int linePage = static_cast<int>((layout.position().y() + line.y()) / pageHeight);
+                for (; page < linePage; ++page)
+                    m_printer.newPage();
+                const QPointF pageCorner(rect.left() * m_scale, rect.top() * m_scale - page * pageHeight);
+                line.draw(&m_painter, pageCorner + layout.position());
+            }
         }
     }
 

@@ -285,4 +285,47 @@ TEST(PrinterPdf, textAndRichTextArePrintedIntoTheFileOnTheirPages)
         || tess::test::pdfLines(pages[1]).contains(QStringLiteral("line 50")));
 }
 
+// A paragraph that runs over a page break: its lines are split between the two pages, and
+// each page holds only its own (the text read back is the text printed, once).
+TEST(PrinterPdf, paragraphOverAPageBreakPrintsEachLineOnce)
+{
+    QTemporaryDir folder;
+    PrintDialogChoice choice;
+    choice.outputFile = folder.filePath(QStringLiteral("out.pdf"));
+    FakePrintDialog dialog;
+    dialog.script = { choice };
+    ScopedInstall<PrintDialogService> installed(dialog);
+    ClMyPrinter printer;
+    ASSERT_TRUE(printer.setup(12));
+
+    QStringList words;
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    const auto paragraph = [&](int first, int count) {
+        for (int word = first; word < first + count; ++word) {
+            words.append(QStringLiteral("w%1").arg(word, 4, 10, QLatin1Char('0')));
+            cursor.insertText(words.last() + (word + 1 < first + count ? QStringLiteral(" ") : QString()));
+        }
+        cursor.insertBlock();
+    };
+    for (int short_ = 0; short_ < 40; ++short_)
+        paragraph(short_, 1);
+    paragraph(40, 1000);
+    for (int short_ = 1040; short_ < 1045; ++short_)
+        paragraph(short_, 1);
+    printer.PrintRTF(document);
+    printer.endPrint();
+
+    const QStringList pages = tess::test::pdfPages(choice.outputFile);
+    ASSERT_EQ(pages.size(), 2);
+    QStringList read;
+    for (const QString &page : pages)
+        read += tess::test::pdfLines(page).join(QLatin1Char(' ')).split(QLatin1Char(' '));
+    const qsizetype onFirstPage
+        = tess::test::pdfLines(pages[0]).join(QLatin1Char(' ')).count(QLatin1Char('w'));
+    EXPECT_GT(onFirstPage, 41) << "the break lies within the long paragraph";
+    EXPECT_LT(onFirstPage, 1040) << "the break lies within the long paragraph";
+    EXPECT_EQ(read.join(QLatin1Char(' ')), words.join(QLatin1Char(' ')));
+}
+
 } // namespace

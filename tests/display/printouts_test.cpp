@@ -370,20 +370,22 @@ TEST_F(CommunicationPrintoutTest, withoutSelectionTheShownWindowIsPrintedOncePer
 }
 
 // The window shows an endless line in pieces; the printout joins them again, so the page width
-// alone breaks the line and every line but the last is equally full.
+// alone breaks the line and every line but the last is equally full, over the page breaks too.
 TEST_F(CommunicationPrintoutTest, endlessLineIsPrintedWhole)
 {
     showPlain();
     selectWindow(1);
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < 8; ++pass)
         receive(std::string(500, 'A'));
     ASSERT_FALSE(windows.rtfWin(1)->softBreaks().empty());
     const QString file = dialog.answer(1, 0);
     MdPrint::printCommunication(windows);
 
     const QStringList pages = pdfPages(file);
-    ASSERT_EQ(pages.size(), 1);
-    const QStringList lines = pdfLines(pages[0]);
+    ASSERT_GE(pages.size(), 2);
+    QStringList lines;
+    for (const QString &page : pages)
+        lines += pdfLines(page);
     SCOPED_TRACE(joined(lines));
     ASSERT_GT(lines.size(), 2);
     qsizetype bytes = 0;
@@ -391,7 +393,7 @@ TEST_F(CommunicationPrintoutTest, endlessLineIsPrintedWhole)
         EXPECT_FALSE(line.contains(QStringLiteral("4141"))) << "no piece is glued to the next";
         bytes += line.count(QStringLiteral("41"));
     }
-    EXPECT_EQ(bytes, 1000);
+    EXPECT_EQ(bytes, 4000);
     const qsizetype full = lines[1].count(QStringLiteral("41"));
     for (qsizetype i = 1; i + 1 < lines.size(); ++i)
         EXPECT_EQ(lines[i].count(QStringLiteral("41")), full) << "line " << i;

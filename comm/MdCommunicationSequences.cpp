@@ -5,19 +5,47 @@
 #include "sequence/modSequenceManagement.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
+// Where each element of the data a match captures stands in the pattern: one element each, but a
+// masked or negated byte is captured as the one byte it matched, without its operands. A "#"
+// counts as the byte it may take.
+std::vector<int32_t> capturedPositions(const ClSequence &pattern)
+{
+    std::vector<int32_t> positions;
+    for (int32_t i = 0; i < pattern.size(); ++i) {
+        positions.push_back(i);
+        const SequenceElement element = pattern.getCharacter(i);
+        if (element == SpecialCharacter::MaskedByte || element == SpecialCharacter::NotByte)
+            i += SpecialCharacter::operandCount(element);
+    }
+    return positions;
+}
+
 // The checksum's result elements are unknown until they arrive: they match anything, and the
-// checksum is tested after a match instead. Positions outside the pattern are left alone.
+// checksum is tested on the captured data after a match. The result positions count in those
+// data, as the test counts them; positions outside them are left alone.
 void wildcardChecksumResult(const ClChecksumCalc &checksum, ClSequence &pattern)
 {
-    const int32_t size = pattern.size();
+    const std::vector<int32_t> positions = capturedPositions(pattern);
+    const auto size = static_cast<int32_t>(positions.size());
     const int32_t start
         = checksum.resultStart() >= 0 ? checksum.resultStart() : size + checksum.resultStart();
     const int32_t end = std::min(start + checksum.resultSize() - 1, size - 1);
-    for (int32_t index = std::max(start, 0); index <= end; ++index)
-        pattern.setCharacter(index, SpecialCharacter::AnyByte);
+    // From the end, so that dropping an operator's operands moves no position still to come.
+    for (int32_t k = end; k >= std::max(start, 0); --k) {
+        const int32_t at = positions[static_cast<std::size_t>(k)];
+        const SequenceElement element = pattern.getCharacter(at);
+        if (element == SpecialCharacter::MaskedByte || element == SpecialCharacter::NotByte) {
+            const int32_t lastOperand
+                = std::min(at + SpecialCharacter::operandCount(element), pattern.size() - 1);
+            if (lastOperand > at)
+                pattern.deletePart(at + 1, lastOperand);
+        }
+        pattern.setCharacter(at, SpecialCharacter::AnyByte);
+    }
 }
 
 } // namespace

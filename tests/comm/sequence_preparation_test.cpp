@@ -115,4 +115,29 @@ TEST_F(SequencePreparation, receiveSequencesMatchAnyChecksumAndStartAfresh)
     EXPECT_EQ(control.matchCount, 4);
 }
 
+// The checksum is tested on the captured data, where a masked or negated byte is one byte: the
+// result positions are counted there too.
+TEST_F(SequencePreparation, checksumPositionsCountInTheCapturedData)
+{
+    using namespace tess::test::special;
+    struct Case
+    {
+        Elements pattern;
+        const char *checksum;
+        Elements prepared;
+    };
+    for (const Case &c : {
+             Case { { Mask, 0xF0, 0x30, 2, 0 }, "(1, 2) XOR @ 3", { Mask, 0xF0, 0x30, 2, Any } },
+             Case { { Not, 0, 5, 0, 0 }, "CRC-MODBUS L", { Not, 0, 5, Any, Any } },
+             // A result on an operator takes its operands with it.
+             Case { { 1, Mask, 0xFF, 7, Not, 9, 4 }, "(1, 1) XOR @ 2", { 1, Any, Not, 9, 4 } },
+             Case { { 1, Mask, 0xFF, 7, Not, 9 }, "(1, 1) MOD65536", { 1, Any, Any } },
+             Case { { Delay, 5, 1, 2, 0 }, "(3, 4) XOR @ 5", { Delay, 5, 1, 2, Any } },
+         }) {
+        ReceiveSequenceRecord &record = addReceive(c.pattern, QLatin1String(c.checksum), QString());
+        communication.prepareReceiveSequences();
+        EXPECT_EQ(elementsOf(record.matchSequence), c.prepared) << c.checksum;
+    }
+}
+
 } // namespace

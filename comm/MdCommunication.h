@@ -249,6 +249,7 @@ public:
     bool snapshotPending = false; // a receive sequence triggered the snapshot
     bool headerAfterComment = false; // the data after the current element start with a header
     QString pendingCommentText; // comments and stop notes waiting to be printed
+    int32_t lastMatchDirection = -1; // direction of the last data element offered; -1 at a start
     // Offers one element of a receive record to every active receive sequence: a data byte, the
     // break (-37) or line-control (-33) element with its state, or the pause tick (-38, previous
     // -1, time -1 for now) that lets a trailing gap complete while no data arrive. The time is
@@ -257,6 +258,9 @@ public:
     // receive loop can script the matches.
     virtual bool matchReceivedCharacter(
         SequenceElement element, SequenceElement previous, int16_t direction, int32_t time10ms);
+    // The comment of receive sequence index with its placeholders filled in from the match in
+    // direction; never fails.
+    QString expandComment(int16_t index, int16_t direction);
 
     // The turns of a running communication. They are called only while communicationStopped() is
     // false; see CommunicationTurns.

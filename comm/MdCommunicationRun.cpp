@@ -99,6 +99,8 @@ void MdCommunication::resetRunState()
     forceHeader = false;
     snapshotPending = false;
     proxyPairConnected = false;
+    // The first element counts as a change of direction.
+    lastMatchDirection = -1;
     kestroFirmwareVersion.clear();
     kestroScanResult1.clear();
     kestroScanResult2.clear();

@@ -149,6 +149,30 @@ TEST_F(LogFilesTest, asciiEndOfFileCharacterIsLoggedAs127)
     EXPECT_TRUE(contentOf(file("_hex.txt")).contains("61 1A "));
 }
 
+// Received bytes reach the logs as data and, through a receive sequence's comment, as a message:
+// neither can put markup of its own into an HTML or RTF log.
+TEST_F(LogFilesTest, receivedBytesAndCommentsAreEscapedInHtmlAndRtf)
+{
+    struct Case
+    {
+        int format;
+        const char *suffix;
+        const char *data;
+        const char *comment;
+    };
+    for (const Case &c : { Case { 1, "_asc.htm", "&lt;b&gt;&amp;{\\}&quot;", "got &lt;/span&gt;&amp;{\\}" },
+             Case { 2, "_asc.rtf", "<b>&\\{\\\\\\}\"", "got </span>&\\{\\\\\\}" } }) {
+        logEverything(c.format, false);
+        ASSERT_TRUE(logs.openLogFiles());
+        print(renderer, 1, bytesOf("<b>&{\\}\""));
+        renderer.printMessage(QStringLiteral("got </span>&{\\}"), true);
+        EXPECT_TRUE(logs.stopLogging(false));
+        const QByteArray logged = contentOf(file(c.suffix));
+        EXPECT_TRUE(logged.contains(c.data)) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(c.comment)) << logged.toStdString();
+    }
+}
+
 // Two runs appended to the same files: text follows text; HTML and RTF stay one document each.
 TEST_F(LogFilesTest, appendingASecondRunKeepsOneDocument)
 {

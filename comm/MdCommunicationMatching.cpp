@@ -264,7 +264,7 @@ private:
 } // namespace
 
 bool MdCommunication::matchReceivedCharacter(
-    SequenceElement element, SequenceElement previous, int16_t direction, int32_t time)
+    SequenceElement element, SequenceElement previous, int16_t direction, int32_t time10ms)
 {
     // Pause ticks are no data: a frame that arrives in several records, with empty reads of the
     // queue in between, is still one frame.
@@ -274,5 +274,5 @@ bool MdCommunication::matchReceivedCharacter(
             resetReceiveCursors();
     }
     headerAfterComment = false;
-    return ReceiveMatching(*this, element, previous, direction, time).run();
+    return ReceiveMatching(*this, element, previous, direction, time10ms).run();
 }

@@ -236,7 +236,8 @@ public:
     QDateTime recordDate;
     int32_t recordMs = 0;
     bool forceHeader = false; // the next data output starts with a header
-    // Data arrived, by direction; the status bar's animation reads and clears it.
+    // By direction, something went out (0) or came in (1); the status bar's animation reads and
+    // clears it.
     std::array<bool, 2> channelActivity {};
 
     // The status word of the last receive record, with the handshake lines that opening a
@@ -261,6 +262,55 @@ public:
     // The comment of receive sequence index with its placeholders filled in from the match in
     // direction; never fails.
     QString expandComment(int16_t index, int16_t direction);
+
+    // --- Send engine ------------------------------------------------------------------------
+    // Sends go out on channel 1 in Send/Receive mode only, from the send queue whenever channel
+    // 1's transmitter is empty. Entries with function characters are carried out element by
+    // element and may take several idle passes: a delay over 20 ms, a transmitter still busy
+    // before a function character and a refused block all leave the entry at the head for a later
+    // pass, so that no wait blocks the GUI thread longer than 20 ms plus the transmitter's drain
+    // time and a break. GUI thread only.
+
+    static constexpr int32_t noPendingDelay = 100000000;
+    // The non-blocking delay of the head entry: its start in milliseconds of the day, its length.
+    int32_t pendingDelayStart = noPendingDelay;
+    int32_t pendingDelayMs = 0;
+    // A "!" switched channel 1's parity; it is restored before the next entry starts.
+    bool parityRestorePending = false;
+
+    // Communication runs in Send/Receive mode.
+    bool sendEngineRuns() const;
+    // Sent data are displayed and logged (content filter all data or channel 1 only).
+    static bool sentDataDisplayed();
+    // A request of the send list for send sequence index (SendMode). Sending once or starting
+    // periodic sending starts communication when it is stopped and asks for the wildcards of a
+    // sequence that has them (unless its periodic sending runs and keeps its filled-in
+    // sequence); starting periodic sending also sends at once. Stopping periodic sending only
+    // ends it. Whatever prevents the send (Monitoring mode, a failed start, a cancelled dialog)
+    // ends the periodic sending of the sequence. An index outside the list is internal error
+    // 1003. May show message boxes and the modal wildcard dialog.
+    void sendSequenceByIndex(int16_t index, int16_t mode);
+    // Writes the head entry if channel 1's transmitter is empty; true when the entry was sent
+    // completely and removed.
+    bool processQueueHead();
+    // Transmits the whole sequence as one block and displays it; false when the channel refused,
+    // and the entry then stays queued.
+    bool sendPlainSequence(const ClSequence &sequence);
+    // Carries the sequence out from its cursor 0 on; true when it is done completely, its last
+    // delay included. Otherwise the cursor marks where the next pass goes on.
+    bool sendFunctionSequence(ClSequence &sequence);
+    // Blocks for the transmitter's drain time at channel 1's bit time; nothing without one.
+    void waitTransmitTime();
+    // Sends the sequence at once, bypassing the queue (keyboard console keys); data the channel
+    // refuses are lost. Only while sendEngineRuns().
+    void sendSequenceDirect(const ClSequence &sequence);
+    // RTS and DTR of channel 1 set by hand; only with manual RTS/DTR flow control in
+    // Send/Receive mode.
+    void setRtsDtrManual(bool rts, bool dtr);
+    // After a transmit of data[first..last]: the time base as the channel stamped it, and when
+    // sent data are displayed a header (forced or as the header rules decide), the data and, with
+    // frame-based matching, fresh receive cursors.
+    void printSentData(std::span<const SequenceElement> data, int32_t first, int32_t last, bool forceHeader);
 
     // The turns of a running communication. They are called only while communicationStopped() is
     // false; see CommunicationTurns.

@@ -105,6 +105,8 @@ void MdCommunication::resetRunState()
     kestroScanResult1.clear();
     kestroScanResult2.clear();
     sendQueue.reset();
+    pendingDelayStart = noPendingDelay;
+    parityRestorePending = false;
 }
 
 int64_t MdCommunication::bitTimeOf(const QString &settingsText)

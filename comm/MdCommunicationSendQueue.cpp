@@ -10,6 +10,8 @@ void MdCommunication::enqueueSendSequence(int16_t index, const ClSequence &seque
         // The peer does not take what is sent, or answers trigger answers: drop everything
         // rather than let the queue hold stale sends.
         sendQueue.reset();
+        // The delay of the dropped head goes with it; a switched parity is still restored.
+        pendingDelayStart = noPendingDelay;
         printReport(
             QStringLiteral("Send sequence queue overflow. Check communication settings and your receive "
                            "sequence 'answer' definitions.\r\n"));

@@ -12,12 +12,12 @@ SendSeqList::SendSeqList(QWidget *parent)
     m_stopPeriodic
         = addRowAction(QStringLiteral("mnuSeqStopPeriodic"), QStringLiteral("St&op Periodic Sending"), {});
     insertLeadingActions({ m_send, m_startPeriodic, m_stopPeriodic });
-    connect(m_send, &QAction::triggered, this, [this] { requestSend(SendMode::sendOnce); });
-    connect(m_startPeriodic, &QAction::triggered, this, [this] { requestSend(SendMode::startPeriodic); });
-    connect(m_stopPeriodic, &QAction::triggered, this, [this] { requestSend(SendMode::stopPeriodic); });
+    connect(m_send, &QAction::triggered, this, [this] { requestSend(SendMode::SendOnce); });
+    connect(m_startPeriodic, &QAction::triggered, this, [this] { requestSend(SendMode::StartRepeat); });
+    connect(m_stopPeriodic, &QAction::triggered, this, [this] { requestSend(SendMode::StopRepeat); });
     connect(&view(), &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (index.column() == SeqListModel::sendColumn && model().isSequenceRow(index.row()))
-            emit sendRequested(int16_t(index.row()), SendMode::sendOnce);
+            emit sendRequested(int16_t(index.row()), SendMode::SendOnce);
     });
     updateActions();
 }

@@ -1,11 +1,7 @@
 #pragma once
 
+#include "comm/SendMode.h"
 #include "ui/SeqList.h"
-
-// How a send request wants the sequence sent.
-namespace SendMode {
-enum Value : int16_t { sendOnce = 0, startPeriodic = 1, stopPeriodic = 2 };
-} // namespace SendMode
 
 // The send sequence pane's control. A click on a row's "Send" cell or Space sends the sequence
 // once; the popup menu also starts and stops periodic sending.

@@ -311,8 +311,12 @@ void SequenceListPanes::SendSeqList1_sendRequested(int16_t index, int16_t mode)
     if (!definedIndex<SendSide>(index))
         return;
     SendSide::showDoc(index);
-    if (m_sendSequence)
-        m_sendSequence(index, mode);
+    if (!m_sendSequence)
+        return;
+    m_sendSequence(index, mode);
+    // The row shows whether periodic sending of it runs now.
+    const SendSequenceRecord &record = SendSide::record(index);
+    m_sendList.updateItem(index, record.name, sequenceText(record.sequence), sendFlags(record));
 }
 
 void SequenceListPanes::SendSeqList1_editRequested(int16_t index)

@@ -22,7 +22,8 @@ class SequenceListPanes final : public QObject
 
 public:
     // Sends the send sequence at index once, or starts or stops sending it periodically
-    // (SendMode); starts the communication when it is stopped.
+    // (SendMode); sending starts the communication when it is stopped. The pane redraws the
+    // row afterwards, so that it shows whether periodic sending runs.
     using SequenceSender = std::function<void(int16_t index, int16_t mode)>;
 
     SequenceListPanes(SendSeqList &sendList, ReceiveSeqList &receiveList, QObject *parent = nullptr);

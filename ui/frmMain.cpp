@@ -50,6 +50,8 @@ frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
     registerProjectCommands();
     m_commands.setHandler(QStringLiteral("Clean"), [this] { mnuEditClearCommunicationWindow_Click(); });
     m_commands.setHandler(QStringLiteral("Find"), [this] { mnuEditFindSequence_Click(); });
+    m_sequenceLists->panes().setSequenceSender(
+        [](int16_t index, int16_t mode) { MdCommunication::current().sendSequenceByIndex(index, mode); });
     m_commands.setHandler(QStringLiteral("Start"), [] { MdCommunication::current().startCommunication(); });
     m_commands.setHandler(QStringLiteral("Stop"), [this] { execUserStop(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { sessionEnding(); });

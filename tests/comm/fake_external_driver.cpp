@@ -26,8 +26,14 @@ int32_t FakeExternalChannel::authorize(const QString &accessCode)
 
 bool FakeExternalChannel::transmitWords(std::span<const SequenceElement> words)
 {
+    if (!m_script.acceptTransmit) {
+        record(QStringLiteral("transmitWords refused"));
+        return false;
+    }
     record(QStringLiteral("transmitWords"));
     m_script.transmitted.emplace_back(words.begin(), words.end());
+    if (m_script.busyAfterTransmit)
+        m_script.transmitterEmpty = false;
     return true;
 }
 

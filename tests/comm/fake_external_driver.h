@@ -23,11 +23,15 @@ struct DriverScript
     // Channel behaviour, by channel index 0 and 1.
     bool failOpen[2] = { false, false };
     bool transmitterEmpty = true;
+    // What transmitWords answers; an accepted block leaves the transmitter busy when
+    // busyAfterTransmit is set.
+    bool acceptTransmit = true;
+    bool busyAfterTransmit = false;
     bool handshakeLines[4] = { false, false, false, false }; // CTS, DSR, DCD, RI
     bool storedRts = false;
     bool storedDtr = false;
     bool ready[2] = { true, true };
-    // Every element array handed to transmitWords.
+    // Every element array that transmitWords accepted.
     std::vector<std::vector<SequenceElement>> transmitted;
 
     // Driver queue: records as rxQueueRead gives them (the words and the n it reports).

@@ -3,6 +3,7 @@
 // built libcorvalib.so with one send sequence sent periodically. A thread on the peer's side
 // stamps the arrival of every repeat; the counters give the spacing of the arrivals against the
 // interval (mean, median, 99th percentile, extremes) and the processor time of the program.
+#include "bench/bench_main.h"
 #include "binding/modDLLSupport.h"
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
@@ -112,7 +113,8 @@ void BM_PeriodicSendSpacing(benchmark::State &state)
         }
         std::vector<double> spacing;
         for (std::size_t i = 1; i < arrivals.size(); ++i)
-            spacing.push_back(std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
+            spacing.push_back(
+                std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
         double sum = 0;
         for (const double s : spacing)
             sum += s;
@@ -140,11 +142,5 @@ BENCHMARK(BM_PeriodicSendSpacing)
 int main(int argc, char **argv)
 {
     tess::test::isolateEnvironment();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tess::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

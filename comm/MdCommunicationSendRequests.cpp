@@ -32,7 +32,8 @@ void MdCommunication::sendSequenceByIndex(int16_t index, int16_t mode)
 {
     if (index < 0 || index >= modSequenceManagement::sendSeqCount)
         Common_Function::raiseInternalError(Common_Function::indexRangeError,
-            QStringLiteral("sendSequenceByIndex: Illegal send sequence index"), QStringLiteral("MdCommunication"));
+            QStringLiteral("sendSequenceByIndex: Illegal send sequence index"),
+            QStringLiteral("MdCommunication"));
     SendSequenceRecord &record = modSequenceManagement::sendSeqList.at(static_cast<std::size_t>(index));
     // Ending a periodic send needs neither a running communication nor the wildcards.
     if (mode == SendMode::StopRepeat) {

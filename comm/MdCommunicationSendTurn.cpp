@@ -116,7 +116,8 @@ void MdCommunication::printSentData(
     if (!sentDataDisplayed())
         return;
     CommDisplay &display = CommDisplay::current();
-    display.printHeader(sentDirection, forceHeader, currentDateTime, static_cast<int16_t>(currentMilliseconds));
+    display.printHeader(
+        sentDirection, forceHeader, currentDateTime, static_cast<int16_t>(currentMilliseconds));
     display.printAndLogIntCommData(sentDirection, false, data, first, last);
     if (ProgramSettings::frameBasedMatching)
         resetReceiveCursors();

@@ -40,7 +40,8 @@ protected:
         waitUntil([&] {
             communication.processSendQueue();
             communication.processRepeatedSends();
-            const std::vector<uint8_t> more = line.read(count - received.size(), std::chrono::milliseconds(1));
+            const std::vector<uint8_t> more
+                = line.read(count - received.size(), std::chrono::milliseconds(1));
             received.insert(received.end(), more.begin(), more.end());
             return received.size() >= count;
         });
@@ -148,9 +149,9 @@ TEST_F(SendOnStub, breakLinesAndParityReachThePortBetweenTheBlocksInOrder)
     communication.processSendQueue();
 
     EXPECT_EQ(lineCalls(),
-        (std::vector<std::string> { "libTXQueueWrite 4 2 2", "SioBrkSig 4 65", "SioBrkSig 4 67", "SioRTS 4 83",
-            "SioDTR 4 67", "SioParmsExt 4 1 0 8 63 0", "libTXQueueWrite 4 1 2", "SioParmsExt 4 0 0 8 63 0",
-            "libTXQueueWrite 4 1 2" }));
+        (std::vector<std::string> { "libTXQueueWrite 4 2 2", "SioBrkSig 4 65", "SioBrkSig 4 67",
+            "SioRTS 4 83", "SioDTR 4 67", "SioParmsExt 4 1 0 8 63 0", "libTXQueueWrite 4 1 2",
+            "SioParmsExt 4 0 0 8 63 0", "libTXQueueWrite 4 1 2" }));
     // Each wait is the transmitter's drain, except the break of 15 bit times.
     EXPECT_EQ(clock.waits, (std::vector<double> { 25, 19.4854, 1.563, 19.4854, 19.4854 }));
 }

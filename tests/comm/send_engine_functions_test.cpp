@@ -59,7 +59,8 @@ TEST_F(SendQueueTurn, delaysUpTo20MsBlockAndTrailingFunctionCharactersAreSkipped
     };
     const Case cases[] = {
         { "20 ms block", { 'A', Delay, 2, 'B' },
-            { "send A", "header 0 forced", "show 0 A", "wait 20", transmitWait, "send B", "header 0", "show 0 B" },
+            { "send A", "header 0 forced", "show 0 A", "wait 20", transmitWait, "send B", "header 0",
+                "show 0 B" },
             true },
         { "30 ms do not", { 'A', Delay, 3, 'B' }, { "send A", "header 0 forced", "show 0 A" }, false },
         { "an operand below 0 is no delay", { Delay, Delay, 'B' },
@@ -108,7 +109,8 @@ TEST_F(SendQueueTurn, aBreakFollowsTheDrainOfTheDataBeforeIt)
     communication.bitTime = 0;
     queue({ 'A', Brk, 'B' });
     pass();
-    EXPECT_EQ(timeline(), QStringList({ "send A", "header 0 forced", "show 0 A", "send B", "header 0", "show 0 B" }));
+    EXPECT_EQ(timeline(),
+        QStringList({ "send A", "header 0 forced", "show 0 A", "send B", "header 0", "show 0 B" }));
 }
 
 TEST_F(SendQueueTurn, lineControlSetsTheLinesAsTheFlowControlAllowsAndTheParityForItsEntry)
@@ -123,9 +125,9 @@ TEST_F(SendQueueTurn, lineControlSetsTheLinesAsTheFlowControlAllowsAndTheParityF
     const QStringList sentAB = { "send A", "header 0", "show 0 A", "send B", "header 0 forced", "show 0 B" };
     const Case cases[] = {
         { "no flow control, odd parity", 0, 0x21,
-            QStringList({ "header 0 forced", transmitWait, "channel 1 rts 1 dtr 0", "channel 1 parity 1", "send A",
-                "header 0", "show 0 A", transmitWait, "channel 1 parity -1", "send B", "header 0 forced",
-                "show 0 B" }) },
+            QStringList({ "header 0 forced", transmitWait, "channel 1 rts 1 dtr 0", "channel 1 parity 1",
+                "send A", "header 0", "show 0 A", transmitWait, "channel 1 parity -1", "send B",
+                "header 0 forced", "show 0 B" }) },
         { "RTS/CTS keeps the lines, parity code 0 keeps the parity", 2, 3,
             QStringList({ "header 0 forced", transmitWait }) + sentAB },
         { "XON/XOFF, parity code 6 is none", 3, 0x62,
@@ -149,14 +151,14 @@ TEST_F(SendQueueTurn, aSwitchedParityHoldsForItsWholeEntryAcrossPasses)
     queue({ 'C' });
     pass();
     EXPECT_EQ(timeline(),
-        QStringList({ "header 0 forced", transmitWait, "channel 1 rts 0 dtr 0", "channel 1 parity 1", "send A",
-            "header 0", "show 0 A" }));
+        QStringList({ "header 0 forced", transmitWait, "channel 1 rts 0 dtr 0", "channel 1 parity 1",
+            "send A", "header 0", "show 0 A" }));
 
     advance(50);
     pass();
     EXPECT_EQ(timeline(),
-        QStringList({ transmitWait, "send B", "header 0", "show 0 B", transmitWait, "channel 1 parity -1", "send C",
-            "header 0 forced", "show 0 C" }));
+        QStringList({ transmitWait, "send B", "header 0", "show 0 B", transmitWait, "channel 1 parity -1",
+            "send C", "header 0 forced", "show 0 C" }));
     EXPECT_FALSE(communication.parityRestorePending);
 }
 
@@ -167,8 +169,8 @@ TEST_F(SendQueueTurn, theParityIsRestoredOnceTheLastEntryHasLeft)
     queue({ Line, 0x30, 'A' });
     pass();
     EXPECT_EQ(timeline(),
-        QStringList({ "header 0 forced", transmitWait, "channel 1 rts 0 dtr 0", "channel 1 parity 2", "send A",
-            "header 0", "show 0 A" }));
+        QStringList({ "header 0 forced", transmitWait, "channel 1 rts 0 dtr 0", "channel 1 parity 2",
+            "send A", "header 0", "show 0 A" }));
     pass();
     EXPECT_EQ(timeline(), QStringList()) << "the transmitter is still busy";
     script.transmitterEmpty = true;
@@ -187,8 +189,9 @@ TEST_F(SendQueueTurn, aRefusedBlockIsSentAgainInALaterPassAndShownOnce)
 
     script.acceptTransmit = true;
     pass();
-    EXPECT_EQ(timeline(), QStringList({ "send AB", "header 0 forced", "show 0 AB", "send C", "header 0 forced",
-                              "show 0 C", transmitWait, "channel 1 break 1", "wait 1.563", "channel 1 break 0" }));
+    EXPECT_EQ(timeline(),
+        QStringList({ "send AB", "header 0 forced", "show 0 AB", "send C", "header 0 forced", "show 0 C",
+            transmitWait, "channel 1 break 1", "wait 1.563", "channel 1 break 0" }));
 
     // A refused run of an entry with function characters comes back after a zero delay.
     queue({ 'D', Brk });
@@ -198,8 +201,8 @@ TEST_F(SendQueueTurn, aRefusedBlockIsSentAgainInALaterPassAndShownOnce)
     script.acceptTransmit = true;
     pass();
     EXPECT_EQ(timeline(),
-        QStringList({ transmitWait, "send D", "header 0 forced", "show 0 D", transmitWait, "channel 1 break 1",
-            "wait 1.563", "channel 1 break 0" }));
+        QStringList({ transmitWait, "send D", "header 0 forced", "show 0 D", transmitWait,
+            "channel 1 break 1", "wait 1.563", "channel 1 break 0" }));
 }
 
 TEST_F(SendQueueTurn, whatIsShownFollowsTheContentFilterAndALineBreakLeftOpenIsEnded)

@@ -9,9 +9,10 @@ using special::Any;
 
 namespace {
 
-const QString overflowReport = QStringLiteral("\r\n\r\n12:00:00.000 TESSALINE reports: Send sequence queue overflow. "
-                                              "Check communication settings and your receive sequence 'answer' "
-                                              "definitions.\r\n");
+const QString overflowReport
+    = QStringLiteral("\r\n\r\n12:00:00.000 TESSALINE reports: Send sequence queue overflow. "
+                     "Check communication settings and your receive sequence 'answer' "
+                     "definitions.\r\n");
 
 class SendRequests : public SendTimelineTest
 {

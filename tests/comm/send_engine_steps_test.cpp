@@ -24,8 +24,7 @@ TEST(SendSteps, theTransmitWaitShiftsOutTheFifoAndOneMoreCharacterOf11Bits)
     };
     const Case cases[] = {
         { 1042, 16, 194854 }, // 9600 baud: 19.4854 ms
-        { 1042, 0, 11462 },
-        { 87, 256, 245949 }, // 115200 baud, the largest FIFO
+        { 1042, 0, 11462 }, { 87, 256, 245949 }, // 115200 baud, the largest FIFO
         { 0, 16, 0 }, // no bit time, no wait
     };
     for (const Case &c : cases)

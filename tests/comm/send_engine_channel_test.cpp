@@ -74,6 +74,29 @@ TEST_F(SendOnPty, aSequenceWithFilledInWildcardsAndItsChecksumArrivesByteForByte
     EXPECT_EQ(passesUntilPeerReads(8), (std::vector<uint8_t> { 1, 3, 0, 0, 0, 1, 0x84, 0x0A }));
 }
 
+TEST_F(SendOnPty, anAutomaticAnswerLeavesInTheIdlePassOfItsMatch)
+{
+    const int16_t answer = addSend({ 'O', 'K' });
+    ScopedValue<std::vector<ReceiveSequenceRecord>> receiveList { modSequenceManagement::receiveSeqList,
+        std::vector<ReceiveSequenceRecord>(2) };
+    ScopedValue<int16_t> receiveCount { modSequenceManagement::receiveSeqCount, 1 };
+    ReceiveSequenceRecord &poll = modSequenceManagement::receiveSeqList[0];
+    poll.sequence = sequenceOf({ 'P', Any });
+    poll.answerIndex = answer;
+    start();
+
+    line.write("P1");
+    // The pass's turns in their order: the receive loop, then the send queue.
+    ASSERT_TRUE(waitUntil([&] {
+        communication.receiveLoop();
+        const bool matched = poll.matchCount == 1;
+        communication.processSendQueue();
+        return matched;
+    }));
+    EXPECT_TRUE(communication.sendQueue.queueEmpty());
+    EXPECT_EQ(line.readText(2), "OK");
+}
+
 TEST_F(SendOnPty, aPeriodicSendRepeatsAtEachIntervalInOrderWithOtherSends)
 {
     const int16_t periodic = addSend({ 'R' }, QString(), 1000);

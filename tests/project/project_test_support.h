@@ -12,6 +12,7 @@
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/sequence_elements.h"
+#include "tests/common/sequence_lists.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -165,21 +166,12 @@ protected:
 
     static void addSend(const QString &name, const Elements &elements = { 0x41 })
     {
-        using namespace modSequenceManagement;
-        SendSequenceRecord &record = sendSeqList[static_cast<std::size_t>(sendSeqCount)];
-        record.name = name;
-        record.sequence = sequenceOf(elements);
-        sendSeq_addNewElement();
+        tess::test::addSend(name, elements);
     }
 
     static void addReceive(const QString &name, int16_t answerIndex, const Elements &elements = { 0x42 })
     {
-        using namespace modSequenceManagement;
-        ReceiveSequenceRecord &record = receiveSeqList[static_cast<std::size_t>(receiveSeqCount)];
-        record.name = name;
-        record.sequence = sequenceOf(elements);
-        record.answerIndex = answerIndex;
-        receiveSeq_addNewElement();
+        tess::test::addReceive(name, answerIndex, elements);
     }
 
     static QStringList sendNames()

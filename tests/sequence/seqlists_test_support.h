@@ -14,6 +14,7 @@
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/sequence_elements.h"
+#include "tests/common/sequence_lists.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,24 +51,15 @@ protected:
         modSequenceManagement::allocateSequenceLists();
     }
 
-    // Appends a send sequence the way the editor does: fill the placeholder, then add.
+    // The shared list helpers with this fixture's default elements.
     static void addSend(const QString &name, const Elements &elements = { 1, 2 })
     {
-        using namespace modSequenceManagement;
-        SendSequenceRecord &record = sendSeqList[static_cast<std::size_t>(sendSeqCount)];
-        record.name = name;
-        record.sequence = sequenceOf(elements);
-        sendSeq_addNewElement();
+        tess::test::addSend(name, elements);
     }
 
     static void addReceive(const QString &name, int16_t answerIndex, const Elements &elements = { 3 })
     {
-        using namespace modSequenceManagement;
-        ReceiveSequenceRecord &record = receiveSeqList[static_cast<std::size_t>(receiveSeqCount)];
-        record.name = name;
-        record.sequence = sequenceOf(elements);
-        record.answerIndex = answerIndex;
-        receiveSeq_addNewElement();
+        tess::test::addReceive(name, answerIndex, elements);
     }
 
     static QStringList sendNames()

@@ -21,14 +21,6 @@ protected:
         settings.CommChannelB = QStringLiteral("COM16");
     }
 
-    void start()
-    {
-        configure();
-        communication.startCommunication();
-        ASSERT_FALSE(communication.communicationStopped())
-            << (boxes.shown.empty() ? std::string() : boxes.shown[0].text.toStdString());
-    }
-
     PtyPeer line1;
     PtyPeer line2;
 };

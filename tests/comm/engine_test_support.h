@@ -48,6 +48,15 @@ protected:
     // Hands the project's settings texts to the channel objects, as the main window does.
     void configure() { communication.setupCommChannelObjects(); }
 
+    // Configures and starts communication; a refused start fails the case with its box's text.
+    void start()
+    {
+        configure();
+        communication.startCommunication();
+        ASSERT_FALSE(communication.communicationStopped())
+            << (boxes.shown.empty() ? std::string() : boxes.shown[0].text.toStdString());
+    }
+
     // First, so that it outlives the channels, which close through it.
     ScopedCoreLibrary coreLibrary;
     ScopedUserSettings userSettings;

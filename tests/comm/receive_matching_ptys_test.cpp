@@ -37,14 +37,6 @@ protected:
         halt.stopCommunication = 1;
     }
 
-    void start()
-    {
-        configure();
-        communication.startCommunication();
-        ASSERT_FALSE(communication.communicationStopped())
-            << (boxes.shown.empty() ? std::string() : boxes.shown[0].text.toStdString());
-    }
-
     // Runs the receive loop as the idle passes do until done holds or the limit passes.
     bool receiveUntil(const std::function<bool()> &done)
     {

@@ -41,14 +41,6 @@ protected:
         settings.CommChannelB = QStringLiteral("COM16");
     }
 
-    void start()
-    {
-        configure();
-        communication.startCommunication();
-        ASSERT_FALSE(communication.communicationStopped())
-            << (boxes.shown.empty() ? std::string() : boxes.shown[0].text.toStdString());
-    }
-
     // Runs the receive loop as the idle passes do until done holds or the limit passes.
     bool receiveUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 60s)
     {

@@ -25,14 +25,6 @@ protected:
         settings.CommChannelA = QStringLiteral("COM5");
     }
 
-    void start()
-    {
-        configure();
-        communication.startCommunication();
-        ASSERT_FALSE(communication.communicationStopped())
-            << (boxes.shown.empty() ? std::string() : boxes.shown[0].text.toStdString());
-    }
-
     // Runs the send turns of idle passes until the peer has read count bytes; what it read.
     std::vector<uint8_t> passesUntilPeerReads(std::size_t count)
     {

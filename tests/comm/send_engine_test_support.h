@@ -140,9 +140,7 @@ protected:
     // Starts communication at 9600 baud; the timeline begins after the start.
     void start()
     {
-        configure();
-        communication.startCommunication();
-        ASSERT_FALSE(communication.communicationStopped());
+        EngineTest::start();
         script.calls.clear();
         script.transmitted.clear();
     }

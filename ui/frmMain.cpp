@@ -44,6 +44,7 @@ frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
     m_tsTabDocAndScript->setExpanding(false);
     buildDocumentationArea(m_clientArea);
     buildLayoutControls(m_clientArea);
+    buildStatusControls(m_clientArea);
     resize(960, 640);
     buildMenus();
     buildViewMenuItems();
@@ -177,11 +178,13 @@ void frmMain::setMainScreenDisplayStatus()
     if (m_layout.receiveOnlyPanelShown)
         receiveOnly->raise();
     setWindowCaption();
+    updateSaveEnabled();
+    updatePrintEnabled();
+    setStatusBar();
     Form_Resize();
     m_commWindows->setCommTabs();
     CommDisplay::current().updateActiveRepresentations();
-    updateSaveEnabled();
-    updatePrintEnabled();
+    setAdditionalClickLabels();
     m_sequenceLists->panes().setListsEnabled(!MdCommunication::current().keyboardConsoleOn);
 }
 
@@ -247,15 +250,8 @@ void frmMain::resetFindDialogState()
     m_commWindows->setFindStartPosition(0);
 }
 
-// The parts of the window that later pieces build (status bar, lamps and indicators, keyboard
-// console, snapshot and logging commands, documentation area) take
-// over these; until then there is nothing of theirs to refresh.
-void frmMain::updateAdditionalIndicators() { }
-
-void frmMain::setDisplayModePanel(const QString &, bool) { }
-
-void frmMain::setAdditionalClickLabels() { }
-
+// The parts of the window that later pieces build (keyboard console, snapshot commands) take
+// over these; until then there is nothing of theirs to do.
 void frmMain::keyboardConsoleKeyDown(int16_t &, int16_t &) { }
 
 void frmMain::mnuToolsStartSnapshotMode_Click() { }

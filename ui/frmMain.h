@@ -24,6 +24,8 @@ class QTextDocument;
 class QTextEdit;
 class SequenceListColumn;
 class frmFind;
+class FlowControlPanel;
+class StatusBar;
 
 // The program's one top-level window: its life cycle (load, close request, unload), the
 // pending-command dispatcher and the main loop, and the main window's side of the services the
@@ -170,6 +172,19 @@ public:
     // starts at the top.
     void resetFindDialogState();
 
+    // The state display (status bar, modem-line lamps, click labels of the communication title
+    // row). setStatusBar refreshes panels 2 to 5, the lamp panel and panel 1;
+    // updateCommStatusPanel panel 1 alone; the lamps are repainted only when they change unless
+    // forced. toggleStatusLine switches RTS (0) or DTR (1) where the user may.
+    void setStatusBar();
+    void updateCommStatusPanel();
+    void updateStatusLinesIndicators(bool forceUpdate);
+    void setStatusLineLamp(int index, bool isOn, bool forceUpdate);
+    void toggleStatusLine(int index);
+    void positionFlowControlPanel();
+    // The throttled refresh reads this clock (seconds since midnight).
+    void setIndicatorClock(std::function<double()> clock) { m_indicatorClock = std::move(clock); }
+
     // The desktop session is ending: the next close request is a session end.
     void sessionEnding() { m_sessionEnding = true; }
 
@@ -192,6 +207,8 @@ private:
     void updateLockSymbols();
     void timerLock_Timer();
     void buildMenus();
+    void buildStatusControls(QWidget *clientArea);
+    void statusPanelDoubleClicked(int panel);
     void buildViewMenuItems();
     void registerProjectCommands();
     // Save is offered while the project is modified and communication is stopped.
@@ -242,4 +259,11 @@ private:
     bool m_displayTooSlowShown = false;
     bool m_projectModified = false;
     bool m_sessionEnding = false;
+    StatusBar *m_sbStatusBar = nullptr;
+    FlowControlPanel *m_picFlowControl = nullptr;
+    QLabel *m_lblClickContentsFilter = nullptr;
+    QLabel *m_lblClickExpertSettings = nullptr;
+    QLabel *m_lblClickKeyboardConsole = nullptr;
+    std::function<double()> m_indicatorClock;
+    double m_lastIndicatorRefresh = -1;
 };

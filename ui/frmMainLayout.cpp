@@ -10,6 +10,7 @@
 #include "ui/SendSeqList.h"
 #include "ui/SequenceListColumn.h"
 #include "ui/SequenceListPanes.h"
+#include "ui/StatusBarControls.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
@@ -109,6 +110,9 @@ void frmMain::measureControls()
     m_layout.clientHeight = twips(m_clientArea->height());
     m_layout.outerWidth = twips(frameGeometry().width());
     m_layout.outerHeight = twips(frameGeometry().height());
+    m_layout.statusBarBottom = twips(m_sbStatusBar->sizeHint().height());
+    m_layout.lampPanelShown = !m_picFlowControl->isHidden();
+    m_layout.lampPanelHeight = twips(m_picFlowControl->height());
     m_layout.lblTitle[0].height = twips(m_sequenceLists->sendTitle()->sizeHint().height());
     m_layout.lblTitle[2].height = twips(m_sequenceLists->receiveTitle()->sizeHint().height());
     measure(m_layout.lblTitle[1], m_lblTitle1);
@@ -157,6 +161,9 @@ void frmMain::applyLayout()
         control->setGeometry(pixels(box));
     m_commWindows->placeControls(pixels(m_layout.tsTabCommunication), pixels(m_layout.rtfWin));
     m_HimgSplitter->setEnabled(m_layout.listSplitterEnabled);
+    m_sbStatusBar->setGeometry(0, 0, m_clientArea->width(), twipsToPixels(m_layout.statusBarBottom, *this));
+    positionFlowControlPanel();
+    setAdditionalClickLabels();
 }
 
 void frmMain::Form_Resize()
@@ -197,7 +204,6 @@ void frmMain::SizeControlsLeftRight(double x)
     measureControls();
     MainWindowLayout::SizeControlsLeftRight(m_layout, x);
     applyLayout();
-    setAdditionalClickLabels();
 }
 
 void frmMain::SizeControlsSequenceLists(double top)

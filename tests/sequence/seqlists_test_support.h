@@ -14,7 +14,6 @@
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/sequence_elements.h"
-#include "tests/common/sequence_lists.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,15 +50,24 @@ protected:
         modSequenceManagement::allocateSequenceLists();
     }
 
-    // The shared list helpers with this fixture's default elements.
+    // Appends a send sequence the way the editor does: fill the placeholder, then add.
     static void addSend(const QString &name, const Elements &elements = { 1, 2 })
     {
-        tess::test::addSend(name, elements);
+        using namespace modSequenceManagement;
+        SendSequenceRecord &record = sendSeqList[static_cast<std::size_t>(sendSeqCount)];
+        record.name = name;
+        record.sequence = sequenceOf(elements);
+        sendSeq_addNewElement();
     }
 
     static void addReceive(const QString &name, int16_t answerIndex, const Elements &elements = { 3 })
     {
-        tess::test::addReceive(name, answerIndex, elements);
+        using namespace modSequenceManagement;
+        ReceiveSequenceRecord &record = receiveSeqList[static_cast<std::size_t>(receiveSeqCount)];
+        record.name = name;
+        record.sequence = sequenceOf(elements);
+        record.answerIndex = answerIndex;
+        receiveSeq_addNewElement();
     }
 
     static QStringList sendNames()

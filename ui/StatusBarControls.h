@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <array>
+
+// The controls of the main window's state display: the five-panel status bar under the
+// toolbar and the lamp panel with the six modem-line lamps. They hold what they are given; the
+// window works out what that is (StatusBarTexts).
+
+// One panel of the status bar; a double click asks the window to act on it.
+class StatusPanel final : public QLabel
+{
+    Q_OBJECT
+
+public:
+    StatusPanel(int index, QWidget *parent);
+    // A picture before the text; a null one removes it.
+    void setPicture(const QPixmap &picture);
+    bool hasPicture() const;
+
+signals:
+    void doubleClicked(int index);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    int m_index;
+    QLabel *m_picture;
+};
+
+// The status bar sbStatusBar: panels 1 to 5, named sbStatusBar_1 to sbStatusBar_5.
+class StatusBar final : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit StatusBar(QWidget *parent);
+    StatusPanel *panel(int index) const { return m_panels.at(std::size_t(index - 1)); }
+    // Writes a panel's text only when it differs.
+    void setPanelText(int index, const QString &text);
+
+signals:
+    void panelDoubleClicked(int index);
+
+private:
+    std::array<StatusPanel *, 5> m_panels {};
+};
+
+// One lamp: a filled circle, lit in its colour or dark in the panel's background. Its tag is
+// "ON" while it is painted lit.
+class StatusLamp final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StatusLamp(QWidget *parent);
+    const QString &tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+    // Paints the lamp lit in colour or dark (an invalid colour) and counts the repaint.
+    void paintLamp(const QColor &colour);
+    int paintCount() const { return m_paintCount; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_tag;
+    QColor m_colour;
+    int m_paintCount = 0;
+};
+
+// The lamp panel picFlowControl: captions labStatusLines_0 to _5 over the lamps
+// shapeStatusLines_0 to _5 in a sunken frame; a double click on a caption reports its index.
+class FlowControlPanel final : public QFrame
+{
+    Q_OBJECT
+
+public:
+    static constexpr int lampCount = 6;
+
+    explicit FlowControlPanel(QWidget *parent);
+    StatusLamp *lamp(int index) const { return m_lamps.at(std::size_t(index)); }
+    QLabel *caption(int index) const { return m_captions.at(std::size_t(index)); }
+
+signals:
+    void captionDoubleClicked(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::array<StatusLamp *, lampCount> m_lamps {};
+    std::array<QLabel *, lampCount> m_captions {};
+};
+
+// A click label of the communication title row: a link whose caption is kept as the property
+// "caption", so that it is rewritten only when it changes.
+QLabel *makeClickLabel(const QString &name, QWidget *parent);
+void setClickLabelCaption(QLabel *label, const QString &caption);
+QString clickLabelCaption(const QLabel *label);

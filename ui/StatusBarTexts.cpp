@@ -1,0 +1,229 @@
+#include "ui/StatusBarTexts.h"
+
+#include "comm/MdCommunication.h"
+#include "project/settings/CommSettingsRecord.h"
+
+#include <QStringList>
+
+namespace StatusBarTexts {
+
+namespace {
+
+const QString portClosed = QStringLiteral("Commmunication port closed");
+const QString portOpen = QStringLiteral("Commmunication port open");
+const QString portsClosed = QStringLiteral("Commmunication ports closed");
+const QString portsOpen = QStringLiteral("Commmunication ports open");
+const QString accessError = QStringLiteral("Error while accessing the communication port(s)");
+
+bool isTcp(ChannelType type)
+{
+    return type == ChannelType::TcpClient || type == ChannelType::TcpServer;
+}
+
+QString connectionText(bool ready)
+{
+    return ready ? QStringLiteral("connected") : QStringLiteral("no connection");
+}
+
+// What channel 1 alone says: the text, its detail, and whether it is in error.
+struct ChannelReport
+{
+    QString text;
+    QString detail;
+    bool error = false;
+};
+
+ChannelReport channel1Report(const ChannelView &channel)
+{
+    if (channel.status == ChannelStatus::Closed)
+        return { portClosed, {}, false };
+    if (channel.status != ChannelStatus::Open)
+        return { accessError, {}, true };
+    if (isTcp(channel.type))
+        return { portOpen, connectionText(channel.ready), false };
+    if (channel.type == ChannelType::Com && !channel.ready)
+        return { portOpen, QStringLiteral("waiting for handshake"), false };
+    return { portOpen, {}, false };
+}
+
+void appendDetail(QString &detail, const ChannelView &channel, const QString &text)
+{
+    if (!detail.isEmpty())
+        detail += QStringLiteral(" / ");
+    detail += channel.shortName + QStringLiteral(": ") + text;
+}
+
+void addMonitoringReport(ChannelReport &report, const CommStatusState &state)
+{
+    if (state.running && (state.proxyOnChannel1 || state.proxyOnChannel2)) {
+        const bool connected = (state.channel1.ready && state.proxyOnChannel1)
+            || (state.channel2.ready && state.proxyOnChannel2);
+        report.text = portsOpen;
+        report.detail
+            = connected ? QStringLiteral("Server connected") : QStringLiteral("Server waiting for connect");
+        return;
+    }
+    if (report.error)
+        return;
+    const ChannelView &channel2 = state.channel2;
+    if (channel2.status == ChannelStatus::Closed) {
+        report.text = portsClosed;
+        return;
+    }
+    if (channel2.status != ChannelStatus::Open) {
+        report.text = accessError;
+        return;
+    }
+    report.text = portsOpen;
+    if (!report.detail.isEmpty())
+        report.detail = state.channel1.shortName + QStringLiteral(": ") + report.detail;
+    if (isTcp(channel2.type))
+        appendDetail(report.detail, channel2, connectionText(channel2.ready));
+    else if (channel2.type == ChannelType::Com && !channel2.ready)
+        appendDetail(report.detail, channel2, QStringLiteral("waiting for handshake"));
+}
+
+QString contentFilterText(const ClickLabelState &state)
+{
+    switch (state.contentFilter) {
+    case 1:
+        return state.monitoring ? QLatin1Char('[') + state.channelA + QStringLiteral("] only")
+                                : QStringLiteral("[TX] only");
+    case 2:
+        return state.monitoring ? QLatin1Char('[') + state.channelB + QStringLiteral("] only")
+                                : QStringLiteral("[RX] only");
+    case 3:
+        return QStringLiteral("comments only");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString displayModeText(int16_t plainText)
+{
+    return plainText == 0 ? QStringLiteral("Colors&Fonts Mode") : QStringLiteral("Plain Text Mode");
+}
+
+QString channelsText(
+    bool monitoring, const QString &name1, const QString &name2, const QString &aliasA, const QString &aliasB)
+{
+    const bool aliases = !aliasA.isEmpty() || !aliasB.isEmpty();
+    QString text = name1;
+    if (!monitoring) {
+        if (aliases) {
+            text += QStringLiteral(" [") + (aliasA.isEmpty() ? QStringLiteral("TX") : aliasA)
+                + QStringLiteral("]/[") + (aliasB.isEmpty() ? QStringLiteral("RX") : aliasB)
+                + QLatin1Char(']');
+        }
+    } else {
+        if (!aliasA.isEmpty())
+            text += QStringLiteral(" [") + aliasA + QLatin1Char(']');
+        text += QStringLiteral(" / ") + name2;
+        if (!aliasB.isEmpty())
+            text += QStringLiteral(" [") + aliasB + QLatin1Char(']');
+    }
+    return QStringLiteral("  ") + text + QStringLiteral("  ");
+}
+
+QString serialParametersText(
+    const QString &serialParameterString, bool kestroTapMonitoring, const CommSettingsRecord &settings)
+{
+    if (serialParameterString.left(4).compare(QStringLiteral("NONE"), Qt::CaseInsensitive) == 0)
+        return kestroTapMonitoring ? QStringLiteral("Scan Mode") : QStringLiteral("No Serial Settings");
+    return QStringList { MdCommunication::longToText(settings.CommSpeed),
+        MdCommunication::parityName(settings.CommParity), MdCommunication::dataBitsName(settings.CommDataBits),
+        MdCommunication::stopBitsName(settings.CommStopBits) }
+        .join(QStringLiteral(", "));
+}
+
+FlowControlDisplay flowControlDisplay(bool kestroTapMonitoring, bool monitoring, int32_t flowControl)
+{
+    if (kestroTapMonitoring) {
+        return { true, QStringLiteral("Tap Kestro mode"), true,
+            QStringLiteral("Request To Send (DTE side / Channel 2)"),
+            QStringLiteral("Data Terminal Ready (DTE side / Channel 2)") };
+    }
+    if (monitoring || flowControl == 0)
+        return {};
+    return { true, MdCommunication::flowControlName(flowControl), flowControl == 1,
+        QStringLiteral("Request To Send - Double click to change"),
+        QStringLiteral("Data Terminal Ready - Double click to change") };
+}
+
+QString commStatusText(const CommStatusState &state)
+{
+    if (state.snapshotTriggered)
+        return state.snapshotArmed ? QStringLiteral("Taking snapshot ...") : QStringLiteral("Snapshot complete");
+    if (!state.scanResult1.isEmpty() || !state.scanResult2.isEmpty()) {
+        return QStringLiteral("Tap Kestro scan results: ") + state.scanResult1 + QStringLiteral(" / ")
+            + state.scanResult2;
+    }
+    ChannelReport report = channel1Report(state.channel1);
+    if (state.monitoring)
+        addMonitoringReport(report, state);
+    if (report.detail.isEmpty())
+        return report.text;
+    return report.text + QStringLiteral(" (") + report.detail + QStringLiteral(") ");
+}
+
+std::array<bool, lampCount> lampStates(int16_t lineStatusWord, bool kestroTapMonitoring, bool rts, bool dtr)
+{
+    const int lines = lineStatusWord & 0x7E00;
+    if (kestroTapMonitoring) {
+        rts = (lines & 0x2000) != 0;
+        dtr = (lines & 0x4000) != 0;
+    }
+    return { rts, dtr, (lines & 0x0200) != 0, (lines & 0x0400) != 0, (lines & 0x0800) != 0,
+        (lines & 0x1000) != 0 };
+}
+
+ClickLabels clickLabels(const ClickLabelState &state)
+{
+    ClickLabels labels;
+    const bool noForwarding = state.monitoring && state.expertNoDataForwarding;
+    labels.expertOption = noForwarding || state.expertExternalProcessMode;
+    const bool firmwareNotice = state.kestroTapMonitoring && !state.kestroFirmwareVersion.isEmpty()
+        && MdCommunication::kestroFirmwareUpdateAvailable(state.kestroFirmwareVersion);
+    labels.expertShown = labels.expertOption || firmwareNotice;
+    labels.expertCaption = QStringLiteral("Expert option: ");
+    if (firmwareNotice) {
+        labels.expertCaption += QStringLiteral("current Tap Kestro firmware V") + state.kestroFirmwareVersion
+            + QStringLiteral(" - update available");
+    } else {
+        if (state.expertExternalProcessMode)
+            labels.expertCaption += QStringLiteral("high priority mode");
+        if (state.expertExternalProcessMode && noForwarding)
+            labels.expertCaption += QStringLiteral(" / ");
+        if (noForwarding)
+            labels.expertCaption += QStringLiteral("no data forwarding");
+    }
+    labels.filterCaption = contentFilterText(state);
+    if (!state.aliasA.isEmpty() || !state.aliasB.isEmpty()) {
+        if (!labels.filterCaption.isEmpty())
+            labels.filterCaption += QStringLiteral(", ");
+        labels.filterCaption += QStringLiteral("Channel Alias");
+    }
+    labels.consoleShown = state.running && state.keyboardConsoleOn;
+    return labels;
+}
+
+QString expertLabelCommand(const QString &caption)
+{
+    return caption.contains(QStringLiteral("update")) ? QStringLiteral("ExpOptions2")
+                                                      : QStringLiteral("ExpOptions");
+}
+
+ClickLabelPositions clickLabelPositions(
+    double tabStripRight, bool filterShown, double filterWidth, bool expertOption, double expertWidth)
+{
+    constexpr double gap = 250;
+    ClickLabelPositions positions;
+    positions.filterLeft = tabStripRight;
+    positions.expertLeft = tabStripRight + (filterShown ? filterWidth + gap : 0);
+    positions.consoleLeft = expertOption ? positions.expertLeft + expertWidth + gap : positions.expertLeft;
+    return positions;
+}
+
+} // namespace StatusBarTexts

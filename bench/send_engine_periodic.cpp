@@ -4,14 +4,10 @@
 // stamps the arrival of every repeat; the counters give the spacing of the arrivals against the
 // interval (mean, median, 99th percentile, extremes) and the processor time of the program.
 #include "bench/bench_main.h"
+#include "bench/pty_communication.h"
 #include "binding/modDLLSupport.h"
-#include "comm/MdCommunication.h"
-#include "comm/MdMain.h"
-#include "comm/QtEventPump.h"
 #include "comm/SendMode.h"
-#include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
-#include "tests/common/pty_peer.h"
 #include "tests/common/test_environment.h"
 
 #include <QCoreApplication>
@@ -37,13 +33,6 @@ double processSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-double percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(fraction * double(values.size() - 1) + 0.5);
-    return values[at];
-}
-
 // Reads whole repeats and stamps each one's arrival until `wanted` arrived or the limit passed.
 std::vector<Clock::time_point> stampArrivals(tess::test::PtyPeer &line, std::size_t wanted, bool &mixedUp)
 {
@@ -67,10 +56,6 @@ void BM_PeriodicSendSpacing(benchmark::State &state)
         state.SkipWithError(modDLLSupport::coreLibraryErrorText.toStdString().c_str());
         return;
     }
-    tess::test::PtyPeer line;
-    tess::test::writePortMap({ "COM5=" + line.slavePath() });
-    ProgramSettings::commSettings.CommType = 0;
-    ProgramSettings::commSettings.CommChannelA = QStringLiteral("COM5");
     modSequenceManagement::sendSeqList.assign(2, SendSequenceRecord());
     modSequenceManagement::sendSeqCount = 1;
     SendSequenceRecord &record = modSequenceManagement::sendSeqList[0];
@@ -78,13 +63,8 @@ void BM_PeriodicSendSpacing(benchmark::State &state)
     record.sequence.appendFromString(QString::fromStdString(message), 1, int32_t(message.size()));
     record.repeatInterval = interval;
 
-    QtEventPump pump;
-    MdCommunication communication;
-    MdCommunication::install(&communication);
-    communication.createChannelObjects();
-    communication.initSendQueue();
-    communication.setupCommChannelObjects();
-    MdMain main(pump, communication);
+    tess::bench::PtyCommunication engine;
+    MdCommunication &communication = engine.communication;
 
     for (auto _ : state) {
         communication.sendSequenceByIndex(0, SendMode::StartRepeat);
@@ -96,13 +76,13 @@ void BM_PeriodicSendSpacing(benchmark::State &state)
         std::vector<Clock::time_point> arrivals;
         std::atomic<bool> peerDone { false };
         std::thread peer([&] {
-            arrivals = stampArrivals(line, repeats + 1, mixedUp);
+            arrivals = stampArrivals(engine.line, repeats + 1, mixedUp);
             peerDone = true;
         });
         const double cpuStart = processSeconds();
         const auto wallStart = Clock::now();
         while (!peerDone)
-            main.idleProcessing();
+            engine.main.idleProcessing();
         const double cpu = processSeconds() - cpuStart;
         const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
         peer.join();
@@ -120,13 +100,12 @@ void BM_PeriodicSendSpacing(benchmark::State &state)
             sum += s;
         state.counters["interval_ms"] = interval;
         state.counters["mean_ms"] = sum / double(spacing.size());
-        state.counters["p50_ms"] = percentile(spacing, 0.5);
-        state.counters["p99_ms"] = percentile(spacing, 0.99);
+        state.counters["p50_ms"] = tess::bench::percentile(spacing, 0.5);
+        state.counters["p99_ms"] = tess::bench::percentile(spacing, 0.99);
         state.counters["min_ms"] = *std::min_element(spacing.begin(), spacing.end());
         state.counters["max_ms"] = *std::max_element(spacing.begin(), spacing.end());
         state.counters["cpu_percent"] = 100.0 * cpu / wall;
     }
-    MdCommunication::install(nullptr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 // otherwise a reader that is descheduled for a moment would see blocks refused, which is the
 // queue's overflow and not a loss on the road measured here.
 
+#include "bench/pty_stream.h"
 #include "corvalib/corvalib.h"
 #include "tests/common/corvalib_library.h"
 #include "tests/common/pty_peer.h"
@@ -18,11 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -30,29 +26,11 @@
 
 namespace {
 
+using tess::bench::patternByte;
+
 constexpr int32_t port = 4; // COM5
 constexpr int32_t channel = 2;
 constexpr int recordWords = 8288;
-
-// The pattern repeats only after 64 MiB, more than one run moves, and is made once, so that the
-// writer costs no more than its write calls and the reader's rate is what is measured.
-constexpr uint64_t patternLength = uint64_t { 64 } << 20;
-
-const std::vector<uint8_t> &patternTable()
-{
-    static const std::vector<uint8_t> table = [] {
-        std::vector<uint8_t> bytes(patternLength);
-        for (uint64_t i = 0; i < patternLength; ++i)
-            bytes[i] = static_cast<uint8_t>((i * 131 + i / 251) & 0xFF);
-        return bytes;
-    }();
-    return table;
-}
-
-uint8_t patternByte(uint64_t index)
-{
-    return patternTable()[index % patternLength];
-}
 
 struct Corvalib
 {
@@ -67,69 +45,12 @@ struct Corvalib
     Corvalib() { initClock(0); }
 };
 
-// Writes count pattern bytes from index first to the line, pausing while mustPause says so.
-template <class Pause>
-void sendPattern(tess::test::PtyPeer &line, uint64_t first, uint64_t count, const std::atomic<bool> &abandon,
-    Pause &&mustPause)
-{
-    const std::vector<uint8_t> &pattern = patternTable();
-    uint64_t sent = 0;
-    while (sent < count && !abandon.load()) {
-        const uint64_t at = (first + sent) % patternLength;
-        const auto n
-            = static_cast<std::size_t>(std::min({ uint64_t { 65536 }, count - sent, patternLength - at }));
-        while (mustPause() && !abandon.load())
-            std::this_thread::yield();
-        std::size_t written = 0;
-        while (written < n && !abandon.load())
-            written
-                += line.writeSome(pattern.data() + at + written, n - written, std::chrono::milliseconds(10));
-        sent += written;
-    }
-}
-
-// The rate of a plain reader of the line, in bytes per second, every byte checked; 0 when the line
-// cannot be read or a byte is wrong.
-double rawReadRate(tess::test::PtyPeer &line, uint64_t count)
-{
-    const int fd = ::open(line.slavePath().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    // One call per read: it returns with what has arrived, or after 10 s without any byte.
-    termios raw {};
-    tcgetattr(fd, &raw);
-    cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 100;
-    tcsetattr(fd, TCSANOW, &raw);
-    patternTable();
-    std::atomic<bool> abandon { false };
-    const auto start = std::chrono::steady_clock::now();
-    std::thread writer([&] { sendPattern(line, 0, count, abandon, [] { return false; }); });
-    std::vector<uint8_t> buffer(8192);
-    uint64_t next = 0;
-    bool intact = true;
-    while (next < count && intact) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n <= 0)
-            break;
-        for (ssize_t i = 0; i < n && intact; ++i)
-            intact = buffer[static_cast<std::size_t>(i)] == patternByte(next + static_cast<uint64_t>(i));
-        next += static_cast<uint64_t>(n);
-    }
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    abandon = true;
-    writer.join();
-    ::close(fd);
-    return intact && next == count ? static_cast<double>(count) / took.count() : 0;
-}
-
 void BM_ComWorkerReceive(benchmark::State &state)
 {
     tess::test::isolateEnvironment();
     tess::test::PtyPeer line;
     tess::test::writePortMap({ "COM5=" + line.slavePath() });
-    const double rawRate = rawReadRate(line, static_cast<uint64_t>(state.range(0)));
+    const double rawRate = tess::bench::rawReadRate(line, static_cast<uint64_t>(state.range(0)));
     Corvalib library;
     if (library.reset(port, 4096, 4096, 115200, static_cast<int32_t>(state.range(1)), 0, 8, 63, 0) != 0
         || library.initQueueing(port, channel, 0, 14, 20) != 0) {
@@ -145,8 +66,8 @@ void BM_ComWorkerReceive(benchmark::State &state)
         std::atomic<bool> abandon { false };
         constexpr int32_t queuePauseWords = 125000;
         std::thread writer([&, first = next] {
-            sendPattern(line, first, bytesPerIteration, abandon,
-                [&] { return library.queuedWords() > queuePauseWords; });
+            tess::bench::sendPattern(line, first, bytesPerIteration, abandon,
+                [&](uint64_t) { return library.queuedWords() > queuePauseWords; });
         });
         const uint64_t end = next + bytesPerIteration;
         auto lastProgress = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 #include "project/ProjectLifeCycleServices.h"
 
 #include "project/settings/ProgramSettings.h"
+#include "project/settings/RecentFiles.h"
 #include "sequence/PathHelpers.h"
 
 namespace {
@@ -24,4 +25,8 @@ void DefaultProjectLifeCycleServices::setCurrentFile(const QString &folder, cons
 {
     ProgramSettings::projectPath = folder.isEmpty() ? Common_Function::curDirWithSlash() : folder;
     ProgramSettings::projectName = name;
+    if (folder.isEmpty() && name.isEmpty())
+        return;
+    ProgramSettings::addRecentFile(
+        ProgramSettings::RecentListType::Projects, ProgramSettings::projectPath + name);
 }

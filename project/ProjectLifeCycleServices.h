@@ -57,8 +57,9 @@ public:
     static void install(ProjectLifeCycleServices *services);
 };
 
-// Keeps the project's folder and name, succeeds without notes, and does nothing else. Tests
-// derive from it to record the calls they expect.
+// Keeps the project's folder and name and puts the project at the top of the recent-projects
+// list, succeeds without notes, and does nothing else. Tests derive from it to record the calls
+// they expect.
 class DefaultProjectLifeCycleServices : public ProjectLifeCycleServices
 {
 public:

@@ -68,4 +68,5 @@ void ProgramProjectServices::setCurrentFile(const QString &folder, const QString
 {
     DefaultProjectLifeCycleServices::setCurrentFile(folder, name);
     m_mainWindow.setWindowCaption();
+    m_mainWindow.refreshRecentFilesMenu();
 }

@@ -6,8 +6,7 @@ class frmMain;
 
 // What the project code asks of the running program: the main window's caption, modified state,
 // sequence lists and documentation area, the stored communication settings and the channel
-// objects. The recent-projects list, which a later piece builds, keeps the default answer until
-// then. GUI thread only.
+// objects, and the recent projects of the File menu. GUI thread only.
 class ProgramProjectServices final : public DefaultProjectLifeCycleServices
 {
 public:

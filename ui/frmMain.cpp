@@ -45,6 +45,7 @@ frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
     buildDocumentationArea(m_clientArea);
     buildLayoutControls(m_clientArea);
     buildStatusControls(m_clientArea);
+    buildDropTargets();
     resize(960, 640);
     buildMenus();
     buildViewMenuItems();
@@ -73,6 +74,7 @@ void frmMain::Form_Load()
     setSequenceVisibility(true);
     ResetSequenceDoc();
     setDocAndScriptVisibility(true);
+    refreshRecentFilesMenu();
     ProgramSettings::loadWindowPlacement(*this);
     ProgramSettings::loadUserSettings(false);
     MdCommunication::current().setupCommChannelObjects();

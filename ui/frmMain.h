@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/MdMain.h"
 #include "editors/ClProjectNotesMgr.h"
 #include "sequence/MainWindowServices.h"
 #include "ui/FindDialogState.h"
@@ -8,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -17,6 +19,9 @@ class LayoutSplitter;
 class MainWindowCommHost;
 class QAction;
 class QLabel;
+class QMenu;
+class QMimeData;
+class QDropEvent;
 class QTabBar;
 class QTimer;
 class QToolButton;
@@ -185,6 +190,19 @@ public:
     // The throttled refresh reads this clock (seconds since midnight).
     void setIndicatorClock(std::function<double()> clock) { m_indicatorClock = std::move(clock); }
 
+    // Shows the recent projects of the settings store in the File menu; while there are none,
+    // the menu stays as it is.
+    void refreshRecentFilesMenu();
+
+    // Dropped files. True when data (of a drag) hold a project or notes file, the first of
+    // its list, and no modal dialog is open; path and kind tell which.
+    bool findDroppedProjectFile(const QMimeData *data, QString &path, ArgumentKind &kind) const;
+    // A copy for such a file, otherwise no drop.
+    void checkDragOver(QDropEvent &event) const;
+    // After the save question, stops the communication and opens the dropped project, or the
+    // notes with the project beside them.
+    void handleDrop(QDropEvent &event);
+
     // The desktop session is ending: the next close request is a session end.
     void sessionEnding() { m_sessionEnding = true; }
 
@@ -192,6 +210,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // File lists dragged over the documentation box and the communication windows.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayoutControls(QWidget *clientArea);
@@ -210,6 +233,8 @@ private:
     void buildStatusControls(QWidget *clientArea);
     void statusPanelDoubleClicked(int panel);
     void buildViewMenuItems();
+    void buildRecentFilesMenu(QMenu &file);
+    void buildDropTargets();
     void registerProjectCommands();
     // Save is offered while the project is modified and communication is stopped.
     void updateSaveEnabled();
@@ -230,6 +255,8 @@ private:
     QToolButton *m_lblClickShowHideDoc = nullptr;
     QAction *m_mnuShowDocArea = nullptr;
     QAction *m_mnuShowSequenceArea = nullptr;
+    QAction *m_mnuFileBar2 = nullptr;
+    std::array<QAction *, 4> m_mnuRecentProject {};
     std::unique_ptr<MainWindowCommHost> m_commHost;
     CommWindows *m_commWindows = nullptr;
     SequenceEditor m_editSendSequence;

@@ -54,6 +54,7 @@ void frmMain::buildMenus()
     connect(
         m_mnuFilePrintCommunication, &QAction::triggered, this, &frmMain::mnuFilePrintCommunication_Click);
     updatePrintEnabled();
+    buildRecentFilesMenu(*file);
     file->addSeparator();
     connect(
         addItem(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);

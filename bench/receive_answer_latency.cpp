@@ -101,7 +101,11 @@ void BM_ReceiveAnswerLatency(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ReceiveAnswerLatency)->ArgNames({ "exchanges" })->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ReceiveAnswerLatency)
+    ->ArgNames({ "exchanges" })
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {

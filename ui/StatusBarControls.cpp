@@ -104,7 +104,8 @@ FlowControlPanel::FlowControlPanel(QWidget *parent)
         QStringLiteral("DSR"), QStringLiteral("DCD"), QStringLiteral("  RI") };
     const QString tips[] = { QStringLiteral("Request To Send - Double click to change"),
         QStringLiteral("Data Terminal Ready - Double click to change"), QStringLiteral("Clear To Send"),
-        QStringLiteral("Data Set Ready"), QStringLiteral("Data Carrier Detect"), QStringLiteral("Ring Indicator") };
+        QStringLiteral("Data Set Ready"), QStringLiteral("Data Carrier Detect"),
+        QStringLiteral("Ring Indicator") };
     const auto px = [this](double twips) { return twipsToPixels(twips, *this); };
     resize(px(2895), px(495));
     for (int i = 0; i < lampCount; ++i) {

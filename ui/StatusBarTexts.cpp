@@ -133,7 +133,8 @@ QString serialParametersText(
     if (serialParameterString.left(4).compare(QStringLiteral("NONE"), Qt::CaseInsensitive) == 0)
         return kestroTapMonitoring ? QStringLiteral("Scan Mode") : QStringLiteral("No Serial Settings");
     return QStringList { MdCommunication::longToText(settings.CommSpeed),
-        MdCommunication::parityName(settings.CommParity), MdCommunication::dataBitsName(settings.CommDataBits),
+        MdCommunication::parityName(settings.CommParity),
+        MdCommunication::dataBitsName(settings.CommDataBits),
         MdCommunication::stopBitsName(settings.CommStopBits) }
         .join(QStringLiteral(", "));
 }
@@ -155,7 +156,8 @@ FlowControlDisplay flowControlDisplay(bool kestroTapMonitoring, bool monitoring,
 QString commStatusText(const CommStatusState &state)
 {
     if (state.snapshotTriggered)
-        return state.snapshotArmed ? QStringLiteral("Taking snapshot ...") : QStringLiteral("Snapshot complete");
+        return state.snapshotArmed ? QStringLiteral("Taking snapshot ...")
+                                   : QStringLiteral("Snapshot complete");
     if (!state.scanResult1.isEmpty() || !state.scanResult2.isEmpty()) {
         return QStringLiteral("Tap Kestro scan results: ") + state.scanResult1 + QStringLiteral(" / ")
             + state.scanResult2;

@@ -17,8 +17,8 @@ namespace StatusBarTexts {
 QString displayModeText(int16_t plainText);
 
 // Panel 3: the channel names with the aliases, framed by two blanks on each side.
-QString channelsText(
-    bool monitoring, const QString &name1, const QString &name2, const QString &aliasA, const QString &aliasB);
+QString channelsText(bool monitoring, const QString &name1, const QString &name2, const QString &aliasA,
+    const QString &aliasB);
 
 // Panel 4: the line parameters of the settings, "Scan Mode" or "No Serial Settings" when the
 // parameter text starts with "NONE" (no baud rate).

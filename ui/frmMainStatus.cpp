@@ -7,8 +7,8 @@
 #include "display/BgrColor.h"
 #include "display/CommStatusAnimation.h"
 #include "display/CommWindows.h"
-#include "project/settings/ProgramSettings.h"
 #include "platform/widgets/Twips.h"
+#include "project/settings/ProgramSettings.h"
 #include "ui/StatusBarControls.h"
 #include "ui/StatusBarTexts.h"
 #include "ui/frmMain.h"
@@ -59,7 +59,8 @@ void frmMain::buildStatusControls(QWidget *clientArea)
         setPendingCommand(StatusBarTexts::expertLabelCommand(clickLabelCaption(m_lblClickExpertSettings)));
     });
     m_lblClickKeyboardConsole = makeClickLabel(QStringLiteral("lblClickKeyboardConsole"), clientArea);
-    setClickLabelCaption(m_lblClickKeyboardConsole, QStringLiteral("Keyboard Console on - click to turn off"));
+    setClickLabelCaption(
+        m_lblClickKeyboardConsole, QStringLiteral("Keyboard Console on - click to turn off"));
     connect(m_lblClickKeyboardConsole, &QLabel::linkActivated, this, [this] {
         MdCommunication::current().keyboardConsoleOn = false;
         setMainScreenDisplayStatus();
@@ -77,7 +78,8 @@ void frmMain::statusPanelDoubleClicked(int panel)
             execUserStop();
         return;
     }
-    setPendingCommand(CommStatusAnimation::panelDoubleClickCommand(panel, communication.isKestroTapMonitoring()));
+    setPendingCommand(
+        CommStatusAnimation::panelDoubleClickCommand(panel, communication.isKestroTapMonitoring()));
 }
 
 void frmMain::setStatusBar()
@@ -91,7 +93,8 @@ void frmMain::setStatusBar()
         StatusBarTexts::channelsText(
             monitoring, channelName(1), channelName(2), settings.ChannelAliasA, settings.ChannelAliasB));
     m_sbStatusBar->setPanelText(4,
-        StatusBarTexts::serialParametersText(MdCommunication::serialParameterString(), tapMonitoring, settings));
+        StatusBarTexts::serialParametersText(
+            MdCommunication::serialParameterString(), tapMonitoring, settings));
     const StatusBarTexts::FlowControlDisplay flow
         = StatusBarTexts::flowControlDisplay(tapMonitoring, monitoring, settings.CommFlowControl);
     m_sbStatusBar->panel(5)->setVisible(flow.panelShown);
@@ -185,7 +188,8 @@ void frmMain::positionFlowControlPanel()
     if (!m_picFlowControl->isHidden()) {
         // Both edges every time: the status bar's height may change while the width stays.
         const int left = m_clientArea->width() - m_picFlowControl->width();
-        const int top = m_sbStatusBar->geometry().bottom() + 1 + twipsToPixels(lampPanelBelowStatusBar, *this);
+        const int top
+            = m_sbStatusBar->geometry().bottom() + 1 + twipsToPixels(lampPanelBelowStatusBar, *this);
         if (m_picFlowControl->pos() != QPoint(left, top))
             m_picFlowControl->move(left, top);
         m_picFlowControl->raise();
@@ -235,5 +239,6 @@ void frmMain::setDisplayModePanel(const QString &toolTip, bool warning)
     panel->setToolTip(toolTip);
     // The warning picture stands before the text while the display is overloaded.
     const int side = panel->fontMetrics().height();
-    panel->setPicture(warning ? style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side) : QPixmap());
+    panel->setPicture(
+        warning ? style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side) : QPixmap());
 }

@@ -1,18 +1,11 @@
-#include "comm/MdCommunication.h"
-#include "comm/MdMain.h"
-#include "comm/QtEventPump.h"
 #include "display/CommWindows.h"
 #include "editors/EditSequence.h"
-#include "platform/ScopedInstall.h"
-#include "platform/fakes/FakeHelpViewer.h"
-#include "platform/fakes/FakeMessageBox.h"
 #include "project/ProjectLifeCycle.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/qstring_printer.h"
-#include "tests/common/scoped_user_settings.h"
 #include "tests/common/sequence_elements.h"
-#include "ui/ProgramWindows.h"
+#include "tests/ui/main_window_fixture.h"
 #include "ui/frmFind.h"
 #include "ui/frmMain.h"
 
@@ -29,28 +22,12 @@ namespace {
 
 using tess::test::Elements;
 
-class FindDialog : public testing::Test
+class FindDialog : public uitest::LoadedMainWindow
 {
 protected:
-    tess::test::ScopedUserSettings settings;
-    QtEventPump pump;
-    MdCommunication communication;
-    ScopedInstall<MdCommunication> installedCommunication { communication };
-    MdMain main { pump, communication };
-    ScopedInstall<MdMain> installedMain { main };
-    FakeMessageBox boxes;
-    ScopedInstall<MessageBoxService> installedBoxes { boxes };
-    FakeHelpViewer help;
-    ScopedInstall<HelpViewer> installedHelp { help };
-    ProgramWindows windows;
-    frmMain *window = nullptr;
-
     FindDialog()
     {
         modSequenceManagement::allocateSequenceLists();
-        communication.createChannelObjects();
-        windows.loadMainWindow();
-        window = windows.mainWindow();
         window->show();
     }
 

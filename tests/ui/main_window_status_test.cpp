@@ -25,8 +25,14 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    QString panel(int index) const { return control<QLabel>(QStringLiteral("sbStatusBar_%1").arg(index))->text(); }
-    StatusLamp *lamp(int index) const { return control<StatusLamp>(QStringLiteral("shapeStatusLines_%1").arg(index)); }
+    QString panel(int index) const
+    {
+        return control<QLabel>(QStringLiteral("sbStatusBar_%1").arg(index))->text();
+    }
+    StatusLamp *lamp(int index) const
+    {
+        return control<StatusLamp>(QStringLiteral("shapeStatusLines_%1").arg(index));
+    }
     QString lamps() const
     {
         QString shown;

@@ -62,7 +62,8 @@ TEST(StatusBarTexts, FlowControlPanelAndLamps)
     EXPECT_TRUE(manual.panelShown && manual.lampsShown);
     EXPECT_EQ(manual.dtrToolTip, "Data Terminal Ready - Double click to change");
 
-    for (const FlowControlDisplay &hidden : { flowControlDisplay(false, true, 1), flowControlDisplay(false, false, 0) })
+    for (const FlowControlDisplay &hidden :
+        { flowControlDisplay(false, true, 1), flowControlDisplay(false, false, 0) })
         EXPECT_FALSE(hidden.panelShown || hidden.lampsShown);
 }
 
@@ -104,7 +105,8 @@ TEST(StatusBarTexts, CommunicationStatusTable)
     snapshotDone.snapshotArmed = false;
     CommStatusState scan = sendReceive(comOpen);
     scan.scanResult2 = "9600,N";
-    CommStatusState proxy = monitoring(channel(ChannelStatus::Open, ChannelType::TcpServer, true, "PROXY"), tcpIdle);
+    CommStatusState proxy
+        = monitoring(channel(ChannelStatus::Open, ChannelType::TcpServer, true, "PROXY"), tcpIdle);
     proxy.proxyOnChannel1 = true;
     CommStatusState proxyWaiting = proxy;
     proxyWaiting.proxyOnChannel1 = false;
@@ -119,10 +121,12 @@ TEST(StatusBarTexts, CommunicationStatusTable)
         { "snapshot done", snapshotDone, "Snapshot complete" },
         { "scan", scan, "Tap Kestro scan results:  / 9600,N" },
         { "both closed", monitoring(closed, closed), "Commmunication ports closed" },
-        { "second waiting", monitoring(comOpen, comWaiting), "Commmunication ports open (COM2: waiting for handshake) " },
+        { "second waiting", monitoring(comOpen, comWaiting),
+            "Commmunication ports open (COM2: waiting for handshake) " },
         { "both details", monitoring(comWaiting, tcpIdle),
             "Commmunication ports open (COM2: waiting for handshake / TCP: no connection) " },
-        { "first error wins", monitoring(broken, comOpen), "Error while accessing the communication port(s)" },
+        { "first error wins", monitoring(broken, comOpen),
+            "Error while accessing the communication port(s)" },
         { "second error", monitoring(comOpen, broken), "Error while accessing the communication port(s)" },
         { "proxy connected", proxy, "Commmunication ports open (Server connected) " },
         { "proxy waiting", proxyWaiting, "Commmunication ports open (Server waiting for connect) " },
@@ -135,11 +139,14 @@ TEST(StatusBarTexts, LampsFromLineStatusWord)
 {
     using Lamps = std::array<bool, lampCount>;
     // Outside tap-accessory monitoring the outputs are what channel 1 set.
-    EXPECT_EQ(lampStates(0x0200 | 0x1000 | 0x6000, false, false, true), (Lamps { false, true, true, false, false, true }));
-    EXPECT_EQ(lampStates(0x0400 | 0x0800 | 0x01FF, false, true, false), (Lamps { true, false, false, true, true, false }));
+    EXPECT_EQ(lampStates(0x0200 | 0x1000 | 0x6000, false, false, true),
+        (Lamps { false, true, true, false, false, true }));
+    EXPECT_EQ(lampStates(0x0400 | 0x0800 | 0x01FF, false, true, false),
+        (Lamps { true, false, false, true, true, false }));
     // With the accessory they are the monitored line's, from the word.
     EXPECT_EQ(lampStates(0x2000, true, false, true), (Lamps { true, false, false, false, false, false }));
-    EXPECT_EQ(lampStates(int16_t(0xC000), true, true, false), (Lamps { false, true, false, false, false, false }));
+    EXPECT_EQ(
+        lampStates(int16_t(0xC000), true, true, false), (Lamps { false, true, false, false, false, false }));
 }
 
 TEST(StatusBarTexts, ExpertAndFirmwareLabel)

@@ -241,17 +241,27 @@ TEST_F(PrinterTest, dialogChoicesAreKeptAndACancelChangesNothing)
     EXPECT_TRUE(opened[1].aborted);
 }
 
-// The same on real pages: a PDF file read back.
-TEST(PrinterPdf, textAndRichTextArePrintedIntoTheFileOnTheirPages)
+// A printer whose dialog chose a PDF file in a folder of its own.
+class PrinterPdf : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        choice.outputFile = folder.filePath(QStringLiteral("out.pdf"));
+        dialog.script = { choice };
+        ASSERT_TRUE(printer.setup(12));
+    }
+
     QTemporaryDir folder;
     PrintDialogChoice choice;
-    choice.outputFile = folder.filePath(QStringLiteral("out.pdf"));
     FakePrintDialog dialog;
-    dialog.script = { choice };
-    ScopedInstall<PrintDialogService> installed(dialog);
+    ScopedInstall<PrintDialogService> installed { dialog };
     ClMyPrinter printer;
-    ASSERT_TRUE(printer.setup(12));
+};
+
+// The same on real pages: a PDF file read back.
+TEST_F(PrinterPdf, textAndRichTextArePrintedIntoTheFileOnTheirPages)
+{
 
     printer.startPrint();
     printer.setFontBold(true);
@@ -287,16 +297,8 @@ TEST(PrinterPdf, textAndRichTextArePrintedIntoTheFileOnTheirPages)
 
 // A paragraph that runs over a page break: its lines are split between the two pages, and
 // each page holds only its own (the text read back is the text printed, once).
-TEST(PrinterPdf, paragraphOverAPageBreakPrintsEachLineOnce)
+TEST_F(PrinterPdf, paragraphOverAPageBreakPrintsEachLineOnce)
 {
-    QTemporaryDir folder;
-    PrintDialogChoice choice;
-    choice.outputFile = folder.filePath(QStringLiteral("out.pdf"));
-    FakePrintDialog dialog;
-    dialog.script = { choice };
-    ScopedInstall<PrintDialogService> installed(dialog);
-    ClMyPrinter printer;
-    ASSERT_TRUE(printer.setup(12));
 
     QStringList words;
     QTextDocument document;

@@ -8,6 +8,7 @@
 #include "tests/comm/engine_test_support.h"
 #include "tests/common/scoped_state.h"
 #include "tests/common/sequence_elements.h"
+#include "tests/common/sequence_lists.h"
 
 #include <QStringList>
 
@@ -128,12 +129,9 @@ protected:
         return indexes;
     }
 
-    ScopedValue<std::vector<SendSequenceRecord>> sendList { modSequenceManagement::sendSeqList, {} };
-    ScopedValue<std::vector<ReceiveSequenceRecord>> receiveList { modSequenceManagement::receiveSeqList, {} };
-    ScopedValue<int16_t> sendCountScope { modSequenceManagement::sendSeqCount, 0 };
-    ScopedValue<int16_t> receiveCountScope { modSequenceManagement::receiveSeqCount, 0 };
-    int16_t &sendCount = modSequenceManagement::sendSeqCount;
-    int16_t &receiveCount = modSequenceManagement::receiveSeqCount;
+    tess::test::EmptySequenceLists lists;
+    int16_t &sendCount = lists.sendCount;
+    int16_t &receiveCount = lists.receiveCount;
     Counter beeper;
     ScopedInstall<Beeper> installedBeeper { beeper };
     int offers = 0;

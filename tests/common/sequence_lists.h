@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sequence/modSequenceManagement.h"
+#include "tests/common/scoped_state.h"
 #include "tests/common/sequence_elements.h"
 
 #include <QString>
@@ -29,5 +30,16 @@ inline void addReceive(const QString &name, int16_t answerIndex, const Elements 
     record.answerIndex = answerIndex;
     receiveSeq_addNewElement();
 }
+
+// Both lists empty for the life of a case, as they were before afterwards.
+struct EmptySequenceLists
+{
+    ScopedValue<std::vector<SendSequenceRecord>> sendList { modSequenceManagement::sendSeqList, {} };
+    ScopedValue<std::vector<ReceiveSequenceRecord>> receiveList { modSequenceManagement::receiveSeqList, {} };
+    ScopedValue<int16_t> sendCountScope { modSequenceManagement::sendSeqCount, 0 };
+    ScopedValue<int16_t> receiveCountScope { modSequenceManagement::receiveSeqCount, 0 };
+    int16_t &sendCount = modSequenceManagement::sendSeqCount;
+    int16_t &receiveCount = modSequenceManagement::receiveSeqCount;
+};
 
 } // namespace tess::test

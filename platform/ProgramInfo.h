@@ -22,6 +22,16 @@ inline constexpr const char *supportMailAddress = TESSALINE_SUPPORT_MAIL_ADDRESS
 // The page that offers the scripting edition.
 inline constexpr const char *upgradeWebAddress = TESSALINE_UPGRADE_WEB_ADDRESS;
 
+// The product site's support pages (FAQ and troubleshooting) and its news.
+inline QString supportWebAddress()
+{
+    return QString::fromUtf8(productWebAddress) + QStringLiteral("/support");
+}
+inline QString newsWebAddress()
+{
+    return QString::fromUtf8(productWebAddress) + QStringLiteral("/news");
+}
+
 // "major.minor.revision" as plain decimal numbers.
 inline QString versionText()
 {

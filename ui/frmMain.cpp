@@ -5,11 +5,11 @@
 #include "comm/MdMain.h"
 #include "display/CommWindows.h"
 #include "display/LogFiles.h"
-#include "display/StartLogging.h"
 #include "project/UserSettings.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
 #include "ui/MainWindowCommHost.h"
+#include "ui/MainWindowKeyPreview.h"
 #include "ui/ProjectCommands.h"
 #include "ui/ReceiveSeqList.h"
 #include "ui/SendSeqList.h"
@@ -17,7 +17,6 @@
 #include "ui/SequenceListPanes.h"
 #include "ui/WindowPlacement.h"
 #include "ui/frmFind.h"
-#include "ui/frmSaveLogFileDlg.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,6 +29,7 @@
 frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
     : QMainWindow(parent)
     , m_commHost(std::make_unique<MainWindowCommHost>(*this))
+    , m_renderer(renderer)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tessaline"));
@@ -48,14 +48,16 @@ frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
     buildDropTargets();
     resize(960, 640);
     buildMenus();
-    buildViewMenuItems();
     registerProjectCommands();
+    registerToolCommands();
     m_commands.setHandler(QStringLiteral("Clean"), [this] { mnuEditClearCommunicationWindow_Click(); });
     m_commands.setHandler(QStringLiteral("Find"), [this] { mnuEditFindSequence_Click(); });
     m_sequenceLists->panes().setSequenceSender(
         [](int16_t index, int16_t mode) { MdCommunication::current().sendSequenceByIndex(index, mode); });
     m_commands.setHandler(QStringLiteral("Start"), [] { MdCommunication::current().startCommunication(); });
     m_commands.setHandler(QStringLiteral("Stop"), [this] { execUserStop(); });
+    // A child of the window: it sees the keys for as long as the window lives.
+    new MainWindowKeyPreview(*this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { sessionEnding(); });
 }
 
@@ -74,6 +76,7 @@ void frmMain::Form_Load()
     setSequenceVisibility(true);
     ResetSequenceDoc();
     setDocAndScriptVisibility(true);
+    m_mnuHelpUpgrade->setVisible(true);
     refreshRecentFilesMenu();
     ProgramSettings::loadWindowPlacement(*this);
     ProgramSettings::loadUserSettings(false);
@@ -250,24 +253,4 @@ void frmMain::resetFindDialogState()
 {
     m_findState = FindDialogState();
     m_commWindows->setFindStartPosition(0);
-}
-
-// The parts of the window that later pieces build (keyboard console, snapshot commands) take
-// over these; until then there is nothing of theirs to do.
-void frmMain::keyboardConsoleKeyDown(int16_t &, int16_t &) { }
-
-void frmMain::mnuToolsStartSnapshotMode_Click() { }
-
-void frmMain::mnuToolsStopSnapshotMode_Click() { }
-
-void frmMain::mnuToolsStartLogging_Click()
-{
-    MdLogFile::startLogging([this] { return frmSaveLogFileDlg::showLoggingDialog(this); });
-    // The dialog held up this pass: the load monitor lets the next cycles go as grace cycles.
-    MdCommunication::current().slowCycleCount = -4;
-}
-
-void frmMain::mnuToolsStopLogging_Click()
-{
-    LogFiles::current().stopLogging(false);
 }

@@ -22,6 +22,7 @@ class QLabel;
 class QMenu;
 class QMimeData;
 class QDropEvent;
+class QKeyEvent;
 class QTabBar;
 class QTimer;
 class QToolButton;
@@ -206,6 +207,16 @@ public:
     // The desktop session is ending: the next close request is a session end.
     void sessionEnding() { m_sessionEnding = true; }
 
+    // --- Keys, keyboard console and the Tools menu's modes -------------------------------------
+    // Every key typed into the window, before the focused control: the window's function keys
+    // (F2, F3, F5, F6, Ctrl+F5, Ctrl+F6, F12, Ctrl+Tab, Ctrl+W), then the keyboard console. True
+    // when the key goes no further.
+    bool Form_KeyDown(const QKeyEvent &event);
+    // Tools > Keyboard Console On: starts the communication, switches the console on when it
+    // runs and gives the shown communication window the focus. Off: switches it off.
+    void mnuToolsConsoleOn_Click();
+    void mnuToolsConsoleOff_Click();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -230,9 +241,14 @@ private:
     void updateLockSymbols();
     void timerLock_Timer();
     void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildRunMenu();
+    void buildToolsMenu();
+    void buildHelpMenu();
+    void registerToolCommands();
     void buildStatusControls(QWidget *clientArea);
     void statusPanelDoubleClicked(int panel);
-    void buildViewMenuItems();
     void buildRecentFilesMenu(QMenu &file);
     void buildDropTargets();
     void registerProjectCommands();
@@ -293,4 +309,8 @@ private:
     QLabel *m_lblClickKeyboardConsole = nullptr;
     std::function<double()> m_indicatorClock;
     double m_lastIndicatorRefresh = -1;
+
+    // Menus and keys: the renderer forgets its snapshot marks when a snapshot is armed.
+    CommDataRenderer &m_renderer;
+    QAction *m_mnuHelpUpgrade = nullptr;
 };

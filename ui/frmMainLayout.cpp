@@ -17,8 +17,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
-#include <QMenu>
-#include <QMenuBar>
 #include <QResizeEvent>
 #include <QTabBar>
 #include <QTextEdit>
@@ -76,23 +74,6 @@ void frmMain::buildSplitters(QWidget *clientArea)
         connect(splitter, &LayoutSplitter::dragMoved, this,
             [this, which = which](int offset) { splitterDragged(which, offset); });
     }
-}
-
-void frmMain::buildViewMenuItems()
-{
-    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    tools->setObjectName(QStringLiteral("mnuTools"));
-    m_mnuShowDocArea = tools->addAction(QString());
-    m_mnuShowDocArea->setObjectName(QStringLiteral("mnuShowDocArea"));
-    m_mnuShowDocArea->setShortcut(QKeySequence(Qt::Key_F12));
-    connect(m_mnuShowDocArea, &QAction::triggered, this,
-        [this] { setDocAndScriptVisibility(!m_layout.docAreaVisible); });
-    m_mnuShowSequenceArea = tools->addAction(QString());
-    m_mnuShowSequenceArea->setObjectName(QStringLiteral("mnuShowSequenceArea"));
-    m_mnuShowSequenceArea->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F12));
-    connect(m_mnuShowSequenceArea, &QAction::triggered, this,
-        [this] { setSequenceVisibility(!m_layout.sequenceListsVisible); });
-    tools->addSeparator();
 }
 
 void frmMain::measureControls()

@@ -61,10 +61,7 @@ void frmMain::buildStatusControls(QWidget *clientArea)
     m_lblClickKeyboardConsole = makeClickLabel(QStringLiteral("lblClickKeyboardConsole"), clientArea);
     setClickLabelCaption(
         m_lblClickKeyboardConsole, QStringLiteral("Keyboard Console on - click to turn off"));
-    connect(m_lblClickKeyboardConsole, &QLabel::linkActivated, this, [this] {
-        MdCommunication::current().keyboardConsoleOn = false;
-        setMainScreenDisplayStatus();
-    });
+    connect(m_lblClickKeyboardConsole, &QLabel::linkActivated, this, &frmMain::mnuToolsConsoleOff_Click);
     m_indicatorClock = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
 }
 

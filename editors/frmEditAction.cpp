@@ -4,7 +4,7 @@
 #include "editors/SequenceEditorHost.h"
 #include "platform/widgets/FieldValidator.h"
 #include "platform/widgets/NamedControls.h"
-#include "sequence/KeyFilter.h"
+#include "platform/widgets/NumericKeyFilter.h"
 #include "sequence/MainWindowServices.h"
 #include "sequence/RepeatInterval.h"
 #include "sequence/SequenceCodec.h"
@@ -27,16 +27,6 @@ constexpr int32_t wildcardQuestionHelpTopic = 21;
 SendSequenceRecord &recordAt(int16_t index)
 {
     return sendSeqList[std::size_t(index)];
-}
-
-// The key filter of number boxes on a typed character; false when it drops the key.
-bool numericKeyAccepted(const QKeyEvent &event)
-{
-    if (event.text().isEmpty())
-        return true;
-    int16_t keyAscii = static_cast<int16_t>(event.text().at(0).unicode());
-    Common_Function::numericKeyPressFilter(keyAscii);
-    return keyAscii != 0;
 }
 
 } // namespace

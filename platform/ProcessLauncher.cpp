@@ -1,9 +1,27 @@
 #include "platform/ProcessLauncher.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 
 namespace {
+
+// Runs the thread's event loop until the process ends or limit ms (-1: no limit) pass; true when
+// it ended.
+bool waitWithEvents(QProcess &process, int limit)
+{
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (limit >= 0)
+        timer.start(limit);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    return process.state() == QProcess::NotRunning;
+}
 
 class QtProcessLauncher final : public ProcessLauncher
 {
@@ -29,7 +47,9 @@ public:
         if (!process.waitForStarted(-1))
             return startFailed;
         const int limit = request.timeoutMs == 0 ? -1 : request.timeoutMs;
-        if (process.waitForFinished(limit) || process.state() == QProcess::NotRunning)
+        const bool ended
+            = request.processEvents ? waitWithEvents(process, limit) : process.waitForFinished(limit);
+        if (ended || process.state() == QProcess::NotRunning)
             return finished;
         process.kill();
         process.waitForFinished(-1);

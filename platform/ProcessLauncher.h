@@ -14,10 +14,14 @@ struct ProcessRequest
     QString workingDirectory;
     // Negative: do not wait; 0: wait without limit; else the limit in milliseconds.
     int32_t timeoutMs = 0;
+    // While waiting, the calling thread's events are processed (windows repaint, timers run);
+    // otherwise the thread blocks until the program ends or the limit passes.
+    bool processEvents = false;
 };
 
 // Starts an outside program and waits for it. The default implementation is QProcess; tests
-// install a scripted fake. GUI thread; blocks it while waiting (no events are processed).
+// install a scripted fake. GUI thread; blocks it while waiting unless the request asks for its
+// events to be processed, in which case event handlers run inside the call.
 class ProcessLauncher
 {
 public:

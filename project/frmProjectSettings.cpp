@@ -60,14 +60,6 @@ QComboBox *listCombo(const QString &name, const QStringList &entries, QWidget *p
     return combo;
 }
 
-QRadioButton *option(
-    QButtonGroup *group, const QString &name, int index, const QString &text, QWidget *parent)
-{
-    auto *button = named(new QRadioButton(text, parent), name + QLatin1Char('_') + QString::number(index));
-    group->addButton(button, index);
-    return button;
-}
-
 void setEditText(QComboBox *combo, const QString &text)
 {
     if (combo->currentText() != text)
@@ -189,10 +181,10 @@ void frmProjectSettings::buildCommunicationPage(QWidget *page)
         = named(new QGroupBox(QStringLiteral("Communication Mode"), page), QStringLiteral("FrameCommMode"));
     auto *modeLayout = new QGridLayout(mode);
     m_optionType = new QButtonGroup(this);
-    modeLayout->addWidget(
-        option(m_optionType, QStringLiteral("PicOp0OptionType"), 0, QStringLiteral("Send/Receive"), mode), 0,
-        0);
-    modeLayout->addWidget(option(m_optionType, QStringLiteral("PicOp0OptionType"), 1,
+    modeLayout->addWidget(namedOption(m_optionType, QStringLiteral("PicOp0OptionType"), 0,
+                              QStringLiteral("Send/Receive"), mode),
+        0, 0);
+    modeLayout->addWidget(namedOption(m_optionType, QStringLiteral("PicOp0OptionType"), 1,
                               QStringLiteral("Monitoring (receive only)"), mode),
         0, 1);
     m_lblSelectPortA = label(
@@ -305,7 +297,7 @@ void frmProjectSettings::buildFlowControlPage(QWidget *page)
         { 6, "RS485 Transceiver Control - Set RTS high while sending" },
     };
     for (const auto &[index, text] : flowOptions)
-        options->addWidget(option(m_optFlowControl, QStringLiteral("optFlowControl"), index,
+        options->addWidget(namedOption(m_optFlowControl, QStringLiteral("optFlowControl"), index,
             QLatin1String(text), m_frameFlowControl));
     layout->addWidget(m_frameFlowControl);
     m_labFlowWarning
@@ -339,7 +331,7 @@ void frmProjectSettings::buildFilterAliasPage(QWidget *page)
         "Show channel 1 or [TX] data only", "Show channel 2 or [RX] data only",
         "Hide all communication data, show comments only" };
     for (int index = 0; index < 4; ++index)
-        filterLayout->addWidget(option(m_optContentFilter, QStringLiteral("optContentFilter"), index,
+        filterLayout->addWidget(namedOption(m_optContentFilter, QStringLiteral("optContentFilter"), index,
             QLatin1String(filters[index]), filter));
     layout->addWidget(filter);
 

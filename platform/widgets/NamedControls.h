@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QButtonGroup>
 #include <QLabel>
+#include <QRadioButton>
 #include <QString>
 
 // Controls of the program's dialogs carry their given names as object names, so that tests find
@@ -19,4 +21,13 @@ inline QLabel *linkLabel(const QString &text, const QString &name, QWidget *pare
         name);
     result->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     return result;
+}
+
+// A member of an option-button array: named "name_index", with the index as its id in the group.
+inline QRadioButton *namedOption(
+    QButtonGroup *group, const QString &name, int index, const QString &text, QWidget *parent)
+{
+    auto *button = named(new QRadioButton(text, parent), name + QLatin1Char('_') + QString::number(index));
+    group->addButton(button, index);
+    return button;
 }

@@ -3,6 +3,7 @@
 #include "platform/Beeper.h"
 #include "platform/BusyPointer.h"
 #include "platform/ClipboardService.h"
+#include "platform/ColorPickerService.h"
 #include "platform/DesktopService.h"
 #include "platform/FileDialogService.h"
 #include "platform/HelpViewer.h"
@@ -49,6 +50,7 @@ void installAll()
     ClipboardService::install(&clipboard());
     DesktopService::install(&desktop());
     FileDialogService::install(&fileDialog());
+    ColorPickerService::install(&colorPicker());
     PrintDialogService::install(&printDialog());
     Beeper::install(&beeper());
     HelpViewer::install(&helpViewer());

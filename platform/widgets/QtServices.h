@@ -3,6 +3,7 @@
 class Beeper;
 class BusyPointerService;
 class ClipboardService;
+class ColorPickerService;
 class DesktopService;
 class FileDialogService;
 class HelpViewer;
@@ -18,6 +19,7 @@ MessageBoxService &messageBox();
 ClipboardService &clipboard();
 DesktopService &desktop();
 FileDialogService &fileDialog();
+ColorPickerService &colorPicker();
 PrintDialogService &printDialog();
 Beeper &beeper();
 HelpViewer &helpViewer();

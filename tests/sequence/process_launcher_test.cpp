@@ -1,3 +1,4 @@
+#include "platform/ProcessLauncher.h"
 #include "sequence/ShellFunctions.h"
 
 #include <QDeadlineTimer>
@@ -7,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -102,4 +104,29 @@ TEST(QtProcessLauncher, negativeTimeoutReturnsRightAfterTheStart)
     QFile result(copied);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_EQ(result.readAll(), QByteArray("go"));
+}
+
+// Waiting with events: handlers run while the program runs, arguments still arrive verbatim,
+// and a program still running at the limit is killed.
+TEST(QtProcessLauncher, waitingWithEventsHandlesThemMeanwhile)
+{
+    const QString touch = toolPath(QStringLiteral("touch"));
+    const QString sleep = toolPath(QStringLiteral("sleep"));
+    ASSERT_FALSE(touch.isEmpty());
+    ASSERT_FALSE(sleep.isEmpty());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = QStringLiteral("a b;touch injected|$(id)&`x`*'\"");
+
+    ProcessRequest request { touch, { name }, folder.path(), 10000, true };
+    EXPECT_EQ(ProcessLauncher::current().startAndWait(request), ProcessLauncher::finished);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({ name }));
+
+    int handled = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { ++handled; });
+    ticks.start(1);
+    request = { sleep, { QStringLiteral("30") }, QString(), 300, true };
+    EXPECT_EQ(ProcessLauncher::current().startAndWait(request), ProcessLauncher::terminatedAtTimeout);
+    EXPECT_GT(handled, 0);
 }

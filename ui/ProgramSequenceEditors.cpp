@@ -19,17 +19,18 @@ using namespace modSequenceManagement;
 class PaneRows : public SequenceEditorHost
 {
 public:
-    explicit PaneRows(SequenceListColumn &column)
-        : m_column(column)
+    explicit PaneRows(frmMain &mainWindow)
+        : m_mainWindow(mainWindow)
+        , m_column(mainWindow.sequenceLists())
     {
     }
 
-    // The options dialog is not part of the program yet.
-    bool optionsAvailable() const override { return false; }
-    void showOptions(int) override { }
+    bool optionsAvailable() const override { return true; }
+    void showOptions(int tab) override { m_mainWindow.showOptions(tab); }
 
 protected:
     bool panesShown() const { return m_column.panes().listsVisible(); }
+    frmMain &m_mainWindow;
     SequenceListColumn &m_column;
 };
 
@@ -85,8 +86,8 @@ public:
 
 ProgramSequenceEditors::ProgramSequenceEditors(frmMain &mainWindow)
     : m_mainWindow(mainWindow)
-    , m_sendRows(std::make_unique<SendRows>(mainWindow.sequenceLists()))
-    , m_receiveRows(std::make_unique<ReceiveRows>(mainWindow.sequenceLists()))
+    , m_sendRows(std::make_unique<SendRows>(mainWindow))
+    , m_receiveRows(std::make_unique<ReceiveRows>(mainWindow))
 {
 }
 

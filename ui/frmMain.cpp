@@ -50,6 +50,7 @@ frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
     buildMenus();
     registerProjectCommands();
     registerToolCommands();
+    registerOptionsCommands();
     m_commands.setHandler(QStringLiteral("Clean"), [this] { mnuEditClearCommunicationWindow_Click(); });
     m_commands.setHandler(QStringLiteral("Find"), [this] { mnuEditFindSequence_Click(); });
     m_sequenceLists->panes().setSequenceSender(

@@ -174,6 +174,13 @@ public:
     // objects and refreshes the window.
     void showProjectSettings(int tabIndex);
 
+    // The options commands ("Options", "Options2", "ExpOptions", "ExpOptions2" and the editors'
+    // shortcut link): stop the communication and, when it is stopped, show the options (tabs 1
+    // to 4) or the expert options (tabs 1 and 2) on tab tabIndex, the first tab for any other
+    // number; OK applies the options to the communication windows and refreshes the window.
+    void showOptions(int tabIndex);
+    void showExpertOptions(int tabIndex);
+
     // A new project: the find dialog forgets its tab, picks and sequence, and the next search
     // starts at the top.
     void resetFindDialogState();
@@ -252,6 +259,7 @@ private:
     void buildRecentFilesMenu(QMenu &file);
     void buildDropTargets();
     void registerProjectCommands();
+    void registerOptionsCommands();
     // Save is offered while the project is modified and communication is stopped.
     void updateSaveEnabled();
     void updatePrintEnabled();

@@ -8,6 +8,8 @@
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/DialogInternalErrorReporter.h"
 #include "platform/widgets/QtServices.h"
+#include "project/frmExpertOptions.h"
+#include "project/frmOptions.h"
 #include "project/frmProjectSettings.h"
 #include "sequence/InternalError.h"
 #include "sequence/modSequenceManagement.h"
@@ -57,6 +59,18 @@ int main(int argc, char **argv)
         for (int tab = 1; tab <= 3; ++tab)
             Screenshots::addDialog(QStringLiteral("frmProjectSettings-%1").arg(tab), [tab](QWidget *owner) {
                 auto dialog = std::make_unique<frmProjectSettings>(owner);
+                dialog->openOnTab(tab);
+                return dialog;
+            });
+        for (int tab = 1; tab <= OptionsModel::tabCount; ++tab)
+            Screenshots::addDialog(QStringLiteral("frmOptions-%1").arg(tab), [tab](QWidget *owner) {
+                auto dialog = std::make_unique<frmOptions>(owner);
+                dialog->openOnTab(tab);
+                return dialog;
+            });
+        for (int tab = 1; tab <= frmExpertOptions::tabCount; ++tab)
+            Screenshots::addDialog(QStringLiteral("frmExpertOptions-%1").arg(tab), [tab](QWidget *owner) {
+                auto dialog = std::make_unique<frmExpertOptions>(owner);
                 dialog->openOnTab(tab);
                 return dialog;
             });

@@ -16,6 +16,7 @@ constexpr double gapUnderStatusBar = 150;
 constexpr double lampPanelOverlap = 200;
 constexpr double listToReceiveTitle = 140;
 constexpr double buttonAboveTitleRow = 40;
+constexpr double titleToButton = 200;
 constexpr double offScreen = -20000;
 
 // Like setting a control's size: a negative one cannot be set, and the old one stays.
@@ -74,6 +75,9 @@ void SizeControlsLeftRight(Form &form, double x)
 
     form.tsTabCommunication.left = x + splitterToTabStrip;
     form.tsTabDocAndScript.left = x + splitterToTabStrip;
+    // Tabs that do not fit in the window scroll instead of running past its edge.
+    setWidth(form.tsTabCommunication,
+        std::min(form.tsTabCommunication.width, clientWidth - form.tsTabCommunication.left - rightMargin));
 
     Box &button = form.lblClickShowHideSequence;
     for (int title : { 0, 2 }) {
@@ -86,13 +90,19 @@ void SizeControlsLeftRight(Form &form, double x)
     }
     button.left = form.sequenceListsVisible ? listWidth + columnToList - button.width : listLeft;
 
-    form.lblTitle[1].left
-        = std::max(clientWidth - form.lblTitle[1].width - listLeft, form.tsTabCommunication.right());
+    // Titles pushed right by the tab strips are cut short where their room ends, at the
+    // window's edge and before the documentation area's button, rather than run past or under.
+    Box &commTitle = form.lblTitle[1];
+    commTitle.left = std::max(clientWidth - commTitle.width - listLeft, form.tsTabCommunication.right());
+    setWidth(commTitle, std::min(commTitle.width, clientWidth - listLeft - commTitle.left));
     form.lblClickShowHideDoc.left = clientWidth - form.lblClickShowHideDoc.width - listLeft;
 
     Box &lock = form.imgLockDoc[0];
-    form.lblTitle[3].left = std::max(form.lblClickShowHideDoc.left - form.lblTitle[3].width - 200,
+    Box &docTitle = form.lblTitle[3];
+    docTitle.left = std::max(form.lblClickShowHideDoc.left - docTitle.width - titleToButton,
         form.tsTabDocAndScript.right() + 2 * lock.width + listLeft);
+    setWidth(
+        docTitle, std::min(docTitle.width, form.lblClickShowHideDoc.left - titleToButton - docTitle.left));
     lock.left = form.lblTitle[3].left - lock.width - columnToList;
     form.imgLockDoc[1].left = form.lblTitle[3].left - form.imgLockDoc[1].width - columnToList;
     form.imgLockDoc[2].left = lock.left - form.imgLockDoc[2].width - listLeft;
@@ -142,7 +152,9 @@ void SizeControlsCommAndDoc(Form &form, double y)
     } else {
         if (y < 0)
             y = clientHeight - form.rtfDoc.height - docRowHidden;
-        y = lowerThenRaise(y, minimumSplit, clientHeight - minimumCommAndDocSize);
+        // Low enough to leave the row and a box of its minimum height inside the window (only
+        // the lower limit may push them past its bottom, in a window too short for both).
+        y = lowerThenRaise(y, minimumSplit, clientHeight - minimumCommAndDocSize - docRowHidden);
         form.ScriptImgSplitter.top = y;
     }
 

@@ -53,7 +53,10 @@ StatusBar::StatusBar(QWidget *parent)
         auto *panel = new StatusPanel(i, this);
         panel->setToolTip(designTexts[i - 1]);
         connect(panel, &StatusPanel::doubleClicked, this, &StatusBar::panelDoubleClicked);
-        // The communication state takes what the others leave.
+        // The communication state takes what the others leave, down to nothing in a narrow
+        // window, so that the others stay whole as long as they fit.
+        if (i == 1)
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(panel, i == 1 ? 1 : 0);
         m_panels[std::size_t(i - 1)] = panel;
     }

@@ -8,6 +8,7 @@
 #include "project/UserSettings.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
+#include "ui/ClientArea.h"
 #include "ui/MainWindowCommHost.h"
 #include "ui/MainWindowKeyPreview.h"
 #include "ui/ProjectCommands.h"
@@ -34,7 +35,7 @@ frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tessaline"));
     // The client area holds every control; the window places them itself.
-    m_clientArea = new QWidget(this);
+    m_clientArea = new ClientArea(this);
     m_clientArea->setObjectName(QStringLiteral("picClientArea"));
     setCentralWidget(m_clientArea);
     m_sequenceLists = new SequenceListColumn(m_clientArea);
@@ -48,6 +49,7 @@ frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
     buildDropTargets();
     resize(960, 640);
     buildMenus();
+    buildToolbar(m_clientArea);
     registerProjectCommands();
     registerToolCommands();
     registerOptionsCommands();
@@ -72,6 +74,7 @@ void frmMain::Form_Load()
 {
     m_mainLoopStarted = false;
     m_nonmodalFindFormVisible = false;
+    loadIconsAndToolbar();
     m_tsTabDocAndScript->addTab(QStringLiteral("Documentation"));
     m_commWindows->InitCommWindows();
     setSequenceVisibility(true);
@@ -153,13 +156,13 @@ bool frmMain::VerifyIfSaveActualProject()
 void frmMain::EnableSave()
 {
     m_projectModified = true;
-    updateSaveEnabled();
+    updateToolbarAndMenus();
 }
 
 void frmMain::DisableSave()
 {
     m_projectModified = false;
-    updateSaveEnabled();
+    updateToolbarAndMenus();
 }
 
 void frmMain::setWindowCaption()
@@ -184,8 +187,7 @@ void frmMain::setMainScreenDisplayStatus()
     if (m_layout.receiveOnlyPanelShown)
         receiveOnly->raise();
     setWindowCaption();
-    updateSaveEnabled();
-    updatePrintEnabled();
+    updateToolbarAndMenus();
     setStatusBar();
     Form_Resize();
     m_commWindows->setCommTabs();

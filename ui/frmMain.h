@@ -6,6 +6,7 @@
 #include "ui/FindDialogState.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/PendingCommands.h"
+#include "ui/ToolbarIcons.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -25,6 +26,7 @@ class QDropEvent;
 class QKeyEvent;
 class QTabBar;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class QTextDocument;
 class QTextEdit;
@@ -211,6 +213,19 @@ public:
     // notes with the project beside them.
     void handleDrop(QDropEvent &event);
 
+    // Toolbar, menu states and icon sets. updateToolbarAndMenus enables and shows the toolbar
+    // buttons and the menus for the program's state (run by the central refresh).
+    // selectToolbarIconSet switches to set 0 (16 pixels) or 1 (20 pixels) and scales it to the
+    // screen with rescaleToolbarImageLists. A toolbar button's object name is its key.
+    void updateToolbarAndMenus();
+    void selectToolbarIconSet(int index);
+    void rescaleToolbarImageLists(QToolBar *toolbar);
+    int toolbarIconSet() const { return m_toolbarIconSet; }
+    QToolBar *tbToolBar() const { return m_tbToolBar; }
+    QAction *toolbarButton(const QString &key) const;
+    // Picture 0 or 1 of the overload warning, from the icon set in use.
+    QPixmap overloadPicture(int which) const;
+
     // The desktop session is ending: the next close request is a session end.
     void sessionEnding() { m_sessionEnding = true; }
 
@@ -321,4 +336,15 @@ private:
     // Menus and keys: the renderer forgets its snapshot marks when a snapshot is armed.
     CommDataRenderer &m_renderer;
     QAction *m_mnuHelpUpgrade = nullptr;
+
+    // Toolbar, menu states and icon sets.
+    void buildToolbar(QWidget *clientArea);
+    // The window's icons and, on a dense screen, the larger icon set.
+    void loadIconsAndToolbar();
+    void keepStopCommunicationLast();
+    QToolBar *m_tbToolBar = nullptr;
+    QAction *m_mnuTopLevelStopCommunication = nullptr;
+    std::array<ToolbarIconSet, 2> m_imgToolbarIcons { ToolbarIconSet(ToolbarIcons::designedImageSize[0]),
+        ToolbarIconSet(ToolbarIcons::designedImageSize[1]) };
+    int m_toolbarIconSet = 0;
 };

@@ -5,6 +5,7 @@
 #include "comm/MdCommunication.h"
 #include "display/CommWindows.h"
 #include "platform/widgets/Twips.h"
+#include "ui/ClientArea.h"
 #include "ui/LayoutSplitter.h"
 #include "ui/ReceiveSeqList.h"
 #include "ui/SendSeqList.h"
@@ -17,10 +18,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QMenuBar>
 #include <QResizeEvent>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 
@@ -35,7 +38,8 @@ void frmMain::buildLayoutControls(QWidget *clientArea)
     QFont bold = m_lblTitle1->font();
     bold.setBold(true);
     m_lblTitle1->setFont(bold);
-    m_lblTitle1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Cut short in a narrow window, it keeps its beginning.
+    m_lblTitle1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_lblClickShowHideDoc = new QToolButton(clientArea);
     m_lblClickShowHideDoc->setObjectName(QStringLiteral("lblClickShowHideDoc"));
@@ -56,6 +60,9 @@ void frmMain::buildLayoutControls(QWidget *clientArea)
         setDocAndScriptTabs(0);
     });
     buildSplitters(clientArea);
+    // The client area can change its size while the window keeps its own (the menu bar takes
+    // its height only once the window shows, or wraps in a narrow window): lay out again then.
+    connect(static_cast<ClientArea *>(clientArea), &ClientArea::resized, this, &frmMain::Form_Resize);
 }
 
 void frmMain::buildSplitters(QWidget *clientArea)
@@ -79,8 +86,14 @@ void frmMain::buildSplitters(QWidget *clientArea)
 void frmMain::measureControls()
 {
     // Before the window shows, its client area learns its size only when asked.
-    if (!isVisible())
+    if (!isVisible()) {
+        // Before the window shows, its layout leaves out the menu bar, which is still hidden:
+        // the client area gets the place it will have, so that showing changes nothing.
         layout()->setGeometry(rect());
+        const int menuHeight = menuBar()->heightForWidth(width());
+        if (menuHeight > 0)
+            m_clientArea->setGeometry(0, menuHeight, width(), height() - menuHeight);
+    }
     const auto twips = [this](int pixels) { return pixelsToTwips(pixels, *this); };
     const auto measure = [&twips](Box &box, const QWidget *control) {
         const QSize hint = control->sizeHint();
@@ -91,7 +104,8 @@ void frmMain::measureControls()
     m_layout.clientHeight = twips(m_clientArea->height());
     m_layout.outerWidth = twips(frameGeometry().width());
     m_layout.outerHeight = twips(frameGeometry().height());
-    m_layout.statusBarBottom = twips(m_sbStatusBar->sizeHint().height());
+    // The toolbar and the status bar under it are docked to the top edge.
+    m_layout.statusBarBottom = twips(m_tbToolBar->sizeHint().height() + m_sbStatusBar->sizeHint().height());
     m_layout.lampPanelShown = !m_picFlowControl->isHidden();
     m_layout.lampPanelHeight = twips(m_picFlowControl->height());
     m_layout.lblTitle[0].height = twips(m_sequenceLists->sendTitle()->sizeHint().height());
@@ -142,7 +156,9 @@ void frmMain::applyLayout()
         control->setGeometry(pixels(box));
     m_commWindows->placeControls(pixels(m_layout.tsTabCommunication), pixels(m_layout.rtfWin));
     m_HimgSplitter->setEnabled(m_layout.listSplitterEnabled);
-    m_sbStatusBar->setGeometry(0, 0, m_clientArea->width(), twipsToPixels(m_layout.statusBarBottom, *this));
+    const int toolbarHeight = m_tbToolBar->sizeHint().height();
+    m_tbToolBar->setGeometry(0, 0, m_clientArea->width(), toolbarHeight);
+    m_sbStatusBar->setGeometry(0, toolbarHeight, m_clientArea->width(), m_sbStatusBar->sizeHint().height());
     positionFlowControlPanel();
     setAdditionalClickLabels();
 }

@@ -13,7 +13,6 @@
 #include "ui/StatusBarTexts.h"
 #include "ui/frmMain.h"
 
-#include <QStyle>
 #include <QTabBar>
 #include <QTime>
 #include <cmath>
@@ -234,8 +233,11 @@ void frmMain::setDisplayModePanel(const QString &toolTip, bool warning)
 {
     StatusPanel *panel = m_sbStatusBar->panel(2);
     panel->setToolTip(toolTip);
-    // The warning picture stands before the text while the display is overloaded.
+    // The warning picture of the icon set in use stands before the text while the display is
+    // overloaded, no taller than the text.
+    QPixmap picture = warning ? overloadPicture(0) : QPixmap();
     const int side = panel->fontMetrics().height();
-    panel->setPicture(
-        warning ? style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side) : QPixmap());
+    if (picture.height() > side)
+        picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    panel->setPicture(picture);
 }

@@ -119,10 +119,12 @@ TEST_F(MainWindowAreas, theControlsFollowADraggedSplitter)
     EXPECT_EQ(form().SendSeqList1.bottom(), form().HimgSplitter.top - 50);
     EXPECT_EQ(control("SendSeqList1")->geometry(), pixels(form().SendSeqList1));
 
-    // Far below the window the documentation split stops where the box keeps its minimum.
+    // Far below the window the documentation split stops where the box keeps its minimum
+    // height inside the window.
     drag("ScriptImgSplitter", QPoint(40, 2), QPoint(0, 2000));
-    EXPECT_EQ(form().ScriptImgSplitter.top, form().clientHeight - 1520);
+    EXPECT_EQ(form().ScriptImgSplitter.top, form().clientHeight - 1520 - 445);
     EXPECT_EQ(control("rtfDoc")->height(), twipsToPixels(1520, *window));
+    EXPECT_LE(control("rtfDoc")->geometry().bottom(), window->centralWidget()->height());
 }
 
 TEST_F(MainWindowAreas, theDocumentationAreaMinimizesAndComesBackAtItsSplit)
@@ -205,3 +207,43 @@ TEST_F(MainWindowAreas, inMonitoringModeThePanelCoversTheSendListAndTheListSplit
 }
 
 } // namespace
+
+// The first start on a small screen (two thirds of 800 x 600): what does not fit is cut short
+// or scrolls inside the window instead of running past its edges or under other controls.
+TEST_F(MainWindowAreas, aSmallWindowKeepsItsControlsInsideAndApart)
+{
+    ProgramSettings::projectName = QStringLiteral("A project with a long name");
+    window->ResetSequenceDoc();
+    window->resize(533, 375);
+    QApplication::processEvents();
+    QWidget *client = window->centralWidget();
+    const auto inClient = [client](const QWidget *control) {
+        return QRect(control->mapTo(client, QPoint()), control->size());
+    };
+    EXPECT_LE(inClient(control("rtfDoc")).bottom(), client->height() - 1);
+    EXPECT_LE(inClient(control("tsTabCommunication")).right(), client->width() - 1);
+    EXPECT_LT(control("lblTitle_3")->geometry().right(), control("lblClickShowHideDoc")->x());
+    EXPECT_LE(control("lblTitle_1")->geometry().right(), client->width() - 1);
+    // The status bar's communication panel gives way first; the others stay whole.
+    for (int panel = 2; panel <= 4; ++panel) {
+        const QWidget *shown = control(QStringLiteral("sbStatusBar_%1").arg(panel).toLatin1().constData());
+        EXPECT_LE(inClient(shown).right(), client->width() - 1) << panel;
+        EXPECT_GE(shown->width(), shown->sizeHint().width()) << panel;
+    }
+    ProgramSettings::projectName.clear();
+}
+
+using MainWindowFirstShow = uitest::LoadedMainWindow;
+
+// Shown, the window gains its menu bar and the client area loses that height without the window
+// changing its size: the layout follows the client area.
+TEST_F(MainWindowFirstShow, theLayoutFitsTheClientAreaTheShownWindowHas)
+{
+    QApplication::processEvents();
+    const QWidget *client = window->centralWidget();
+    const MainWindowLayout::Form &layout = window->layoutForm();
+    EXPECT_EQ(layout.clientHeight, pixelsToTwips(client->height(), *window));
+    EXPECT_LE(layout.rtfDoc.bottom(), layout.clientHeight - 50);
+    EXPECT_LE(
+        window->findChild<QWidget *>(QStringLiteral("rtfDoc"))->geometry().bottom(), client->height() - 1);
+}

@@ -3,6 +3,7 @@
 // COM port, keys typed into dialogs and other windows, and the snapshot and console commands.
 
 #include "display/CommWindows.h"
+#include "display/MdLogFileSettings.h"
 #include "sequence/modSequenceManagement.h"
 #include "sequence/modShortcutManagement.h"
 #include "tests/common/pty_peer.h"
@@ -116,8 +117,10 @@ TEST_F(MainWindowKeys, withTheMenusDisabledTheFunctionKeysLeaveTheirCommands)
             window->setPendingCommand(QString());
             counter.presses = 0;
             press(c.key, c.modifiers);
-            EXPECT_EQ(window->pendingCommand(), QLatin1String(c.command)) << QKeySequence(c.key | c.modifiers).toString().toStdString();
-            EXPECT_EQ(counter.presses, c.reachesControl ? 1 : 0) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+            EXPECT_EQ(window->pendingCommand(), QLatin1String(c.command))
+                << QKeySequence(c.key | c.modifiers).toString().toStdString();
+            EXPECT_EQ(counter.presses, c.reachesControl ? 1 : 0)
+                << QKeySequence(c.key | c.modifiers).toString().toStdString();
         }
         EXPECT_TRUE(window->sequenceListsVisible());
 
@@ -148,12 +151,17 @@ TEST_F(MainWindowKeys, withTheMenusEnabledAKeyRunsItsMenuItemOnce)
     press(Qt::Key_F12, Qt::ShiftModifier);
     EXPECT_FALSE(window->sequenceListsVisible());
 
-    // The items run at once; nothing is left pending for a second run.
+    // The items run at once; nothing is left pending for a second run. (Stop Logging and
+    // Console Off are offered only while logging and while the console is on.)
+    MdLogFile::loggingState = 2;
+    window->setMainScreenDisplayStatus();
     for (const Qt::Key key : { Qt::Key_F3, Qt::Key_F6 }) {
         press(key);
         EXPECT_EQ(window->pendingCommand(), QString()) << key;
     }
+    MdLogFile::loggingState = 0;
     communication.keyboardConsoleOn = true;
+    window->setMainScreenDisplayStatus();
     press(Qt::Key_F6, Qt::ControlModifier);
     EXPECT_FALSE(communication.keyboardConsoleOn);
     EXPECT_EQ(window->pendingCommand(), QString());
@@ -171,8 +179,8 @@ TEST_F(MainWindowKeys, snapshotModeNeedsAnActiveTriggerSequence)
 
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text,
-        QStringLiteral(
-            "You must define and activate at least one Receive Sequence with the \"Trigger\" option enabled"));
+        QStringLiteral("You must define and activate at least one Receive Sequence with the \"Trigger\" "
+                       "option enabled"));
     EXPECT_EQ(boxes.shown[0].title, window->windowTitle());
     EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::critical);
     EXPECT_EQ(boxes.shown[0].helpTopic, 8);
@@ -215,7 +223,8 @@ protected:
 
 TEST_F(ConsoleOnPty, typedKeysGoOutOnTheLineWhicheverControlHasTheFocus)
 {
-    modShortcutManagement::ShortcutEntry &carriageReturn = modShortcutManagement::controlCharShortcutTable()[13];
+    modShortcutManagement::ShortcutEntry &carriageReturn
+        = modShortcutManagement::controlCharShortcutTable()[13];
     carriageReturn.keyCode = 'M';
     carriageReturn.shift = 2;
     switchConsoleOn();

@@ -87,10 +87,18 @@ TEST(MainWindowLayout, titlesButtonsAndLockSymbolsLineUpFromTheEdges)
     EXPECT_EQ(form.imgLockDoc[1].left, 9950 - 300 - 50);
     EXPECT_EQ(form.imgLockDoc[2].left, 9600 - 300 - 100);
 
-    // In a narrow window the titles stop at the tab strips and the symbols' room.
+    // In a narrow window the titles stop at the tab strips and the symbols' room, and are cut
+    // short at the window's edge and before the button; the tabs end 200 inside the window.
     SizeControlsLeftRight(form, 9000);
+    EXPECT_EQ(form.tsTabCommunication.width, 12000 - 9100 - 200);
     EXPECT_EQ(form.lblTitle[1].left, form.tsTabCommunication.right());
+    EXPECT_EQ(form.lblTitle[1].right(), 12000 - 100);
     EXPECT_EQ(form.lblTitle[3].left, form.tsTabDocAndScript.right() + 2 * 300 + 100);
+    EXPECT_EQ(form.lblTitle[3].right(), form.lblClickShowHideDoc.left - 200);
+    // Room for nothing: the widths stay as they were.
+    form.lblTitle[3].width = 1500;
+    SizeControlsLeftRight(form, 10400);
+    EXPECT_EQ(form.lblTitle[3].width, 1500);
 }
 
 TEST(MainWindowLayout, theListSplitStaysBetweenItsLimitsAndTheLowerOneWins)
@@ -138,7 +146,7 @@ TEST(MainWindowLayout, theDocumentationSplitStaysBetweenItsLimits)
     {
         double y;
         double split;
-    } cases[] = { { 5000, 5000 }, { 100, 2000 }, { 7900, 8000 - 1520 } };
+    } cases[] = { { 5000, 5000 }, { 100, 2000 }, { 6035, 6035 }, { 7900, 8000 - 1520 - 445 } };
     for (const auto &c : cases) {
         Form form = formOf(12000, 8000);
         SizeControlsSequenceLists(form, 4000);
@@ -150,6 +158,8 @@ TEST(MainWindowLayout, theDocumentationSplitStaysBetweenItsLimits)
         EXPECT_EQ(form.lblTitle[3].top, c.split + 100);
         EXPECT_EQ(form.rtfDoc.top, c.split + 395);
         EXPECT_EQ(form.rtfDoc.height, std::max(8000 - c.split - 445, 1520.0));
+        // The box, at least 1520 high, ends inside the window.
+        EXPECT_LE(form.rtfDoc.bottom(), 8000 - 50);
         EXPECT_EQ(form.rtfWin.top, 445);
         EXPECT_EQ(form.rtfWin.height, c.split - 445 - 50);
         EXPECT_EQ(form.lblTitle[1].top, 150);
@@ -310,7 +320,7 @@ TEST(MainWindowLayout, aDraggedSplitterStaysInsideTheOuterWindow)
 
     // The bar may stand lower than the layout lets the split go.
     SizeControlsCommAndDoc(form, dragPosition(form, Splitter::documentation, 8500));
-    EXPECT_EQ(form.ScriptImgSplitter.top, 8000 - 1520);
+    EXPECT_EQ(form.ScriptImgSplitter.top, 8000 - 1520 - 445);
 }
 
 } // namespace

@@ -52,8 +52,10 @@ TEST_F(MainWindowMenus, theMenuBarHoldsEveryMenuWithItsCaptionsShortcutsAndSepar
 {
     const QStringList topLevel { "&File", "&Edit", "&Run", "&Tools", "&Help" };
     QStringList titles;
+    // The top-level stop item shows only while the communication runs.
     for (const QAction *action : window->menuBar()->actions())
-        titles.append(action->text());
+        if (action->isVisible())
+            titles.append(action->text());
     EXPECT_EQ(titles, topLevel);
 
     // No recent projects yet: their separator is hidden with them.
@@ -74,8 +76,9 @@ TEST_F(MainWindowMenus, theMenuBarHoldsEveryMenuWithItsCaptionsShortcutsAndSepar
     EXPECT_EQ(shownItems("mnuTools"),
         QStringList({ "&Tools", "mnuToolsStartLogging|Start Communication &Logging...|F2",
             "mnuToolsStopLogging|St&op Communication Logging|F3", "-",
-            "mnuToolsStartSnapshotMode|Start &Snapshot Mode|", "mnuToolsStopSnapshotMode|Stop S&napshot Mode|",
-            "-", "mnuToolsConsoleOn|&Keyboard Console On|Ctrl+F5",
+            "mnuToolsStartSnapshotMode|Start &Snapshot Mode|",
+            "mnuToolsStopSnapshotMode|Stop S&napshot Mode|", "-",
+            "mnuToolsConsoleOn|&Keyboard Console On|Ctrl+F5",
             "mnuToolsConsoleOff|K&eyboard Console Off|Ctrl+F6", "-",
             "mnuShowDocArea|Minimize Documentation Area|F12",
             "mnuShowSequenceArea|Minimize Sequence Lists|Shift+F12", "-",

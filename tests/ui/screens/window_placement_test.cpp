@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QScreen>
 #include <QStringList>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 // Each suite runs on the screens of its own set-up (see CMakeLists.txt); its first case proves
@@ -257,6 +258,24 @@ TEST_F(HighDpi, placementAndLayoutUseTheScreensTwipsPerPixel)
     close();
     EXPECT_EQ(storedValue("MainLeft"), QStringLiteral("4270"));
     EXPECT_EQ(storedValue("MainWidth"), QStringLiteral("17080"));
+}
+
+// Below 13 twips a pixel the toolbar takes its larger set, scaled from 20 to 20 x 15 / 10 pixels;
+// at 96 dots per inch (OneScreen) it keeps the smaller set at its own 16.
+TEST_F(HighDpi, theToolbarTakesTheLargerIconSetScaledToTheScreen)
+{
+    frmMain &window = load();
+    EXPECT_EQ(window.toolbarIconSet(), 1);
+    EXPECT_EQ(window.tbToolBar()->iconSize(), QSize(30, 30));
+    close();
+}
+
+TEST_F(OneScreen, theToolbarKeepsTheSmallerIconSetAtItsSize)
+{
+    frmMain &window = load();
+    EXPECT_EQ(window.toolbarIconSet(), 0);
+    EXPECT_EQ(window.tbToolBar()->iconSize(), QSize(16, 16));
+    close();
 }
 
 } // namespace

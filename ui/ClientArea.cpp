@@ -1,0 +1,7 @@
+#include "ui/ClientArea.h"
+
+void ClientArea::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    emit resized();
+}

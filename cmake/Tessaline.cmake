@@ -101,3 +101,28 @@ function(tess_screen_tests name)
       LABELS ${A_LABEL} TIMEOUT 600)
   endforeach()
 endfunction()
+
+# tess_files_beside_program(<target> <folder> PATTERNS <globs...>)
+# Copies the files of the current source folder that match the globs into the folder <folder>
+# beside the built program (bin/<folder>), where the program looks for them, and installs them
+# into that folder beside the installed program. The program depends on the copies.
+function(tess_files_beside_program name folder)
+  cmake_parse_arguments(A "" "" "PATTERNS" ${ARGN})
+  set(globs)
+  foreach(pattern ${A_PATTERNS})
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+  endforeach()
+  file(GLOB files CONFIGURE_DEPENDS ${globs})
+  set(copies)
+  foreach(file ${files})
+    get_filename_component(file_name ${file} NAME)
+    set(copy ${CMAKE_BINARY_DIR}/bin/${folder}/${file_name})
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${copy}
+      DEPENDS ${file} VERBATIM)
+    list(APPEND copies ${copy})
+  endforeach()
+  add_custom_target(${name} ALL DEPENDS ${copies})
+  add_dependencies(tessaline ${name})
+  install(FILES ${files} DESTINATION ${TESSALINE_INSTALL_DIR}/${folder})
+endfunction()

@@ -1,6 +1,7 @@
 // Opening and closing one channel for a run, with its queue number, modem-line watching and the
 // initial RTS and DTR of a COM port.
 #include "comm/MdCommunication.h"
+#include "platform/HelpTopics.h"
 
 #include "comm/TimeBase.h"
 #include "platform/MessageBoxService.h"
@@ -15,7 +16,7 @@ constexpr int32_t flowManual = 1;
 constexpr double manualLinesSettleMs = 100.0;
 // The socket layer's "address already in use", which the box explains in a help topic.
 constexpr int32_t addressInUseError = 10048;
-constexpr int32_t addressInUseHelpTopic = 24;
+constexpr int32_t addressInUseHelpTopic = HelpTopics::networkAddressInUse;
 
 void checkChannelIndex(int32_t channelIndex, const char *routine)
 {

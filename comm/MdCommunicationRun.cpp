@@ -1,6 +1,7 @@
 // Starting and stopping communication: the per-run state, the choice of the driver, the channels
 // opened in their order and settled, and the way back.
 #include "comm/MdCommunication.h"
+#include "platform/HelpTopics.h"
 
 #include "binding/modDLLSupport.h"
 #include "comm/CommDisplay.h"
@@ -17,7 +18,7 @@
 namespace {
 
 const QString driverBoxTitle = QStringLiteral("Expert Options: High Priority Mode");
-constexpr int32_t driverHelpTopic = 80;
+constexpr int32_t driverHelpTopic = HelpTopics::expertOptions;
 constexpr int32_t driverPriorityRunning = 3;
 constexpr int32_t driverPriorityStopped = 0;
 // Names longer than this are cut to two less and "..".

@@ -2,6 +2,7 @@
 
 #include "editors/EditSequence.h"
 #include "editors/SequenceEditorHost.h"
+#include "platform/HelpTopics.h"
 #include "platform/widgets/FieldValidator.h"
 #include "platform/widgets/NamedControls.h"
 #include "platform/widgets/NumericKeyFilter.h"
@@ -22,7 +23,7 @@ namespace {
 using namespace modSequenceManagement;
 
 enum Page { repeatPage = 0, checksumPage };
-constexpr int32_t wildcardQuestionHelpTopic = 21;
+constexpr int32_t wildcardQuestionHelpTopic = HelpTopics::wildcardsInAnswer;
 
 SendSequenceRecord &recordAt(int16_t index)
 {
@@ -42,7 +43,7 @@ frmEditAction::frmEditAction(SequenceEditorHost &host, QWidget *owner)
             QStringLiteral("tbsSettings"),
             QStringLiteral("picSettings"),
             { QStringLiteral("Repeat"), QStringLiteral("Checksum") },
-            12,
+            HelpTopics::sendSequenceEditor,
             Common_Function::sendSeqAllowedSpecialChars(),
         },
         host, owner)

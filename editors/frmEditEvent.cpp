@@ -2,6 +2,7 @@
 
 #include "editors/EditSequence.h"
 #include "editors/SequenceEditorHost.h"
+#include "platform/HelpTopics.h"
 #include "platform/ProgramInfo.h"
 #include "platform/widgets/NamedControls.h"
 #include "project/settings/ProgramSettings.h"
@@ -48,7 +49,7 @@ frmEditEvent::frmEditEvent(SequenceEditorHost &host, QWidget *owner)
             QStringLiteral("picOptions"),
             { QStringLiteral("Answer"), QStringLiteral("Comment"), QStringLiteral("Trigger"),
                 QStringLiteral("Stop"), QStringLiteral("Checksum") },
-            13,
+            HelpTopics::receiveSequenceEditor,
             QLatin1Char('R') + Common_Function::receiveSeqAllowedSpecialChars(),
         },
         host, owner)

@@ -3,6 +3,7 @@
 #include "comm/MdMain.h"
 #include "editors/EditModeOptions.h"
 #include "editors/EditSequence.h"
+#include "platform/HelpTopics.h"
 #include "platform/widgets/NamedControls.h"
 #include "platform/widgets/Twips.h"
 #include "sequence/SequenceClipboard.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t helpTopic = 15;
+constexpr int32_t helpTopic = HelpTopics::wildcardDialog;
 constexpr int32_t valueEntryStyle = 1;
 constexpr int clientWidth = 6105;
 constexpr int clientHeight = 3195;

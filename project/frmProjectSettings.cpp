@@ -1,6 +1,7 @@
 #include "project/frmProjectSettings.h"
 
 #include "comm/MdMain.h"
+#include "platform/HelpTopics.h"
 #include "platform/ProgramInfo.h"
 #include "platform/widgets/FieldValidator.h"
 #include "platform/widgets/NamedControls.h"
@@ -33,7 +34,8 @@ constexpr int clientWidthTwips = 6240;
 constexpr int clientHeightTwips = 6225;
 constexpr int channel1WidthMonitoring = 2775;
 constexpr int channel1WidthSendReceive = 4235;
-constexpr int helpTopics[Model::tabCount] = { 6, 18, 22 };
+constexpr int32_t helpTopics[Model::tabCount] = { HelpTopics::projectSettingsCommunication,
+    HelpTopics::projectSettingsFlowControl, HelpTopics::projectSettingsFilterAlias };
 
 QLabel *label(const QString &text, const QString &name, QWidget *parent, bool wrap = false)
 {

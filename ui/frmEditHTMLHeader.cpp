@@ -1,6 +1,7 @@
 #include "ui/frmEditHTMLHeader.h"
 
 #include "comm/MdMain.h"
+#include "platform/HelpTopics.h"
 #include "platform/widgets/MaxLengthTextEdit.h"
 #include "platform/widgets/NamedControls.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int helpTopic = 42;
+constexpr int32_t helpTopic = HelpTopics::htmlTemplateEditor;
 constexpr int boxColumns = 90;
 
 QFont templateFont()

@@ -3,6 +3,7 @@
 #include "comm/MdMain.h"
 #include "display/CommWindows.h"
 #include "editors/EditSequence.h"
+#include "platform/HelpTopics.h"
 #include "platform/MessageBoxService.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/ClSequence.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int32_t helpTopic = 14;
+constexpr int32_t helpTopic = HelpTopics::findDialog;
 constexpr int32_t sequenceEditorStyle = 2;
 
 QPushButton *findNextButton(QWidget *parent, const QString &name)

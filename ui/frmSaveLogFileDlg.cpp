@@ -1,6 +1,7 @@
 #include "ui/frmSaveLogFileDlg.h"
 
 #include "comm/MdMain.h"
+#include "platform/HelpTopics.h"
 #include "platform/widgets/NamedControls.h"
 #include "platform/widgets/Twips.h"
 #include "ui/frmEditHTMLHeader.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int helpTopic = 7;
+constexpr int32_t helpTopic = HelpTopics::loggingDialog;
 constexpr int fileLabelWidthTwips = 3975;
 constexpr int fileLabelSlackTwips = 200;
 const QString ellipsis = QStringLiteral("... ");

@@ -56,8 +56,11 @@ void ProgramWindows::minimizeMainWindow()
         m_mainWindow->showMinimized();
 }
 
-// The welcome dialog is not part of the program yet.
-void ProgramWindows::showWelcome() { }
+void ProgramWindows::showWelcome()
+{
+    if (m_mainWindow)
+        m_mainWindow->showWelcome();
+}
 
 void ProgramWindows::runMainLoop()
 {

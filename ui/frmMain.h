@@ -226,6 +226,13 @@ public:
     // Picture 0 or 1 of the overload warning, from the icon set in use.
     QPixmap overloadPicture(int which) const;
 
+    // Help menu dialogs, modal with the window as owner: About...; the welcome dialog as
+    // start-up shows it; and Welcome Screen and Examples..., which first lets the welcome
+    // dialog show again at later start-ups.
+    void mnuHelpAbout_Click();
+    void showWelcome();
+    void mnuHelpWelcome_Click();
+
     // The desktop session is ending: the next close request is a session end.
     void sessionEnding() { m_sessionEnding = true; }
 

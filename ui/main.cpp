@@ -1,24 +1,22 @@
-#include "comm/MdCommunication.h"
-#include "comm/MdMain.h"
-#include "comm/QtEventPump.h"
 #include "editors/SequenceEditorHost.h"
 #include "editors/frmEditAction.h"
 #include "editors/frmEditEvent.h"
 #include "editors/frmSendSequenceParameter.h"
-#include "platform/MessageBoxService.h"
-#include "platform/widgets/DialogInternalErrorReporter.h"
 #include "platform/widgets/QtServices.h"
+#include "platform/widgets/frmInternalError.h"
 #include "project/frmExpertOptions.h"
 #include "project/frmOptions.h"
 #include "project/frmProjectSettings.h"
 #include "sequence/InternalError.h"
 #include "sequence/modSequenceManagement.h"
-#include "ui/ProgramWindows.h"
+#include "ui/ProgramMain.h"
 #include "ui/Screenshots.h"
+#include "ui/frmAbout.h"
 #include "ui/frmEditHTMLHeader.h"
 #include "ui/frmFind.h"
 #include "ui/frmMain.h"
 #include "ui/frmSaveLogFileDlg.h"
+#include "ui/frmWelcome.h"
 
 #include <QApplication>
 #include <QTabBar>
@@ -44,16 +42,7 @@ int main(int argc, char **argv)
     // The program's own main loop decides when it ends, never the last closed window.
     QApplication::setQuitOnLastWindowClosed(false);
     QtServices::installAll();
-    DialogInternalErrorReporter internalErrorDialog;
-    InternalErrorReporter::install(&internalErrorDialog);
 
-    QtEventPump pump;
-    MdCommunication communication;
-    MdCommunication::install(&communication);
-    MdMain mdMain(pump, communication);
-    MdMain::install(&mdMain);
-    MessageBoxService::setHelpAction(
-        [&mdMain](int32_t topic) { mdMain.showHelp(MdMain::helpContext, topic); });
     if (Screenshots::requested()) {
         Screenshots::start();
         for (int tab = 1; tab <= 3; ++tab)
@@ -113,6 +102,17 @@ int main(int argc, char **argv)
                     = { 0x02, 'O', 'K', SpecialCharacter::AnyByte, 0x03, sequenceEndMarker };
                 return std::make_unique<frmFind>(static_cast<frmMain *>(owner)->commWindows(), state, owner);
             });
+        Screenshots::addDialog(
+            QStringLiteral("frmAbout"), [](QWidget *owner) { return std::make_unique<frmAbout>(owner); });
+        Screenshots::addDialog(
+            QStringLiteral("frmWelcome"), [](QWidget *owner) { return std::make_unique<frmWelcome>(owner); });
+        Screenshots::addDialog(QStringLiteral("frmInternalError"), [](QWidget *) {
+            auto dialog = std::make_unique<frmInternalError>();
+            dialog->errDescription
+                = Common_Function::internalErrorReportText(1003, QStringLiteral("modSequenceManagement"))
+                + QStringLiteral("\r\nillegal delete index");
+            return dialog;
+        });
     }
 
     // The toolkit has taken its own options (-platform and the like) out of argv by now.
@@ -120,18 +120,5 @@ int main(int argc, char **argv)
     for (int index = 1; index < argc; ++index)
         arguments.append(QString::fromLocal8Bit(argv[index]));
 
-    int result = 1;
-    {
-        ProgramWindows windows;
-        try {
-            result = mdMain.Main(windows, arguments);
-        } catch (const InternalErrorException &) {
-            // The user has seen the report; the program ends as it said.
-        }
-    }
-    MessageBoxService::setHelpAction(nullptr);
-    MdMain::install(nullptr);
-    MdCommunication::install(nullptr);
-    InternalErrorReporter::install(nullptr);
-    return result;
+    return ProgramMain::run(arguments);
 }

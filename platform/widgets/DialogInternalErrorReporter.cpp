@@ -1,20 +1,18 @@
 #include "platform/widgets/DialogInternalErrorReporter.h"
 
-#include "platform/MessageBoxService.h"
-#include "platform/ProgramInfo.h"
-#include "sequence/OsVersion.h"
+#include "platform/widgets/frmInternalError.h"
 
-QString DialogInternalErrorReporter::boxText(const QString &errDescription)
+DialogInternalErrorReporter::DialogInternalErrorReporter(std::function<void()> endProgram)
+    : m_endProgram(std::move(endProgram))
 {
-    return QStringLiteral("Internal Program Error\r\n\r\nThe following internal error causes ")
-        + ProgramInfo::executableName() + QStringLiteral(" to terminate:\r\n\r\n") + errDescription
-        + QStringLiteral("\r\nOS: ") + Common_Function::osVersionText() + QStringLiteral("\r\n");
 }
 
 void DialogInternalErrorReporter::showReport(const QString &errDescription)
 {
-    MessageBoxRequest request;
-    request.text = boxText(errDescription);
-    request.icon = MsgBoxIcon::critical;
-    MessageBoxService::current().show(request);
+    m_reported = true;
+    frmInternalError dialog;
+    dialog.errDescription = errDescription;
+    dialog.exec();
+    if (m_endProgram)
+        m_endProgram();
 }

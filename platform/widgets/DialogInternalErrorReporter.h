@@ -2,14 +2,24 @@
 
 #include "platform/InternalErrorReporter.h"
 
-// Shows the internal-error report as a modal message box without an owner window, with the
-// operating-system line below the report. The program installs it at start-up; it goes
-// through MessageBoxService, so tests see the box through the message-box fake.
+#include <functional>
+
+// Shows the internal-error report in frmInternalError, modal without an owner window, and once
+// the user has closed it, runs the program's end: the report told the user that the program
+// terminates, so it does, also where a caller goes on after the error it raises. The program
+// installs it at start-up.
 class DialogInternalErrorReporter final : public InternalErrorReporter
 {
 public:
+    // endProgram: asks the program to end (its main loop stops and it unloads as usual).
+    explicit DialogInternalErrorReporter(std::function<void()> endProgram);
+
     void showReport(const QString &errDescription) override;
 
-    // The text of the box: heading, the report and the operating-system line.
-    static QString boxText(const QString &errDescription);
+    // True once a report was shown: the program ends with a failure code.
+    bool reported() const { return m_reported; }
+
+private:
+    std::function<void()> m_endProgram;
+    bool m_reported = false;
 };

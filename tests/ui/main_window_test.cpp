@@ -15,6 +15,7 @@
 #include "project/settings/ProgramSettings.h"
 #include "project/settings/SettingsStore.h"
 #include "sequence/modSequenceManagement.h"
+#include "tests/common/modal_answer.h"
 #include "tests/common/pdf_text.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/scoped_log_settings.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +59,10 @@ TEST_F(MainWindow, theProgramStartsRunsAFewPassesAndClosesInOrder)
 {
     ProgramWindows windows;
     QStringList seen;
+    tess::test::ModalAnswer welcome(QStringLiteral("frmWelcome"), [&](QDialog &dialog) {
+        seen << QStringLiteral("welcome");
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdContinue"))->click();
+    });
     pump.afterEvents = [&](int pass) {
         if (pass == 5) {
             seen << QString::number(windows.mainWindow()->isVisible());
@@ -66,7 +72,7 @@ TEST_F(MainWindow, theProgramStartsRunsAFewPassesAndClosesInOrder)
 
     EXPECT_EQ(main.Main(windows, {}), 0);
 
-    EXPECT_EQ(seen, QStringList { "1" });
+    EXPECT_EQ(seen, (QStringList { "welcome", "1" }));
     EXPECT_EQ(pump.passes, 5);
     EXPECT_TRUE(main.quitRequested);
     EXPECT_EQ(windows.mainWindow(), nullptr);

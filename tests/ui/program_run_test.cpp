@@ -34,13 +34,14 @@ QStringList startUpBoxes(const QStringList &pictures)
 
 } // namespace
 
-// The toolkit takes its own options out of the command line before the program looks at it.
+// The toolkit takes its own options out of the command line before the program looks at it:
+// without arguments of its own, the program greets with the welcome dialog.
 TEST(ProgramRun, toolkitOptionsAreNoArgumentsOfTheProgram)
 {
     int exitCode = -1;
     const QStringList pictures = screenshotsOfARun({}, exitCode);
     EXPECT_TRUE(pictures.contains(QStringLiteral("frmMain.png"))) << pictures.join(' ').toStdString();
-    EXPECT_EQ(startUpBoxes(pictures), QStringList());
+    EXPECT_EQ(startUpBoxes(pictures), QStringList { QStringLiteral("modal-1-frmWelcome.png") });
     EXPECT_EQ(exitCode, 0);
 }
 

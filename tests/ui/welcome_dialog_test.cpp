@@ -1,0 +1,197 @@
+// The welcome dialog: its choices carried out on Continue with the real main window and the
+// sample projects beside the program, the skip flag, and when start-up shows it.
+
+#include "platform/DesktopService.h"
+#include "platform/HelpTopics.h"
+#include "platform/fakes/FakeDesktopService.h"
+#include "project/ProjectLifeCycle.h"
+#include "project/settings/ProgramSettings.h"
+#include "project/settings/SettingsStore.h"
+#include "sequence/PathHelpers.h"
+#include "tests/common/modal_answer.h"
+#include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_state.h"
+#include "tests/ui/main_window_fixture.h"
+#include "ui/frmWelcome.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using tess::test::ModalAnswer;
+
+class WelcomeDialog : public uitest::LoadedMainWindow
+{
+protected:
+    WelcomeDialog()
+    {
+        main.helpFile = HelpViewer::defaultHelpFolder();
+        help.pages = { HelpTopics::modemSample, HelpTopics::pingPongSample };
+    }
+
+    // Shows the dialog as the Help menu's helper does, picks the choice, ticks the box as
+    // asked and presses Continue.
+    void continueWith(int choice, bool skipNextTime, const std::function<void()> &show)
+    {
+        ModalAnswer answer(QStringLiteral("frmWelcome"), [&](QDialog &dialog) {
+            dialog.findChild<QRadioButton *>(QStringLiteral("optAction_%1").arg(choice))->click();
+            dialog.findChild<QCheckBox *>(QStringLiteral("chkSkipNextTime"))->setChecked(skipNextTime);
+            dialog.findChild<QPushButton *>(QStringLiteral("cmdContinue"))->click();
+            hiddenWhenDone = !dialog.isVisible();
+        });
+        show();
+        EXPECT_TRUE(answer.answered());
+    }
+
+    QList<int32_t> helpTopicsShown() const
+    {
+        QList<int32_t> topics;
+        for (const FakeHelpViewer::Request &request : help.asked)
+            topics.append(request.topic);
+        return topics;
+    }
+
+    tess::test::ScopedValue<bool> skipFlag { ProgramSettings::skipWelcomeScreen, false };
+    FakeDesktopService desktop;
+    ScopedInstall<DesktopService> installedDesktop { desktop };
+    bool hiddenWhenDone = false;
+};
+
+class WelcomeAtStartUp : public uitest::MainWindow
+{
+};
+
+} // namespace
+
+TEST_F(WelcomeDialog, opensWithItsTextsAndTheBlankProjectChosen)
+{
+    frmWelcome dialog(window);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Welcome to Tessaline"));
+    EXPECT_TRUE(dialog.findChild<QRadioButton *>(QStringLiteral("optAction_6"))->isChecked());
+    EXPECT_FALSE(dialog.findChild<QCheckBox *>(QStringLiteral("chkSkipNextTime"))->isChecked());
+    EXPECT_EQ(dialog.findChild<QRadioButton *>(QStringLiteral("optAction_0"))->text(),
+        QStringLiteral("Open a sample / demo project for sending test commands to a standard analog modem"));
+    EXPECT_TRUE(dialog.findChild<QPushButton *>(QStringLiteral("cmdContinue"))->isDefault());
+    EXPECT_EQ(frmWelcome::samplesFolder(), Common_Function::appPathWithSlash() + QStringLiteral("Samples/"));
+}
+
+TEST_F(WelcomeDialog, continueCarriesOutTheChoiceAndOnlyEverSetsTheSkipFlag)
+{
+    const QString samples = frmWelcome::samplesFolder();
+    struct Case
+    {
+        int choice;
+        bool tick;
+        bool flagBefore;
+        bool flagAfter;
+        QString project;
+        QList<int32_t> helpTopics;
+    };
+    const Case cases[] = {
+        { frmWelcome::blankProject, false, false, false, QString(), {} },
+        { frmWelcome::blankProject, true, false, true, QString(), {} },
+        { frmWelcome::modemSample, false, true, true, QStringLiteral("ModemDiagnostics"),
+            { HelpTopics::modemSample } },
+        { frmWelcome::pingPongSample, true, false, true, QStringLiteral("PingPong"),
+            { HelpTopics::pingPongSample } },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.choice);
+        ProgramSettings::newProject();
+        help.asked.clear();
+        ProgramSettings::skipWelcomeScreen = row.flagBefore;
+
+        continueWith(row.choice, row.tick, [&] { window->showWelcome(); });
+
+        EXPECT_TRUE(hiddenWhenDone);
+        EXPECT_EQ(ProgramSettings::skipWelcomeScreen, row.flagAfter);
+        EXPECT_EQ(ProgramSettings::projectName, row.project);
+        if (!row.project.isEmpty()) {
+            EXPECT_EQ(ProgramSettings::projectPath, samples);
+        }
+        EXPECT_EQ(helpTopicsShown(), row.helpTopics);
+        // A sample opens without a message, as File > Open opens it.
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+    }
+    EXPECT_TRUE(desktop.opened.empty());
+    EXPECT_TRUE(fileDialogs.shown.empty());
+}
+
+TEST_F(WelcomeDialog, theSampleFolderOpensInTheFileManagerOrTheOpenDialog)
+{
+    continueWith(frmWelcome::exploreSamples, false, [&] { window->showWelcome(); });
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(frmWelcome::samplesFolder()));
+
+    fileDialogs.script.push_back({ frmWelcome::samplesFolder() + QStringLiteral("ModbusRtuMaster.ptp"), 0 });
+    continueWith(frmWelcome::openExisting, false, [&] { window->showWelcome(); });
+    ASSERT_EQ(fileDialogs.shown.size(), 1u);
+    EXPECT_EQ(fileDialogs.shown[0].folder, frmWelcome::samplesFolder());
+    EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("ModbusRtuMaster"));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A sample replaces the project only after the question whether to save it.
+TEST_F(WelcomeDialog, aModifiedProjectIsKeptWhenTheSaveQuestionIsCancelled)
+{
+    window->EnableSave();
+    boxes.script.push_back(MsgBoxResult::cancel);
+
+    continueWith(frmWelcome::pingPongSample, false, [&] { window->showWelcome(); });
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Save changes for this project?"));
+    EXPECT_TRUE(ProgramSettings::projectName.isEmpty());
+    EXPECT_TRUE(window->projectModified());
+}
+
+// From the Help menu the dialog comes back at the next start unless the box is ticked again.
+TEST_F(WelcomeDialog, theHelpMenuEntryLetsTheDialogShowAgainAtStartUp)
+{
+    ProgramSettings::skipWelcomeScreen = true;
+    continueWith(frmWelcome::blankProject, false, [&] { window->mnuHelpWelcome_Click(); });
+    EXPECT_FALSE(ProgramSettings::skipWelcomeScreen);
+
+    continueWith(frmWelcome::blankProject, true, [&] { window->mnuHelpWelcome_Click(); });
+    EXPECT_TRUE(ProgramSettings::skipWelcomeScreen);
+}
+
+TEST_F(WelcomeAtStartUp, showsWithoutArgumentsUnlessSwitchedOff)
+{
+    struct Case
+    {
+        QStringList arguments;
+        bool skipStored;
+        bool shown;
+    };
+    const Case cases[] = {
+        { {}, false, true },
+        { {}, true, false },
+        { { QStringLiteral("-m") }, false, false },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.arguments.join(' ').toStdString() + (row.skipStored ? " skip" : ""));
+        SettingsStore::user().setValue(QStringLiteral("Settings"), QStringLiteral("SkipWelcomeScreen"),
+            row.skipStored ? QStringLiteral("true") : QStringLiteral("false"));
+        ProgramWindows windows;
+        bool mainLoopRunning = false;
+        ModalAnswer welcome(QStringLiteral("frmWelcome"), [&](QDialog &dialog) {
+            mainLoopRunning = windows.mainWindow()->mainLoopStarted();
+            dialog.findChild<QPushButton *>(QStringLiteral("cmdContinue"))->click();
+        });
+        pump.passes = 0;
+        pump.afterEvents = [&](int pass) {
+            if (pass == 2)
+                windows.mainWindow()->close();
+        };
+
+        EXPECT_EQ(main.Main(windows, row.arguments), 0);
+        EXPECT_EQ(welcome.answered(), row.shown);
+        // Before the main loop, on the loaded window.
+        EXPECT_FALSE(mainLoopRunning);
+    }
+}

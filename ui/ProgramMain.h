@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+// The program's run once the QApplication and the Qt services exist: the engine and the start-up
+// routine, the internal-error dialog, the main window from its load to its unload. An internal
+// error ends the run: the user has seen the report, the windows unload and the result is 1.
+// arguments: the command line after the toolkit took its own options. Returns the exit code.
+// GUI thread only.
+namespace ProgramMain {
+
+int run(const QStringList &arguments);
+
+} // namespace ProgramMain

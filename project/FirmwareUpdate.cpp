@@ -1,5 +1,6 @@
 #include "project/FirmwareUpdate.h"
 
+#include "platform/HelpTopics.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProcessLauncher.h"
 #include "project/settings/ProgramSettings.h"
@@ -12,7 +13,7 @@ namespace FirmwareUpdate {
 
 namespace {
 
-constexpr int32_t devicesHelpTopic = 80;
+constexpr int32_t devicesHelpTopic = HelpTopics::expertOptions;
 
 void reportFailure(const QString &tool)
 {

@@ -2,6 +2,7 @@
 
 #include "comm/MdCommunication.h"
 #include "platform/ColorPickerService.h"
+#include "platform/HelpTopics.h"
 #include "platform/MessageBoxService.h"
 #include "project/UserSettings.h"
 #include "project/settings/ProgramSettings.h"
@@ -14,7 +15,8 @@ namespace PS = ProgramSettings;
 
 namespace {
 
-constexpr int32_t helpTopics[OptionsModel::tabCount] = { 5, 19, 16, 17 };
+constexpr int32_t helpTopics[OptionsModel::tabCount] = { HelpTopics::optionsDisplay,
+    HelpTopics::optionsDisplayModes, HelpTopics::optionsTimeStamps, HelpTopics::optionsShortcuts };
 constexpr int minFontSize = 6;
 constexpr int maxFontSize = 32;
 

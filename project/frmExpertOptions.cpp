@@ -1,6 +1,7 @@
 #include "project/frmExpertOptions.h"
 
 #include "comm/MdMain.h"
+#include "platform/HelpTopics.h"
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/NamedControls.h"
 #include "platform/widgets/Twips.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int clientWidthTwips = 6345;
 constexpr int clientHeightTwips = 6030;
-constexpr int32_t helpTopic = 80;
+constexpr int32_t helpTopic = HelpTopics::expertOptions;
 
 QLabel *wrapped(const QString &text, const QString &name, QWidget *parent)
 {

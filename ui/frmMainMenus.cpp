@@ -3,6 +3,7 @@
 
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
+#include "platform/HelpTopics.h"
 #include "platform/ProgramInfo.h"
 #include "sequence/ShellFunctions.h"
 #include "sequence/modSequenceManagement.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t helpContentsTopic = 100;
+constexpr int32_t helpContentsTopic = HelpTopics::contents;
 
 QAction *addItem(QMenu *menu, const char *objectName, const QString &text, const QKeySequence &key = {})
 {

@@ -6,6 +6,7 @@
 #include "display/CommWindows.h"
 #include "display/LogFiles.h"
 #include "display/StartLogging.h"
+#include "platform/HelpTopics.h"
 #include "platform/MessageBoxService.h"
 #include "sequence/modSequenceManagement.h"
 #include "ui/frmMain.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t snapshotTriggerHelpTopic = 8;
+constexpr int32_t snapshotTriggerHelpTopic = HelpTopics::snapshotTriggerMissing;
 
 // Some defined receive sequence is active and triggers the snapshot.
 bool activeSnapshotTriggerDefined()

@@ -3,9 +3,12 @@
 #include "platform/ProgramInfo.h"
 #include "platform/ScopedInstall.h"
 #include "platform/fakes/FakeDesktopService.h"
+#include "tests/common/modal_answer.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/ui/main_window_fixture.h"
 #include "ui/frmAbout.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +25,10 @@ protected:
     FakeDesktopService desktop;
     ScopedInstall<DesktopService> installedDesktop { desktop };
     frmAbout dialog { nullptr };
+};
+
+class AboutFromTheMenu : public uitest::LoadedMainWindow
+{
 };
 
 } // namespace
@@ -54,6 +61,18 @@ TEST_F(AboutDialog, linksOpenThePagesAndTheMailCarriesTheConfiguration)
     EXPECT_FALSE(query.hasQueryItem(QStringLiteral("subject")));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
         QStringLiteral("My Tessaline configuration is: ") + MdMain::current().configurationSummary(false));
+}
+
+TEST_F(AboutFromTheMenu, showsTheBoxModallyOverTheWindow)
+{
+    QWidget *owner = nullptr;
+    tess::test::ModalAnswer ok(QStringLiteral("frmAbout"), [&](QDialog &dialog) {
+        owner = dialog.parentWidget();
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    window->findChild<QAction *>(QStringLiteral("mnuHelpAbout"))->trigger();
+    EXPECT_TRUE(ok.answered());
+    EXPECT_EQ(owner, window);
 }
 
 TEST_F(AboutDialog, enterAndEscBothClose)

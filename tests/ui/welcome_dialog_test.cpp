@@ -14,6 +14,7 @@
 #include "tests/ui/main_window_fixture.h"
 #include "ui/frmWelcome.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -152,11 +153,13 @@ TEST_F(WelcomeDialog, aModifiedProjectIsKeptWhenTheSaveQuestionIsCancelled)
 // From the Help menu the dialog comes back at the next start unless the box is ticked again.
 TEST_F(WelcomeDialog, theHelpMenuEntryLetsTheDialogShowAgainAtStartUp)
 {
+    QAction *item = window->findChild<QAction *>(QStringLiteral("mnuHelpWelcome"));
+    ASSERT_NE(item, nullptr);
     ProgramSettings::skipWelcomeScreen = true;
-    continueWith(frmWelcome::blankProject, false, [&] { window->mnuHelpWelcome_Click(); });
+    continueWith(frmWelcome::blankProject, false, [&] { item->trigger(); });
     EXPECT_FALSE(ProgramSettings::skipWelcomeScreen);
 
-    continueWith(frmWelcome::blankProject, true, [&] { window->mnuHelpWelcome_Click(); });
+    continueWith(frmWelcome::blankProject, true, [&] { item->trigger(); });
     EXPECT_TRUE(ProgramSettings::skipWelcomeScreen);
 }
 

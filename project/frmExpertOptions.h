@@ -6,6 +6,7 @@
 #include <QHash>
 
 class QAbstractButton;
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -47,7 +48,7 @@ protected:
 private:
     void buildPerformancePage(QWidget *page);
     void buildDevicesPage(QWidget *page);
-    void buildButtons(QLayout *layout);
+    void buildButtons(QBoxLayout *layout);
     // The wrapping label that carries the caption of an option or check button.
     void captionOf(QLabel *caption, QAbstractButton *button);
     void Form_Load();

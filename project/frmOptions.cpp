@@ -2,6 +2,7 @@
 
 #include "comm/MdMain.h"
 #include "display/BgrColor.h"
+#include "platform/widgets/DialogButtonRow.h"
 #include "platform/widgets/FieldValidator.h"
 #include "platform/widgets/NamedControls.h"
 #include "platform/widgets/NumericKeyFilter.h"
@@ -292,19 +293,13 @@ void frmOptions::buildStampsPage(QWidget *page)
     layout->addStretch(1);
 }
 
-void frmOptions::buildButtons(QLayout *layout)
+void frmOptions::buildButtons(QBoxLayout *layout)
 {
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cmdOK = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
-    m_cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
-    m_cmdHelp = named(new QPushButton(QStringLiteral("Help"), this), QStringLiteral("cmdHelp"));
     // Enter belongs to the shortcut grid (Ctrl+Enter is a shortcut there); no button takes it.
-    for (QAbstractButton *button : { m_cmdOK, m_cmdCancel, m_cmdHelp }) {
-        static_cast<QPushButton *>(button)->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    static_cast<QBoxLayout *>(layout)->addLayout(buttons);
+    const DialogButtonRow row = addDialogButtonRow(this, layout, EnterKey::noButton);
+    m_cmdOK = row.cmdOK;
+    m_cmdCancel = row.cmdCancel;
+    m_cmdHelp = row.cmdHelp;
 }
 
 void frmOptions::connectControls()

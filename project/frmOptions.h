@@ -7,6 +7,7 @@
 
 class FieldValidator;
 class QAbstractButton;
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -47,7 +48,7 @@ private:
     void buildDisplayModesPage(QWidget *page);
     void buildStampsPage(QWidget *page);
     void buildShortcutsPage(QWidget *page);
-    void buildButtons(QLayout *layout);
+    void buildButtons(QBoxLayout *layout);
     QFrame *colorBox(const QString &name, OptionsModel::ColorBox box, QWidget *parent);
     void connectControls();
     void addFieldChecks();

@@ -3,6 +3,7 @@
 #include "comm/MdMain.h"
 #include "platform/HelpTopics.h"
 #include "platform/ProgramInfo.h"
+#include "platform/widgets/DialogButtonRow.h"
 #include "platform/widgets/FieldValidator.h"
 #include "platform/widgets/NamedControls.h"
 #include "platform/widgets/Twips.h"
@@ -382,18 +383,12 @@ void frmProjectSettings::buildFilterAliasPage(QWidget *page)
     layout->addLayout(scripting);
 }
 
-void frmProjectSettings::buildButtons(QLayout *layout)
+void frmProjectSettings::buildButtons(QBoxLayout *layout)
 {
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    m_cmdOK = ok;
-    m_cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
-    m_cmdHelp = named(new QPushButton(QStringLiteral("Help"), this), QStringLiteral("cmdHelp"));
-    for (QAbstractButton *button : { m_cmdOK, m_cmdCancel, m_cmdHelp })
-        buttons->addWidget(button);
-    static_cast<QBoxLayout *>(layout)->addLayout(buttons);
+    const DialogButtonRow row = addDialogButtonRow(this, layout);
+    m_cmdOK = row.cmdOK;
+    m_cmdCancel = row.cmdCancel;
+    m_cmdHelp = row.cmdHelp;
 }
 
 void frmProjectSettings::connectControls()

@@ -6,6 +6,7 @@
 
 class FieldValidator;
 class QAbstractButton;
+class QBoxLayout;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -45,7 +46,7 @@ private:
     void buildCommunicationPage(QWidget *page);
     void buildFlowControlPage(QWidget *page);
     void buildFilterAliasPage(QWidget *page);
-    void buildButtons(QLayout *layout);
+    void buildButtons(QBoxLayout *layout);
     void connectControls();
     void addFieldChecks();
 

@@ -6,6 +6,7 @@
 #include <array>
 
 class QAbstractButton;
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -37,7 +38,7 @@ private:
     void buildBasicSettings(QLayout *layout);
     void buildRepresentations(QLayout *layout);
     void buildAdvancedSettings(QLayout *layout);
-    void buildButtons(QLayout *layout);
+    void buildButtons(QBoxLayout *layout);
     void connectControls();
 
     void readControls();

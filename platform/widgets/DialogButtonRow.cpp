@@ -1,0 +1,25 @@
+#include "platform/widgets/DialogButtonRow.h"
+
+#include "platform/widgets/NamedControls.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+DialogButtonRow addDialogButtonRow(QWidget *dialog, QBoxLayout *layout, EnterKey enter)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const DialogButtonRow row {
+        named(new QPushButton(QStringLiteral("OK"), dialog), QStringLiteral("cmdOK")),
+        named(new QPushButton(QStringLiteral("Cancel"), dialog), QStringLiteral("cmdCancel")),
+        named(new QPushButton(QStringLiteral("Help"), dialog), QStringLiteral("cmdHelp")),
+    };
+    for (QPushButton *button : { row.cmdOK, row.cmdCancel, row.cmdHelp }) {
+        if (enter == EnterKey::noButton)
+            button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    row.cmdOK->setDefault(enter == EnterKey::ok);
+    layout->addLayout(buttons);
+    return row;
+}

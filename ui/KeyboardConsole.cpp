@@ -17,7 +17,8 @@ constexpr uint firstPrintable = 32;
 
 } // namespace
 
-std::vector<int16_t> keyDownCodes(int16_t &keyCode, int16_t shift, const modShortcutManagement::ShortcutTable &table)
+std::vector<int16_t> keyDownCodes(
+    int16_t &keyCode, int16_t shift, const modShortcutManagement::ShortcutTable &table)
 {
     std::vector<int16_t> codes;
     if (keyCode == 0)

@@ -149,8 +149,8 @@ void frmMain::buildToolsMenu()
     connect(addItem(tools, "mnuToolsOptions", QStringLiteral("&Options...")), &QAction::triggered, this,
         [this] { setPendingCommand(QStringLiteral("Options")); });
     tools->addSeparator();
-    connect(addItem(tools, "mnuToolsExpertOptions", QStringLiteral("&Expert Options...")), &QAction::triggered,
-        this, [this] { setPendingCommand(QStringLiteral("ExpOptions")); });
+    connect(addItem(tools, "mnuToolsExpertOptions", QStringLiteral("&Expert Options...")),
+        &QAction::triggered, this, [this] { setPendingCommand(QStringLiteral("ExpOptions")); });
 }
 
 void frmMain::buildHelpMenu()

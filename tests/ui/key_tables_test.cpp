@@ -64,7 +64,8 @@ TEST(KeyPreviewTable, eachKeyLeavesOrRunsItsCommandAndIsTakenOrPassedOn)
     };
     for (const Case &c : cases) {
         const KeyPreview::Action action = KeyPreview::keyDownAction(c.keyCode, c.shift, c.userControlMode);
-        SCOPED_TRACE(testing::Message() << "key " << c.keyCode << " shift " << c.shift << " mode " << c.userControlMode);
+        SCOPED_TRACE(testing::Message()
+            << "key " << c.keyCode << " shift " << c.shift << " mode " << c.userControlMode);
         EXPECT_EQ(action.effect, c.effect);
         EXPECT_EQ(action.command, QString::fromLatin1(c.command));
         EXPECT_EQ(action.consumed, c.consumed);

@@ -362,6 +362,7 @@ private:
     void handleRxRecord(int32_t dataWords);
     void forwardRxData(const RxRecordRange &record);
     bool forwardRxDataTo(int32_t channelIndex, const RxRecordRange &record);
+    void keepRefusedForward(int32_t channelIndex);
     // Reports the record's line errors; true when its data are lost.
     bool reportRxStatusErrors(const RxRecordRange &record);
     void insertRxEventElements(RxRecordRange &record);
@@ -375,6 +376,11 @@ private:
     // The program's own channel object, or the outside driver's while it is attached.
     CommChannel *routedChannel(int32_t channelIndex) const;
     void resetRunState();
+
+    // By channel index, the error of the first forward the channel refused since the last
+    // supervision turn. A later transmit that succeeds clears the channel's own error state, so
+    // the loss is kept here until the supervision has reported it.
+    std::array<QString, 2> refusedForwardError;
     void computeDisplayNames();
     void chooseProxyRoles();
     bool chooseDriver();

@@ -17,14 +17,26 @@ void MdCommunication::forwardRxData(const RxRecordRange &record)
     const ChannelType targetType = target == 1 ? channel2Type() : channel1Type();
     if (targetType == ChannelType::Tap || targetType == ChannelType::Wtp)
         return;
-    const bool forwarded = forwardRxDataTo(target, record);
-    // A refused piece stays in the channel's error state, so that supervision reports the loss.
-    if (forwarded && channel1Type() == ChannelType::Com && channel2Type() == ChannelType::Com) {
+    if (!forwardRxDataTo(target, record)) {
+        keepRefusedForward(target);
+        return;
+    }
+    if (channel1Type() == ChannelType::Com && channel2Type() == ChannelType::Com) {
         if (target == 1)
             clearChannel2Errors();
         else
             clearChannel1Errors();
     }
+}
+
+// The refused data are lost: the next record's forward, when the queue has room again, would
+// clear the channel's error before the supervision saw it.
+void MdCommunication::keepRefusedForward(int32_t channelIndex)
+{
+    QString &kept = refusedForwardError[static_cast<std::size_t>(channelIndex)];
+    const CommChannel *channel = routedChannel(channelIndex);
+    if (kept.isEmpty() && channel != nullptr && channel->channelStatus() == ChannelStatus::Error)
+        kept = channel->channelLastError();
 }
 
 // A record holds up to twice what one transmission takes: it goes in pieces, in order, and

@@ -108,6 +108,7 @@ void MdCommunication::resetRunState()
     sendQueue.reset();
     pendingDelayStart = noPendingDelay;
     parityRestorePending = false;
+    refusedForwardError = {};
 }
 
 int64_t MdCommunication::bitTimeOf(const QString &settingsText)

@@ -4,6 +4,8 @@
 
 #include "comm/CommDisplay.h"
 
+#include <utility>
+
 namespace {
 
 const QString lineBreak = QStringLiteral("\r\n");
@@ -23,10 +25,20 @@ void MdCommunication::superviseChannels()
     // Channel 2 stays closed in Send/Receive mode and has nothing to report there.
     for (const int32_t number : { 1, 2 }) {
         CommChannel *channel = channelByNumber(number);
-        if (channel == nullptr || channel->channelStatus() != ChannelStatus::Error)
+        QString refused = std::exchange(refusedForwardError[static_cast<std::size_t>(number - 1)], QString());
+        if (channel == nullptr)
             continue;
-        printReport(QStringLiteral("Error on channel ") + channel->channelName() + QLatin1Char(':')
-            + lineBreak + channel->channelLastError());
+        const auto report = [&](const QString &error) {
+            printReport(QStringLiteral("Error on channel ") + channel->channelName() + QLatin1Char(':')
+                + lineBreak + error);
+        };
+        if (!refused.isEmpty())
+            report(refused);
+        if (channel->channelStatus() != ChannelStatus::Error)
+            continue;
+        // A refusal still standing is the one just reported.
+        if (channel->channelLastError() != refused)
+            report(channel->channelLastError());
         channel->clearChannelErrors();
     }
     if (proxyOnChannel1 || proxyOnChannel2)

@@ -6,6 +6,7 @@
 #include "tests/comm/port_holder.h"
 #include "tests/comm/socket_test_support.h"
 #include "tests/common/pty_peer.h"
+#include "tests/common/rx_records.h"
 #include "tests/common/test_environment.h"
 
 #include <QTcpServer>
@@ -83,6 +84,61 @@ TEST_F(ChannelSupervision, errorsAreReportedOnceAndClearedOnBothRoutes)
         RecordingDisplay::report(QStringLiteral("Error on channel COM6:\r\nDevice not available.")));
     EXPECT_TRUE(display.messages[0].pad);
     EXPECT_EQ(communication.externalChannel2->channelStatus(), ChannelStatus::Closed);
+    communication.stopCommunication();
+}
+
+// Forwarded data the other channel refuses are lost: the loss is reported once, with the
+// channel's error, even when a later record's forward in the same pass is taken and clears the
+// channel's own error first.
+TEST_F(ChannelSupervision, aRefusedForwardIsReportedOnceWhateverFollowsIt)
+{
+    ScopedFakeDriver fake { script };
+    ProgramSettings::expertExternalProcessMode = true;
+    settings.CommType = 1;
+    settings.CommChannelB = QStringLiteral("COM6");
+    configure();
+    communication.startCommunication();
+    ASSERT_FALSE(communication.communicationStopped());
+    const auto fromLine1 = [](const std::string &text) {
+        std::vector<int16_t> words { 1, 2024, 5, 17, 10, 20, 30, 400, 0 };
+        const std::vector<int16_t> data = wordsOf(text);
+        words.insert(words.end(), data.begin(), data.end());
+        words.push_back(-1);
+        return DriverScript::Record { words, static_cast<int32_t>(text.size()) };
+    };
+    const QString overflow
+        = RecordingDisplay::report(QStringLiteral("Error on channel COM6:\r\nTransmit buffer overflow."));
+    struct Case
+    {
+        std::deque<bool> answers;
+        std::size_t reports;
+        std::vector<std::string> forwarded;
+    };
+    const Case cases[] = {
+        { { false, true, true }, 1, { "B", "C" } },
+        { { true, false, true }, 1, { "A", "C" } },
+        { { false, false, false }, 1, {} },
+        { { true, true, true }, 0, { "A", "B", "C" } },
+    };
+    for (const Case &c : cases) {
+        const auto caseNumber = &c - cases;
+        display.messages.clear();
+        display.data[0].clear();
+        script.transmitted.clear();
+        script.transmitAnswers = c.answers;
+        script.records = { fromLine1("A"), fromLine1("B"), fromLine1("C") };
+        communication.receiveLoop();
+        communication.superviseChannels();
+        communication.superviseChannels();
+        ASSERT_EQ(display.messages.size(), c.reports) << caseNumber;
+        if (c.reports > 0)
+            EXPECT_EQ(display.messages[0].text, overflow);
+        std::vector<std::string> forwarded;
+        for (const std::vector<SequenceElement> &block : script.transmitted)
+            forwarded.emplace_back(block.begin(), block.end() - 1);
+        EXPECT_EQ(forwarded, c.forwarded) << caseNumber;
+        EXPECT_EQ(display.data[0], "ABC") << "every record is shown";
+    }
     communication.stopCommunication();
 }
 

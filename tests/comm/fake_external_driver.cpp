@@ -26,11 +26,20 @@ int32_t FakeExternalChannel::authorize(const QString &accessCode)
 
 bool FakeExternalChannel::transmitWords(std::span<const SequenceElement> words)
 {
-    if (!m_script.acceptTransmit) {
+    bool accept = m_script.acceptTransmit;
+    if (!m_script.transmitAnswers.empty()) {
+        accept = m_script.transmitAnswers.front();
+        m_script.transmitAnswers.pop_front();
+    }
+    if (!accept) {
         record(QStringLiteral("transmitWords refused"));
+        m_status = ChannelStatus::Error;
+        m_lastError = QStringLiteral("Transmit buffer overflow.");
         return false;
     }
     record(QStringLiteral("transmitWords"));
+    m_status = ChannelStatus::Open;
+    m_lastError.clear();
     m_script.transmitted.emplace_back(words.begin(), words.end());
     if (m_script.busyAfterTransmit)
         m_script.transmitterEmpty = false;

@@ -23,8 +23,11 @@ struct DriverScript
     // Channel behaviour, by channel index 0 and 1.
     bool failOpen[2] = { false, false };
     bool transmitterEmpty = true;
-    // What transmitWords answers; an accepted block leaves the transmitter busy when
-    // busyAfterTransmit is set.
+    // What transmitWords answers: the next of transmitAnswers while there are any, else
+    // acceptTransmit. A refused block leaves the channel in error as a full transmit queue does,
+    // an accepted one clears its error; it leaves the transmitter busy when busyAfterTransmit is
+    // set.
+    std::deque<bool> transmitAnswers;
     bool acceptTransmit = true;
     bool busyAfterTransmit = false;
     bool handshakeLines[4] = { false, false, false, false }; // CTS, DSR, DCD, RI

@@ -154,7 +154,6 @@ OutputFileError ClOutputFile::OpenFile(const QString &PathAndName, int16_t mode)
         return lastError();
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     m_flushEnabled = (mode & modeFlushTimer) != 0;
-    m_lastTimerRestart = m_timer->nowMs();
     m_unflushedSince.reset();
     return {};
 }
@@ -204,9 +203,9 @@ OutputFileError ClOutputFile::NextLine()
     return WriteInFile("\r\n");
 }
 
-// Restarted at most once a second by the writes, the timer fires 5 s after a burst of writes
-// ends. Writes that keep coming would keep postponing it, so once data have waited the
-// maximum latency the write flushes itself.
+// The timer starts with the first write after a flush and is left running by the writes that
+// follow: it fires within 5 s of any write. Should its tick not come (a pass that runs long),
+// a write flushes once data have waited the maximum latency.
 void ClOutputFile::restartFlushTimer()
 {
     if (!m_flushEnabled)
@@ -218,10 +217,8 @@ void ClOutputFile::restartFlushTimer()
         ctlForm_evTimer();
         return;
     }
-    if (!m_timer->isActive() || now - m_lastTimerRestart > restartSpacingMs) {
-        m_lastTimerRestart = now;
+    if (!m_timer->isActive())
         m_timer->start(flushDelayMs);
-    }
 }
 
 void ClOutputFile::ctlForm_evTimer()

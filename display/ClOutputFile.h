@@ -26,7 +26,6 @@ public:
     static constexpr int16_t modeOverwrite = 3;
     static constexpr int16_t modeFlushTimer = 4;
     static constexpr int32_t flushDelayMs = 5000;
-    static constexpr int32_t restartSpacingMs = 1000;
     static constexpr int32_t maximumFlushLatencyMs = 5000;
 
     explicit ClOutputFile(std::unique_ptr<FlushTimer> timer = std::make_unique<QtFlushTimer>());
@@ -70,7 +69,7 @@ public:
     }
 
 private:
-    // Writes the buffer out once it holds enough and restarts the flush timer.
+    // Writes the buffer out once it holds enough and starts the flush timer unless it runs.
     OutputFileError written();
     void restartFlushTimer();
     OutputFileError writeBuffer();
@@ -83,6 +82,5 @@ private:
     QByteArray m_buffer;
     bool m_hasRtfHeader = false;
     bool m_flushEnabled = false;
-    int64_t m_lastTimerRestart = 0;
     std::optional<int64_t> m_unflushedSince;
 };

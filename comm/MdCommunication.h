@@ -3,6 +3,7 @@
 #include "comm/ClCommChannel.h"
 #include "comm/CommunicationTurns.h"
 #include "comm/ExternalCommDriver.h"
+#include "comm/ReceiveMatchIndex.h"
 #include "corvalib/corvalib.h"
 #include "sequence/ClSequenceQueue.h"
 
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The communication engine's module state: the run state, the two channel objects, the send
 // queue and what the engine reports to the windows. One object lives as long as the program
@@ -259,6 +261,11 @@ public:
     // receive loop can script the matches.
     virtual bool matchReceivedCharacter(
         SequenceElement element, SequenceElement previous, int16_t direction, int32_t time10ms);
+    // Which sequences a data byte must see; enabled by the receive loop while it runs, when the
+    // sequences cannot change. Without it every byte goes to every sequence.
+    ReceiveMatchIndex matchIndex;
+    // The matching's working memory for the elements still to offer, kept between elements.
+    std::vector<SequenceElement> matchPending;
     // The comment of receive sequence index with its placeholders filled in from the match in
     // direction; never fails.
     QString expandComment(int16_t index, int16_t direction);

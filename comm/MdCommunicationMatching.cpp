@@ -7,6 +7,7 @@
 #include "sequence/modSequenceManagement.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,17 +76,39 @@ public:
         , m_previous(previous)
         , m_direction(direction)
         , m_time(time)
+        , m_pending(std::move(engine.matchPending))
     {
     }
+
+    ~ReceiveMatching() { m_engine.matchPending = std::move(m_pending); }
 
     // True when any sequence matched.
     bool run()
     {
-        for (int16_t index = 0; index < modSequenceManagement::receiveSeqCount && !m_offeringEnded; ++index) {
-            ReceiveSequenceRecord &record
-                = modSequenceManagement::receiveSeqList.at(static_cast<std::size_t>(index));
-            if (record.active == 1 && record.matchSequence.size() > 0)
-                offerTo(index, record);
+        std::vector<ReceiveSequenceRecord> &list = modSequenceManagement::receiveSeqList;
+        const int16_t count = modSequenceManagement::receiveSeqCount;
+        ReceiveMatchIndex &index = m_engine.matchIndex;
+        if (!index.enabled()) {
+            for (int16_t i = 0; i < count && !m_offeringEnded; ++i)
+                offerIfTakingPart(i, list.at(static_cast<std::size_t>(i)));
+            return m_anyMatched;
+        }
+        index.ensureBuilt(list, count);
+        const auto offerIndexed = [&](int16_t i) {
+            ReceiveSequenceRecord &record = list.at(static_cast<std::size_t>(i));
+            offerIfTakingPart(i, record);
+            index.update(m_direction, i, record);
+        };
+        if (m_element >= 0 && m_element <= 255) {
+            for (const int16_t i : index.candidates(m_direction, static_cast<uint8_t>(m_element))) {
+                if (m_offeringEnded)
+                    break;
+                offerIndexed(i);
+            }
+        } else {
+            // Ticks and line events: every sequence.
+            for (int16_t i = 0; i < count && !m_offeringEnded; ++i)
+                offerIndexed(i);
         }
         return m_anyMatched;
     }
@@ -98,13 +121,20 @@ private:
         return record.capturedData.at(static_cast<std::size_t>(m_direction));
     }
 
+    void offerIfTakingPart(int16_t index, ReceiveSequenceRecord &record)
+    {
+        if (record.active == 1 && record.matchSequence.size() > 0)
+            offerTo(index, record);
+    }
+
     void offerTo(int16_t index, ReceiveSequenceRecord &record)
     {
         const bool tick = m_element == pauseTick;
         const GapStep gap = passTimeGap(record);
         if (!tick)
             record.lastCharTime.at(static_cast<std::size_t>(m_direction)) = m_time;
-        std::vector<SequenceElement> pending;
+        std::vector<SequenceElement> &pending = m_pending;
+        pending.clear();
         // A gap at the end completes the sequence, also when the element that showed the gap is
         // over starts an attempt of its own: that element is offered afresh after the match.
         if (gap == GapStep::completed)
@@ -189,10 +219,10 @@ private:
     // Ends the attempt: the captured elements after its first one go in front of pending[at].
     static void retryAfterStart(ClSequence &captured, std::vector<SequenceElement> &pending, std::size_t at)
     {
-        std::vector<SequenceElement> retry;
-        for (int32_t i = 1; i < captured.size(); ++i)
-            retry.push_back(captured.getCharacter(i));
-        pending.insert(pending.begin() + static_cast<std::ptrdiff_t>(at), retry.begin(), retry.end());
+        const auto retried = static_cast<std::size_t>(std::max(captured.size() - 1, 0));
+        pending.insert(pending.begin() + static_cast<std::ptrdiff_t>(at), retried, SequenceElement {});
+        for (std::size_t i = 0; i < retried; ++i)
+            pending[at + i] = captured.getCharacter(static_cast<int32_t>(i) + 1);
         captured.clear();
     }
 
@@ -259,6 +289,9 @@ private:
     int32_t m_time;
     bool m_anyMatched = false;
     bool m_offeringEnded = false;
+    // The elements still to offer to the sequence in hand; its memory is the engine's, kept
+    // from one element to the next.
+    std::vector<SequenceElement> m_pending;
 };
 
 } // namespace

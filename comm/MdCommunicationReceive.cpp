@@ -24,6 +24,8 @@ bool MdCommunication::receiveLoop()
     if ((proxyOnChannel1 || proxyOnChannel2) && !proxyPairConnected)
         return true;
     markCycleStart();
+    // No user action runs before the loop returns: the receive sequences stay as they are.
+    const ReceiveMatchIndexScope indexed(matchIndex);
     bool queueEmpty = false;
     do {
         if (rxQueueStatus() == rxQueueFull) {

@@ -11,6 +11,7 @@
 #include "tests/common/sequence_lists.h"
 
 #include <QStringList>
+#include <optional>
 
 using namespace tess::test;
 using namespace tess::test::special;
@@ -102,6 +103,10 @@ protected:
     // pause ticks included) and the comments it left, which are taken away.
     QStringList run(const std::vector<Step> &steps)
     {
+        // One call of the receive loop, when indexed.
+        std::optional<ReceiveMatchIndexScope> loop;
+        if (indexed)
+            loop.emplace(communication.matchIndex);
         QStringList log;
         for (const Step &step : steps) {
             setClock(step.time);
@@ -135,6 +140,8 @@ protected:
     Counter beeper;
     ScopedInstall<Beeper> installedBeeper { beeper };
     int offers = 0;
+    // Offered as the receive loop offers them: through the index of the receive sequences.
+    bool indexed = false;
 
 private:
     void offer(QStringList &log, int16_t element, int16_t previous, int16_t direction, int32_t time)
@@ -163,8 +170,12 @@ TEST_P(MatchTable, matchesWhereTheSequenceEnds)
 {
     for (const Pattern &pattern : GetParam().patterns)
         add(pattern);
-    start();
-    EXPECT_EQ(run(GetParam().steps), GetParam().matches);
+    for (const bool index : { false, true }) {
+        indexed = index;
+        start();
+        offers = 0;
+        EXPECT_EQ(run(GetParam().steps), GetParam().matches) << (index ? "indexed" : "every sequence");
+    }
 }
 
 const Pattern ab { "a", { 'A', 'B' } };
@@ -236,8 +247,12 @@ TEST_P(ChecksumTable, matchesByTheChecksumAsked)
 {
     for (const Pattern &pattern : GetParam().patterns)
         add(pattern);
-    start();
-    EXPECT_EQ(run(GetParam().steps), GetParam().matches);
+    for (const bool index : { false, true }) {
+        indexed = index;
+        start();
+        offers = 0;
+        EXPECT_EQ(run(GetParam().steps), GetParam().matches) << (index ? "indexed" : "every sequence");
+    }
 }
 
 Pattern modbus(int16_t validation)
@@ -292,16 +307,21 @@ TEST_F(ReceiveMatching, noParallelMatchingRestartsEveryCursorOfTheDirection)
     add(ab);
     add({ "e", { 'B' } });
     add({ "c", { 'A', 'B', 'C' } });
-    start();
-    const std::vector<Step> steps { { 0, { 'A' }, tx }, { 0, { 'A', 'B', 'C' } } };
-    EXPECT_EQ(run(steps), (QStringList { "3 a=41 42 e=42", "4 c=41 42 43" }));
+    for (const bool index : { false, true }) {
+        indexed = index;
+        ProgramSettings::noParallelMatching = false;
+        start();
+        offers = 0;
+        const std::vector<Step> steps { { 0, { 'A' }, tx }, { 0, { 'A', 'B', 'C' } } };
+        EXPECT_EQ(run(steps), (QStringList { "3 a=41 42 e=42", "4 c=41 42 43" }));
 
-    ProgramSettings::noParallelMatching = true;
-    start();
-    offers = 0;
-    // Only the first sequence matches; the other direction keeps its attempt.
-    EXPECT_EQ(run(steps), (QStringList { "3 a=41 42" }));
-    EXPECT_EQ(run({ { 1, { 'B' }, tx } }), (QStringList { "5 a=41 42" }));
+        ProgramSettings::noParallelMatching = true;
+        start();
+        offers = 0;
+        // Only the first sequence matches; the other direction keeps its attempt.
+        EXPECT_EQ(run(steps), (QStringList { "3 a=41 42" }));
+        EXPECT_EQ(run({ { 1, { 'B' }, tx } }), (QStringList { "5 a=41 42" }));
+    }
 }
 
 TEST_F(ReceiveMatching, frameBasedMatchingRestartsAtEachChangeOfDirectionButNotAtPauses)
@@ -309,15 +329,20 @@ TEST_F(ReceiveMatching, frameBasedMatchingRestartsAtEachChangeOfDirectionButNotA
     ProgramSettings::frameBasedMatching = true;
     ProgramSettings::commSettings.CommType = 1;
     add(ab);
-    start();
-    // Monitoring gives a pause tick to each direction when the queue is empty.
-    EXPECT_EQ(
-        run({ { 0, { 'A' } }, { 1, {}, tx }, { 1, {}, rx }, { 2, { 'B' } } }), QStringList { "4 a=41 42" });
-    EXPECT_TRUE(run({ { 3, { 'A' } }, { 4, { 'x' }, tx }, { 5, { 'B' } } }).isEmpty());
+    for (const bool index : { false, true }) {
+        indexed = index;
+        ProgramSettings::frameBasedMatching = true;
+        start();
+        offers = 0;
+        // Monitoring gives a pause tick to each direction when the queue is empty.
+        EXPECT_EQ(run({ { 0, { 'A' } }, { 1, {}, tx }, { 1, {}, rx }, { 2, { 'B' } } }),
+            QStringList { "4 a=41 42" });
+        EXPECT_TRUE(run({ { 3, { 'A' } }, { 4, { 'x' }, tx }, { 5, { 'B' } } }).isEmpty());
 
-    ProgramSettings::frameBasedMatching = false;
-    offers = 0;
-    EXPECT_EQ(run({ { 3, { 'A' } }, { 4, { 'x' }, tx }, { 5, { 'B' } } }), QStringList { "3 a=41 42" });
+        ProgramSettings::frameBasedMatching = false;
+        offers = 0;
+        EXPECT_EQ(run({ { 3, { 'A' } }, { 4, { 'x' }, tx }, { 5, { 'B' } } }), QStringList { "3 a=41 42" });
+    }
 }
 
 TEST_F(ReceiveMatching, aMatchCountsAnswersCommentsAndAsksForHeaderSnapshotAndStop)

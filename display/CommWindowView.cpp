@@ -7,7 +7,6 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <algorithm>
-#include <array>
 
 CommWindowView::CommWindowView(int representation, QWidget *parent)
     : QPlainTextEdit(parent)
@@ -136,23 +135,11 @@ void CommWindowView::insertPending(CommWindowBuffer &buffer, const CommWindowFor
     if (formats.plainText) {
         cursor.insertText(text.text, formats.plain);
     } else {
-        // One insertion in the colour that covers most text, then the other runs recoloured:
-        // each document operation costs far more than the characters it moves.
-        std::array<int32_t, 3> share {};
+        // Each run goes in once in its own colour, behind the text before it: colouring runs
+        // afterwards would split the document's fragments at every run.
         int32_t runStart = 0;
         for (const CommWindowText::Run &run : text.runs) {
-            share[run.colourIndex] += run.end - runStart;
-            runStart = run.end;
-        }
-        const int base = int(std::max_element(share.begin(), share.end()) - share.begin());
-        cursor.insertText(text.text, formats.colour[base]);
-        runStart = 0;
-        for (const CommWindowText::Run &run : text.runs) {
-            if (run.colourIndex != base) {
-                cursor.setPosition(start + runStart);
-                cursor.setPosition(start + run.end, QTextCursor::KeepAnchor);
-                cursor.setCharFormat(formats.colour[run.colourIndex]);
-            }
+            cursor.insertText(text.text.mid(runStart, run.end - runStart), formats.colour[run.colourIndex]);
             runStart = run.end;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -248,13 +249,40 @@ OutputFileError ClOutputFile::flush()
     m_unflushedSince.reset();
     if (OutputFileError error = writeBuffer(); error.failed())
         return error;
-    // Devices and pipes have nothing to sync (EINVAL); a file has.
-    if (::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
-        return lastError();
+    if (OutputFileError error = finishedSyncError(); error.failed())
+        return error;
     struct stat info
     {
     };
     if (::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 0)
         return { OutputFileError::fileNotFound, QStringLiteral("File not found") };
+    startSync();
     return {};
+}
+
+// Putting a file on the disk may take a disk as busy as a build leaves it a good part of a
+// second, longer than the receive queue holds the data arriving meanwhile: it runs on a thread
+// of its own, on a duplicate of the file's descriptor, which that thread closes. A sync that
+// still runs covers the next tick too.
+void ClOutputFile::startSync()
+{
+    if (m_sync.valid() && m_sync.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    m_sync = std::async(std::launch::async, [fd] {
+        // Devices and pipes have nothing to sync (EINVAL); a file has.
+        const int error = ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
+        ::close(fd);
+        return error;
+    });
+}
+
+OutputFileError ClOutputFile::finishedSyncError()
+{
+    if (!m_sync.valid() || m_sync.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return {};
+    const int error = m_sync.get();
+    return error == 0 ? OutputFileError {} : OutputFileError::fromErrno(error);
 }

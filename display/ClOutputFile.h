@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -15,9 +16,11 @@
 // appending, written with or without a line end, closed. The log files use two extras:
 // appending to an RTF file first takes the document's closing brace off, so that new text
 // continues the same document (hasRtfHeader() tells whether it already has its head); and a
-// flush timer puts what was written on the disk within 5 s after a burst of writes ends, and at
-// least every 5 s while writes go on, so that a crash loses at most that much. A flush that
-// fails is reported through the flush-failure handler. GUI thread only.
+// flush timer writes out what was written within 5 s after a burst of writes ends, and at
+// least every 5 s while writes go on, and has a thread of its own put it on the disk, so that a
+// crash loses at most that much and a slow disk never holds up the program. A flush that fails
+// is reported through the flush-failure handler (a failed sync at the tick after it). The
+// object is used on the GUI thread only.
 class ClOutputFile
 {
 public:
@@ -74,6 +77,9 @@ private:
     void restartFlushTimer();
     OutputFileError writeBuffer();
     OutputFileError flush();
+    void startSync();
+    // The error of the last sync, once it has finished; none while it runs.
+    OutputFileError finishedSyncError();
 
     std::unique_ptr<FlushTimer> m_timer;
     std::function<void(const OutputFileError &)> m_flushFailed;
@@ -83,4 +89,6 @@ private:
     bool m_hasRtfHeader = false;
     bool m_flushEnabled = false;
     std::optional<int64_t> m_unflushedSince;
+    // The running or last sync to the disk; its result is the errno it failed with, or 0.
+    std::future<int> m_sync;
 };

@@ -20,14 +20,11 @@ int nextActivityPicture(int shownPicture, bool running, bool monitoring, std::ar
     return monitoring ? picture + monitoringOffset : picture;
 }
 
-int nextOverloadPicture(bool displayTooSlow, bool &phase)
+int nextOverloadPicture(bool displayTooSlow, int shownPicture)
 {
-    if (!displayTooSlow) {
-        phase = false;
+    if (!displayTooSlow)
         return 0;
-    }
-    phase = !phase;
-    return overloadPictures[phase ? 0 : 1];
+    return shownPicture == overloadPictures[0] ? overloadPictures[1] : overloadPictures[0];
 }
 
 QString panelDoubleClickCommand(int panel, bool kestroTapMonitoring)

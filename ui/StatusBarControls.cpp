@@ -2,10 +2,12 @@
 
 #include "platform/widgets/NamedControls.h"
 #include "platform/widgets/Twips.h"
+#include "ui/IconPictures.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <iterator>
 
 StatusPanel::StatusPanel(int index, QWidget *parent)
     : QLabel(parent)
@@ -19,13 +21,20 @@ StatusPanel::StatusPanel(int index, QWidget *parent)
     setMargin(2);
 }
 
-void StatusPanel::setPicture(const QPixmap &picture)
+void StatusPanel::setPicture(const QPixmap &picture, int number)
 {
+    m_pictureNumber = picture.isNull() ? 0 : number;
+    ++m_pictureWrites;
     m_picture->setPixmap(picture);
     m_picture->setVisible(!picture.isNull());
     m_picture->adjustSize();
-    m_picture->move(frameWidth() + margin(), (height() - m_picture->height()) / 2);
+    placePicture();
     setIndent(picture.isNull() ? -1 : m_picture->width() + margin());
+}
+
+void StatusPanel::placePicture()
+{
+    m_picture->move(frameWidth() + margin(), (height() - m_picture->height()) / 2);
 }
 
 bool StatusPanel::hasPicture() const
@@ -37,6 +46,21 @@ void StatusPanel::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QLabel::mouseDoubleClickEvent(event);
     emit doubleClicked(m_index);
+}
+
+void StatusPanel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    placePicture();
+}
+
+QPixmap activityPicture(int number, int side)
+{
+    static const char *const names[] = { "activityboth", "activitysent", "activityreceived", "activityidle",
+        "activitystopped", "monitorboth", "monitorchannel1", "monitorchannel2", "monitoridle" };
+    if (number < 1 || number > int(std::size(names)))
+        return {};
+    return IconPictures::draw(QLatin1String(names[number - 1]), side);
 }
 
 StatusBar::StatusBar(QWidget *parent)

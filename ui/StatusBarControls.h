@@ -16,20 +16,33 @@ class StatusPanel final : public QLabel
 
 public:
     StatusPanel(int index, QWidget *parent);
-    // A picture before the text; a null one removes it.
-    void setPicture(const QPixmap &picture);
+    // A picture before the text, kept with its number in the list it comes from; a null one
+    // removes it (number 0). Every call counts as a write.
+    void setPicture(const QPixmap &picture, int number = 0);
     bool hasPicture() const;
+    int pictureNumber() const { return m_pictureNumber; }
+    int pictureWrites() const { return m_pictureWrites; }
 
 signals:
     void doubleClicked(int index);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placePicture();
+
     int m_index;
     QLabel *m_picture;
+    int m_pictureNumber = 0;
+    int m_pictureWrites = 0;
 };
+
+// The activity pictures of status panel 1 (imgListAnimation), drawn side pixels square: 1 data
+// on both channels, 2 on channel 1 only, 3 on channel 2 only, 4 none, 5 stopped; 6 to 9 the same
+// four in Monitoring mode. Null for any other number.
+QPixmap activityPicture(int number, int side);
 
 // The status bar sbStatusBar: panels 1 to 5, named sbStatusBar_1 to sbStatusBar_5.
 class StatusBar final : public QFrame

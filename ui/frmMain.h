@@ -79,8 +79,14 @@ public:
     CommWindows &commWindows() const { return *m_commWindows; }
     // Edit > Clear Communication Window and the pending command "Clean".
     void mnuEditClearCommunicationWindow_Click();
-    // Status-bar panel 2: the overload warning as its tool tip, or its normal tip.
+    // Status-bar panel 2: the overload warning as its tool tip with the first warning picture,
+    // or its normal tip without a picture.
     void setDisplayModePanel(const QString &toolTip, bool warning);
+    // One tick of the status bar's animation timer TimerAnimation (603 ms, running from the
+    // start): panel 1's activity picture for the state and the channels' data since the last
+    // tick (consuming that record), and the overload warning's blink in panel 2 while the display
+    // is too slow. A picture is written only when it changes.
+    void TimerAnimation_Timer();
 
     // Shows the sequence lists or collapses them to a button (Shift+F12); shown again, they
     // are redrawn.
@@ -280,6 +286,8 @@ private:
     void registerToolCommands();
     void buildStatusControls(QWidget *clientArea);
     void statusPanelDoubleClicked(int panel);
+    // Overload picture 30 or 31 of the icon set in use in panel 2, or none (0).
+    void showOverloadPicture(int number);
     void buildRecentFilesMenu(QMenu &file);
     void buildDropTargets();
     void registerProjectCommands();

@@ -15,12 +15,23 @@
 
 #include <QTabBar>
 #include <QTime>
+#include <QTimer>
 #include <cmath>
 
 namespace {
 
 constexpr double indicatorInterval = 0.1; // seconds between two refreshes from the idle pass
 constexpr double lampPanelBelowStatusBar = 50;
+constexpr int animationIntervalMs = 603;
+
+// A status panel's pictures stand before its text, no taller than the text.
+QPixmap fittedToText(QPixmap picture, const StatusPanel &panel)
+{
+    const int side = panel.fontMetrics().height();
+    if (picture.height() > side)
+        picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture;
+}
 
 StatusBarTexts::ChannelView channelView(int number)
 {
@@ -62,6 +73,43 @@ void frmMain::buildStatusControls(QWidget *clientArea)
         m_lblClickKeyboardConsole, QStringLiteral("Keyboard Console on - click to turn off"));
     connect(m_lblClickKeyboardConsole, &QLabel::linkActivated, this, &frmMain::mnuToolsConsoleOff_Click);
     m_indicatorClock = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
+
+    StatusPanel *activity = m_sbStatusBar->panel(1);
+    activity->setPicture(
+        activityPicture(CommStatusAnimation::stoppedPicture, activity->fontMetrics().height()),
+        CommStatusAnimation::stoppedPicture);
+    auto *animation = new QTimer(this);
+    animation->setObjectName(QStringLiteral("TimerAnimation"));
+    animation->setInterval(animationIntervalMs);
+    connect(animation, &QTimer::timeout, this, &frmMain::TimerAnimation_Timer);
+    animation->start();
+}
+
+void frmMain::TimerAnimation_Timer()
+{
+    MdCommunication &communication = MdCommunication::current();
+    StatusPanel *activity = m_sbStatusBar->panel(1);
+    const int picture = CommStatusAnimation::nextActivityPicture(activity->pictureNumber(),
+        !communication.communicationStopped(), MdCommunication::monitoringMode(),
+        communication.channelActivity);
+    if (picture != activity->pictureNumber())
+        activity->setPicture(activityPicture(picture, activity->fontMetrics().height()), picture);
+
+    StatusPanel *displayMode = m_sbStatusBar->panel(2);
+    const int warning = CommStatusAnimation::nextOverloadPicture(
+        communication.displayTooSlow, displayMode->pictureNumber());
+    if (warning != 0)
+        showOverloadPicture(warning);
+}
+
+void frmMain::showOverloadPicture(int number)
+{
+    StatusPanel *panel = m_sbStatusBar->panel(2);
+    if (number == panel->pictureNumber())
+        return;
+    const QPixmap picture
+        = number == 0 ? QPixmap() : overloadPicture(number - CommStatusAnimation::overloadPictures[0]);
+    panel->setPicture(fittedToText(picture, *panel), number);
 }
 
 void frmMain::statusPanelDoubleClicked(int panel)
@@ -231,13 +279,7 @@ void frmMain::setAdditionalClickLabels()
 
 void frmMain::setDisplayModePanel(const QString &toolTip, bool warning)
 {
-    StatusPanel *panel = m_sbStatusBar->panel(2);
-    panel->setToolTip(toolTip);
-    // The warning picture of the icon set in use stands before the text while the display is
-    // overloaded, no taller than the text.
-    QPixmap picture = warning ? overloadPicture(0) : QPixmap();
-    const int side = panel->fontMetrics().height();
-    if (picture.height() > side)
-        picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    panel->setPicture(picture);
+    m_sbStatusBar->panel(2)->setToolTip(toolTip);
+    // The warning shows at once; the animation timer blinks it from there.
+    showOverloadPicture(warning ? CommStatusAnimation::overloadPictures[0] : 0);
 }

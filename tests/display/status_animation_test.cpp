@@ -39,12 +39,10 @@ TEST(StatusAnimation, activityPictureOfEachTick)
 
 TEST(StatusAnimation, overloadBlinksUntilTheDisplayKeepsUp)
 {
-    bool phase = false;
-    EXPECT_EQ(nextOverloadPicture(true, phase), 30);
-    EXPECT_EQ(nextOverloadPicture(true, phase), 31);
-    EXPECT_EQ(nextOverloadPicture(true, phase), 30);
-    EXPECT_EQ(nextOverloadPicture(false, phase), 0);
-    EXPECT_EQ(nextOverloadPicture(true, phase), 30) << "the phase starts again";
+    EXPECT_EQ(nextOverloadPicture(true, 0), 30);
+    EXPECT_EQ(nextOverloadPicture(true, 30), 31);
+    EXPECT_EQ(nextOverloadPicture(true, 31), 30);
+    EXPECT_EQ(nextOverloadPicture(false, 31), 0) << "the panel is left as it is";
 }
 
 TEST(StatusAnimation, panelDoubleClicks)

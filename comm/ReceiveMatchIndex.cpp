@@ -60,7 +60,8 @@ const std::vector<int16_t> &ReceiveMatchIndex::candidates(int16_t direction, uin
     if (busy.empty())
         return starting;
     m_candidates.clear();
-    std::set_union(busy.begin(), busy.end(), starting.begin(), starting.end(), std::back_inserter(m_candidates));
+    std::set_union(
+        busy.begin(), busy.end(), starting.begin(), starting.end(), std::back_inserter(m_candidates));
     return m_candidates;
 }
 

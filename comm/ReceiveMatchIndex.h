@@ -17,9 +17,9 @@ struct ReceiveSequenceRecord;
 // sequences that is one or two instead of all of them.
 //
 // The index holds only while the list, the patterns and the active flags stay as they were when
-// it was built: the receive loop enables it while it runs (no user action runs in between). The busy set may hold more sequences than need it (a reset of
-// every cursor makes them wait again), never fewer: every sequence a byte was offered to is
-// looked at again afterwards. GUI thread only.
+// it was built: the receive loop enables it while it runs (no user action runs in between). The busy set may
+// hold more sequences than need it (a reset of every cursor makes them wait again), never fewer: every
+// sequence a byte was offered to is looked at again afterwards. GUI thread only.
 class ReceiveMatchIndex
 {
 public:

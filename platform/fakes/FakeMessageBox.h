@@ -2,6 +2,7 @@
 
 #include "platform/MessageBoxService.h"
 
+#include <QStringList>
 #include <deque>
 #include <vector>
 
@@ -22,5 +23,15 @@ public:
             return answer;
         }
         return defaultAnswerOf(request);
+    }
+
+    // The texts of the boxes shown so far, which are then forgotten.
+    QStringList takeTexts()
+    {
+        QStringList texts;
+        for (const MessageBoxRequest &box : shown)
+            texts.append(box.text);
+        shown.clear();
+        return texts;
     }
 };

@@ -6,7 +6,8 @@ class QWidget;
 
 // The OK, Cancel and Help buttons of the settings dialogs, right-aligned in a row at the end of
 // the dialog's layout, named cmdOK, cmdCancel and cmdHelp.
-struct DialogButtonRow {
+struct DialogButtonRow
+{
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
     QPushButton *cmdHelp;

@@ -36,15 +36,7 @@ protected:
             defaultShortcuts, modShortcutManagement::controlCharShortcutTable());
     }
 
-    // The texts of the message boxes shown so far, which are then forgotten.
-    QStringList takeMessages()
-    {
-        QStringList texts;
-        for (const MessageBoxRequest &box : messages.shown)
-            texts.append(box.text);
-        messages.shown.clear();
-        return texts;
-    }
+    QStringList takeMessages() { return messages.takeTexts(); }
 
     static std::optional<QString> stored(const char *section, const char *key)
     {

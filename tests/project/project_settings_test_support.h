@@ -39,15 +39,7 @@ protected:
         modFTDISupport::tapCount = modFTDISupport::wtpPortCount = 0;
     }
 
-    // The texts of the message boxes shown so far, which are then forgotten.
-    QStringList takeMessages()
-    {
-        QStringList texts;
-        for (const MessageBoxRequest &box : messages.shown)
-            texts.append(box.text);
-        messages.shown.clear();
-        return texts;
-    }
+    QStringList takeMessages() { return messages.takeTexts(); }
 
     static void setProject(
         int32_t commType, const QString &channelA, const QString &channelB, int32_t speed = 9600)

@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -146,6 +146,7 @@ OutputFileError ClOutputFile::OpenFile(const QString &PathAndName, int16_t mode)
     m_pathAndName = PathAndName;
     m_hasRtfHeader = false;
     const bool append = (mode & modeOverwrite) == 0;
+    // The file's earlier writes are all written by now: closing waited for them.
     if (append && PathAndName.trimmed().endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
         PrepareRtfAppend(PathAndName);
     // Not blocking on open: a pipe nobody reads fails at once instead of hanging the program.
@@ -154,8 +155,10 @@ OutputFileError ClOutputFile::OpenFile(const QString &PathAndName, int16_t mode)
     if (m_fd < 0)
         return lastError();
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    m_writer = std::make_unique<FileWriter>(m_fd);
     m_flushEnabled = (mode & modeFlushTimer) != 0;
     m_unflushedSince.reset();
+    m_unsynced = false;
     return {};
 }
 
@@ -165,7 +168,10 @@ OutputFileError ClOutputFile::CloseFile()
     m_timer->stop();
     if (!isOpen())
         return {};
-    OutputFileError error = writeBuffer();
+    writeBuffer();
+    m_writer->waitUntilIdle();
+    OutputFileError error = m_writer->takeError();
+    m_writer.reset();
     if (::close(m_fd) != 0 && !error.failed())
         error = lastError();
     m_fd = -1;
@@ -191,10 +197,10 @@ OutputFileError ClOutputFile::WriteInFile(const std::function<void(QByteArray &)
 
 OutputFileError ClOutputFile::written()
 {
-    if (m_buffer.size() >= bufferLimit) {
-        if (OutputFileError error = writeBuffer(); error.failed())
-            return error;
-    }
+    if (m_buffer.size() >= bufferLimit)
+        writeBuffer();
+    if (!m_flushEnabled)
+        return m_writer->takeError();
     restartFlushTimer();
     return {};
 }
@@ -222,67 +228,52 @@ void ClOutputFile::restartFlushTimer()
         m_timer->start(flushDelayMs);
 }
 
+// A tick that handed data to the writer is followed by one more, which reports it should the
+// writing or the sync fail, even when no writes come after.
 void ClOutputFile::ctlForm_evTimer()
 {
     m_timer->stop();
     if (!isOpen() || !m_flushEnabled)
         return;
+    const bool handed = m_unsynced || !m_buffer.isEmpty();
     const OutputFileError error = flush();
     if (error.failed()) {
         m_flushEnabled = false;
         if (m_flushFailed)
             m_flushFailed(error);
+    } else if (handed) {
+        m_timer->start(flushDelayMs);
     }
 }
 
-OutputFileError ClOutputFile::writeBuffer()
+void ClOutputFile::waitUntilWritten()
 {
-    const OutputFileError error = writeAll(m_fd, m_buffer.constData(), m_buffer.size());
-    // What could not be written is dropped: writing it again would fail again. The memory stays
-    // for the next writes.
-    m_buffer.resize(0);
-    return error;
+    if (m_writer)
+        m_writer->waitUntilIdle();
+}
+
+void ClOutputFile::writeBuffer()
+{
+    if (m_buffer.isEmpty())
+        return;
+    m_writer->write(std::exchange(m_buffer, QByteArray()));
+    m_buffer.reserve(bufferLimit);
+    m_unsynced = true;
 }
 
 OutputFileError ClOutputFile::flush()
 {
     m_unflushedSince.reset();
-    if (OutputFileError error = writeBuffer(); error.failed())
-        return error;
-    if (OutputFileError error = finishedSyncError(); error.failed())
+    if (OutputFileError error = m_writer->takeError(); error.failed())
         return error;
     struct stat info
     {
     };
     if (::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 0)
         return { OutputFileError::fileNotFound, QStringLiteral("File not found") };
-    startSync();
+    writeBuffer();
+    if (m_unsynced)
+        m_writer->sync();
+    m_unsynced = false;
     return {};
-}
-
-// Putting a file on the disk may take a disk as busy as a build leaves it a good part of a
-// second, longer than the receive queue holds the data arriving meanwhile: it runs on a thread
-// of its own, on a duplicate of the file's descriptor, which that thread closes. A sync that
-// still runs covers the next tick too.
-void ClOutputFile::startSync()
-{
-    if (m_sync.valid() && m_sync.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
-    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0)
-        return;
-    m_sync = std::async(std::launch::async, [fd] {
-        // Devices and pipes have nothing to sync (EINVAL); a file has.
-        const int error = ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
-        ::close(fd);
-        return error;
-    });
-}
-
-OutputFileError ClOutputFile::finishedSyncError()
-{
-    if (!m_sync.valid() || m_sync.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return {};
-    const int error = m_sync.get();
-    return error == 0 ? OutputFileError {} : OutputFileError::fromErrno(error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/FileWriter.h"
 #include "display/FlushTimer.h"
 #include "display/OutputFileError.h"
 
@@ -8,7 +9,6 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -17,10 +17,11 @@
 // appending to an RTF file first takes the document's closing brace off, so that new text
 // continues the same document (hasRtfHeader() tells whether it already has its head); and a
 // flush timer writes out what was written within 5 s after a burst of writes ends, and at
-// least every 5 s while writes go on, and has a thread of its own put it on the disk, so that a
-// crash loses at most that much and a slow disk never holds up the program. A flush that fails
-// is reported through the flush-failure handler (a failed sync at the tick after it). The
-// object is used on the GUI thread only.
+// least every 5 s while writes go on, and puts it on the disk, so that a crash loses at most
+// that much. The bytes are written and synced by a thread of the file's own (FileWriter), so
+// that a slow disk never holds up the program. A failed write or sync is reported through the
+// flush-failure handler at the tick after it (a file without the flush timer returns it from
+// the next write), or by closing. The object is used on the GUI thread only.
 class ClOutputFile
 {
 public:
@@ -52,8 +53,8 @@ public:
     // trimmed name ends in ".rtf" (any case) prepares it first, errors ignored. A path that is a
     // folder or a pipe nobody reads is an error, never a wait.
     OutputFileError OpenFile(const QString &PathAndName, int16_t mode);
-    // Stops the flush timer, writes what is buffered and closes the file. The file is closed
-    // even when an error is returned.
+    // Stops the flush timer, writes everything written so far and closes the file. The file is
+    // closed even when an error is returned; the error is any failure not reported yet.
     OutputFileError CloseFile();
     // Writes the bytes unchanged, no line end; nothing while no file is open.
     OutputFileError WriteInFile(QByteArrayView Info);
@@ -65,6 +66,8 @@ public:
 
     // The flush timer's tick: puts everything written so far on the disk.
     void ctlForm_evTimer();
+    // Waits until the writer thread has written everything written so far.
+    void waitUntilWritten();
     // Runs when a flush by the timer fails; flushing is then off for this file.
     void setFlushFailureHandler(std::function<void(const OutputFileError &)> handler)
     {
@@ -75,11 +78,9 @@ private:
     // Writes the buffer out once it holds enough and starts the flush timer unless it runs.
     OutputFileError written();
     void restartFlushTimer();
-    OutputFileError writeBuffer();
+    // Hands what is buffered to the writer.
+    void writeBuffer();
     OutputFileError flush();
-    void startSync();
-    // The error of the last sync, once it has finished; none while it runs.
-    OutputFileError finishedSyncError();
 
     std::unique_ptr<FlushTimer> m_timer;
     std::function<void(const OutputFileError &)> m_flushFailed;
@@ -89,6 +90,7 @@ private:
     bool m_hasRtfHeader = false;
     bool m_flushEnabled = false;
     std::optional<int64_t> m_unflushedSince;
-    // The running or last sync to the disk; its result is the errno it failed with, or 0.
-    std::future<int> m_sync;
+    std::unique_ptr<FileWriter> m_writer;
+    // Bytes were handed to the writer since its last sync.
+    bool m_unsynced = false;
 };

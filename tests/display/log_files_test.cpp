@@ -254,6 +254,11 @@ TEST_F(LogFilesTest, aWriteFailureStopsLoggingOnceAndTheWindowsGoOn)
     ASSERT_TRUE(logs.openLogFiles());
     print(renderer, 1, bytesOf("data"));
     renderer.flushLineBuffers(false);
+    // The tick hands the data to the file's writer; the tick after it finds the write failed.
+    for (FakeFlushTimer *timer : timers)
+        timer->fire();
+    for (int representation = 0; representation < 4; ++representation)
+        logs.getLogFile(representation).waitUntilWritten();
     for (FakeFlushTimer *timer : timers)
         timer->fire();
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -273,7 +278,7 @@ TEST_F(LogFilesTest, aWriteFailureStopsLoggingOnceAndTheWindowsGoOn)
     EXPECT_TRUE(contentOf(file("_hex.txt")).contains("64 61 74 61 "));
 }
 
-TEST_F(LogFilesTest, aLargeWriteToAFullDiskFailsAtOnce)
+TEST_F(LogFilesTest, aLargeWriteToAFullDiskIsReportedAtTheNextTick)
 {
     if (!QFile::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full here";
@@ -281,6 +286,9 @@ TEST_F(LogFilesTest, aLargeWriteToAFullDiskFailsAtOnce)
     ASSERT_TRUE(logs.openLogFiles());
     logs.writeLogData(0, 1, QByteArray(100 * 1024, 'x'));
     logs.writeLogData(0, 1, QByteArray(100 * 1024, 'x'));
+    logs.getLogFile(0).waitUntilWritten();
+    for (FakeFlushTimer *timer : timers)
+        timer->fire();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_FALSE(logs.loggingActive());
 }

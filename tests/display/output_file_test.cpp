@@ -146,6 +146,7 @@ TEST_F(OutputFileTest, flushesWithinFiveSecondsOfTheLastWrite)
         EXPECT_EQ(m_timer->startedAt, std::vector<int64_t> { c.writeAt }) << c.name;
         EXPECT_EQ(contentOf(path("flush.txt")), QByteArray()) << c.name;
         m_timer->fire();
+        file->waitUntilWritten();
         EXPECT_EQ(contentOf(path("flush.txt")), QByteArray("line")) << c.name;
     }
 }
@@ -159,6 +160,7 @@ TEST_F(OutputFileTest, continuousWritesAreFlushedAtLeastEveryFiveSeconds)
         m_timer->now = at;
         file->WriteInFile("x");
         written += 'x';
+        file->waitUntilWritten();
         const qsizetype onDisk = contentOf(path("busy.txt")).size();
         // What is on the disk never lags the writes by more than five seconds of data.
         EXPECT_GE(onDisk, written.size() - 10) << "at " << at;
@@ -167,6 +169,7 @@ TEST_F(OutputFileTest, continuousWritesAreFlushedAtLeastEveryFiveSeconds)
     for (size_t index = 1; index < m_timer->startedAt.size(); ++index)
         EXPECT_GE(m_timer->startedAt[index] - m_timer->startedAt[index - 1], 1000);
     m_timer->fire();
+    file->waitUntilWritten();
     EXPECT_EQ(contentOf(path("busy.txt")), written);
 }
 
@@ -180,6 +183,21 @@ TEST_F(OutputFileTest, closingCancelsThePendingFlush)
     EXPECT_FALSE(file->CloseFile().failed());
     EXPECT_FALSE(m_timer->active);
     EXPECT_EQ(contentOf(path("c.txt")), QByteArray("x"));
+}
+
+// Closing waits for the writer thread: nothing handed to it is lost, and it keeps the order.
+TEST_F(OutputFileTest, closingWritesEverythingWrittenBefore)
+{
+    auto file = newFile();
+    ASSERT_FALSE(file->OpenFile(path("big.txt"), 7).failed());
+    QByteArray written;
+    for (char mark = 'a'; mark <= 'z'; ++mark) {
+        const QByteArray block(100 * 1024 + mark, mark);
+        file->WriteInFile(block);
+        written += block;
+    }
+    EXPECT_FALSE(file->CloseFile().failed());
+    EXPECT_EQ(contentOf(path("big.txt")), written);
 }
 
 TEST_F(OutputFileTest, aFailedFlushIsReportedOnceAndEndsFlushing)
@@ -200,6 +218,8 @@ TEST_F(OutputFileTest, aFailedFlushIsReportedOnceAndEndsFlushing)
         m_timer->now = 3000;
         file->WriteInFile("data");
         m_timer->fire();
+        // A failed write is reported at the tick after it.
+        file->waitUntilWritten();
         m_timer->now = 9000;
         file->WriteInFile("more");
         m_timer->fire();

@@ -20,6 +20,16 @@ class ChannelSupervision : public EngineTest
 {
 protected:
     ChannelSupervision() { settings.CommChannelA = QStringLiteral("COM5"); }
+
+    // Monitoring COM5 and COM6 through the outside driver (the fake the caller installed).
+    void startMonitoringThroughDriver()
+    {
+        ProgramSettings::expertExternalProcessMode = true;
+        settings.CommType = 1;
+        settings.CommChannelB = QStringLiteral("COM6");
+        configure();
+        communication.startCommunication();
+    }
 };
 
 TEST_F(ChannelSupervision, aPortHeldByAnotherProcessIsReportedAndWorksOnceFree)
@@ -67,11 +77,7 @@ TEST_F(ChannelSupervision, aServerPortInUseOffersItsHelpTopic)
 TEST_F(ChannelSupervision, errorsAreReportedOnceAndClearedOnBothRoutes)
 {
     ScopedFakeDriver fake { script };
-    ProgramSettings::expertExternalProcessMode = true;
-    settings.CommType = 1;
-    settings.CommChannelB = QStringLiteral("COM6");
-    configure();
-    communication.startCommunication();
+    startMonitoringThroughDriver();
     ASSERT_FALSE(communication.communicationStopped());
 
     // A channel in error, as a transmit refusal or a socket error leaves it.
@@ -93,11 +99,7 @@ TEST_F(ChannelSupervision, errorsAreReportedOnceAndClearedOnBothRoutes)
 TEST_F(ChannelSupervision, aRefusedForwardIsReportedOnceWhateverFollowsIt)
 {
     ScopedFakeDriver fake { script };
-    ProgramSettings::expertExternalProcessMode = true;
-    settings.CommType = 1;
-    settings.CommChannelB = QStringLiteral("COM6");
-    configure();
-    communication.startCommunication();
+    startMonitoringThroughDriver();
     ASSERT_FALSE(communication.communicationStopped());
     const auto fromLine1 = [](const std::string &text) {
         std::vector<int16_t> words { 1, 2024, 5, 17, 10, 20, 30, 400, 0 };

@@ -164,18 +164,25 @@ struct MatchCase
 
 class MatchTable : public ReceiveMatching, public testing::WithParamInterface<MatchCase>
 {
+protected:
+    // The case's steps give its matches both when every sequence is offered each byte and when
+    // the receive loop's index offers it only to those it can affect.
+    void expectMatchesBothWays()
+    {
+        for (const Pattern &pattern : GetParam().patterns)
+            add(pattern);
+        for (const bool index : { false, true }) {
+            indexed = index;
+            start();
+            offers = 0;
+            EXPECT_EQ(run(GetParam().steps), GetParam().matches) << (index ? "indexed" : "every sequence");
+        }
+    }
 };
 
 TEST_P(MatchTable, matchesWhereTheSequenceEnds)
 {
-    for (const Pattern &pattern : GetParam().patterns)
-        add(pattern);
-    for (const bool index : { false, true }) {
-        indexed = index;
-        start();
-        offers = 0;
-        EXPECT_EQ(run(GetParam().steps), GetParam().matches) << (index ? "indexed" : "every sequence");
-    }
+    expectMatchesBothWays();
 }
 
 const Pattern ab { "a", { 'A', 'B' } };
@@ -245,14 +252,7 @@ protected:
 
 TEST_P(ChecksumTable, matchesByTheChecksumAsked)
 {
-    for (const Pattern &pattern : GetParam().patterns)
-        add(pattern);
-    for (const bool index : { false, true }) {
-        indexed = index;
-        start();
-        offers = 0;
-        EXPECT_EQ(run(GetParam().steps), GetParam().matches) << (index ? "indexed" : "every sequence");
-    }
+    expectMatchesBothWays();
 }
 
 Pattern modbus(int16_t validation)

@@ -49,7 +49,6 @@ frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
     buildDropTargets();
     resize(960, 640);
     buildMenus();
-    connectHelpDialogs();
     buildToolbar(m_clientArea);
     registerProjectCommands();
     registerToolCommands();

@@ -238,8 +238,6 @@ public:
     void mnuHelpAbout_Click();
     void showWelcome();
     void mnuHelpWelcome_Click();
-    // Connects the Help menu's items About... and Welcome Screen and Examples... to the above.
-    void connectHelpDialogs();
 
     // The desktop session is ending: the next close request is a session end.
     void sessionEnding() { m_sessionEnding = true; }

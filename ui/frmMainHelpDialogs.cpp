@@ -5,16 +5,6 @@
 #include "ui/frmMain.h"
 #include "ui/frmWelcome.h"
 
-#include <QAction>
-
-void frmMain::connectHelpDialogs()
-{
-    connect(findChild<QAction *>(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this,
-        &frmMain::mnuHelpAbout_Click);
-    connect(findChild<QAction *>(QStringLiteral("mnuHelpWelcome")), &QAction::triggered, this,
-        &frmMain::mnuHelpWelcome_Click);
-}
-
 void frmMain::mnuHelpAbout_Click()
 {
     frmAbout dialog(this);

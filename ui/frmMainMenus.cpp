@@ -158,8 +158,8 @@ void frmMain::buildHelpMenu()
     QMenu *help = addMenu(menuBar(), "mnuHelp", QStringLiteral("&Help"));
     connect(addItem(help, "mnuHelpContents", QStringLiteral("&Tessaline Help...")), &QAction::triggered, this,
         [] { MdMain::current().showHelp(MdMain::helpContext, helpContentsTopic); });
-    // The welcome and about dialogs connect their items themselves.
-    addItem(help, "mnuHelpWelcome", QStringLiteral("&Welcome Screen and Examples..."));
+    connect(addItem(help, "mnuHelpWelcome", QStringLiteral("&Welcome Screen and Examples...")),
+        &QAction::triggered, this, &frmMain::mnuHelpWelcome_Click);
     connect(addItem(help, "mnuHelpWebSupport", QStringLiteral("Web &Support -  FAQ and Troubleshooting")),
         &QAction::triggered, this, [] { Common_Function::shellOpen(ProgramInfo::supportWebAddress()); });
     connect(addItem(help, "mnuHelpMailSupport", QStringLiteral("&Contact E-Mail Support")),
@@ -173,5 +173,6 @@ void frmMain::buildHelpMenu()
     help->addSeparator();
     connect(addItem(help, "mnuHelpNews", QStringLiteral("&News and Updates")), &QAction::triggered, this,
         [] { Common_Function::shellOpen(ProgramInfo::newsWebAddress()); });
-    addItem(help, "mnuHelpAbout", QStringLiteral("&About..."));
+    connect(addItem(help, "mnuHelpAbout", QStringLiteral("&About...")), &QAction::triggered, this,
+        &frmMain::mnuHelpAbout_Click);
 }

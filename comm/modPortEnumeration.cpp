@@ -1,5 +1,6 @@
 #include "comm/modPortEnumeration.h"
 
+#include "comm/PortMapFile.h"
 #include "platform/posix/PortMap.h"
 #include "sequence/LeadingNumber.h"
 
@@ -68,7 +69,7 @@ QString portMapLines(const QList<SysfsTtyDevices::Device> &devices, const std::m
 QString listAllPorts(const QString &sysfsRoot)
 {
     const QList<SysfsTtyDevices::Device> devices = SysfsTtyDevices::presentDevices(sysfsRoot);
-    const std::map<int, std::string> entries = PortMap::explicitEntries();
+    const std::map<int, std::string> entries = PortMapFile::explicitEntries();
     return serialDeviceLines(devices, entries) + portMapLines(devices, entries);
 }
 

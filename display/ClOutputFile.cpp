@@ -101,9 +101,10 @@ ClOutputFile::~ClOutputFile()
 OutputFileError ClOutputFile::PrepareRtfAppend(const QString &PathAndName)
 {
     m_hasRtfHeader = false;
-    const int fd = ::open(QFile::encodeName(PathAndName).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    const int fd
+        = ::open(QFile::encodeName(PathAndName).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
-        return errno == ENOENT ? OutputFileError {} : lastError();
+        return errno == ENOENT ? OutputFileError {} : OutputFileError::ofOpen(errno, PathAndName);
     struct stat info
     {
     };
@@ -149,11 +150,13 @@ OutputFileError ClOutputFile::OpenFile(const QString &PathAndName, int16_t mode)
     // The file's earlier writes are all written by now: closing waited for them.
     if (append && PathAndName.trimmed().endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
         PrepareRtfAppend(PathAndName);
-    // Not blocking on open: a pipe nobody reads fails at once instead of hanging the program.
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+    // Not blocking on open: a pipe nobody reads fails at once instead of hanging the program. Not
+    // through a link: in a folder others may write, their link would send the log anywhere.
+    const int flags
+        = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC);
     m_fd = ::open(QFile::encodeName(PathAndName).constData(), flags, 0666);
     if (m_fd < 0)
-        return lastError();
+        return OutputFileError::ofOpen(errno, PathAndName);
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     m_writer = std::make_unique<FileWriter>(m_fd);
     m_flushEnabled = (mode & modeFlushTimer) != 0;

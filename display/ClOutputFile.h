@@ -51,7 +51,8 @@ public:
 
     // Opens the file (creating it), closing any file open before. Appending to a path whose
     // trimmed name ends in ".rtf" (any case) prepares it first, errors ignored. A path that is a
-    // folder or a pipe nobody reads is an error, never a wait.
+    // folder or a pipe nobody reads is an error, never a wait; so is a path naming a symbolic
+    // link, which is never followed (neither here nor when preparing an append).
     OutputFileError OpenFile(const QString &PathAndName, int16_t mode);
     // Stops the flush timer, writes everything written so far and closes the file. The file is
     // closed even when an error is returned; the error is any failure not reported yet.

@@ -37,10 +37,10 @@ QByteArray readAt(int fd, off_t offset, qsizetype size)
 Prepared prepare(const QString &path)
 {
     Prepared prepared;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         if (errno != ENOENT)
-            prepared.error = OutputFileError::fromErrno(errno);
+            prepared.error = OutputFileError::ofOpen(errno, path);
         return prepared;
     }
     struct stat info

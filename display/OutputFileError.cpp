@@ -34,3 +34,11 @@ OutputFileError OutputFileError::fromErrno(int error)
         return { deviceError, qt_error_string(error) };
     }
 }
+
+OutputFileError OutputFileError::ofOpen(int error, const QString &path)
+{
+    if (error == ELOOP)
+        return { 75,
+            QStringLiteral("%1 is a symbolic link. Log files are not written through links.").arg(path) };
+    return fromErrno(error);
+}

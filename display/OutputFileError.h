@@ -21,4 +21,8 @@ struct OutputFileError
     // The error of a failed system call (errno); opening and writing share the table, so a
     // missing folder on open and a missing file on write both read "Path not found".
     static OutputFileError fromErrno(int error);
+
+    // The error of a failed open of path: as fromErrno, except that a path naming a symbolic
+    // link (refused by O_NOFOLLOW) says so.
+    static OutputFileError ofOpen(int error, const QString &path);
 };

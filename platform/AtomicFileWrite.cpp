@@ -1,11 +1,14 @@
 #include "platform/AtomicFileWrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,29 +37,64 @@ bool writeAll(int fd, QByteArrayView data)
     return true;
 }
 
-// The file that is actually replaced: the target of a link, so that the link survives.
-QString finalPath(const QString &path)
+const QLatin1String temporaryMark(".tessaline-");
+
+// Removes the temporary of a writer that is gone: a writer holds the lock on its temporary until
+// it has renamed it, and the system drops the lock of a writer that was killed.
+void removeIfStale(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isSymLink())
-        return path;
-    const QString target = info.canonicalFilePath();
-    return target.isEmpty() ? info.symLinkTarget() : target;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened
+    {
+    };
+    struct stat named
+    {
+    };
+    const bool stale = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &named) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    if (stale)
+        ::unlink(name.constData());
+    ::close(fd);
 }
 
-// Creates a fresh file beside finalFile. Created with 0666 so that the umask applies as it does
-// to any new file of the process; the name is random and the creation exclusive.
+void removeStaleTemporaries(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList candidates = dir.entryList({ QStringLiteral(".*.tessaline-*.tmp") },
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &candidate : candidates) {
+        if (isTemporaryName(candidate))
+            removeIfStale(dir.filePath(candidate));
+    }
+}
+
+// Creates a fresh file beside finalFile and locks it. Created with 0666 so that the umask applies
+// as it does to any new file of the process; the name is random and the creation exclusive. A
+// temporary removed between its creation and its lock (taken for a stale one) is made again.
 int createTemporary(const QString &finalFile, QByteArray &tempPath)
 {
     const QFileInfo info(finalFile);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-            + QStringLiteral(".") + QString::number(QRandomGenerator::global()->generate(), 36)
-            + QStringLiteral(".tmp"));
+        tempPath
+            = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + temporaryMark
+                + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp"));
         const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
             return fd;
+        struct stat created
+        {
+        };
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &created) == 0 && created.st_nlink > 0)
+            return fd;
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -73,9 +111,25 @@ void syncFolderOf(const QByteArray &file)
 
 } // namespace
 
+bool isTemporaryName(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.tessaline-[0-9a-z]+\\.tmp$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+QString fileWritten(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info.symLinkTarget() : target;
+}
+
 QString replaceFile(const QString &path, QByteArrayView bytes, std::optional<mode_t> mode)
 {
-    const QByteArray target = QFile::encodeName(finalPath(path));
+    const QByteArray target = QFile::encodeName(fileWritten(path));
+    removeStaleTemporaries(QFileInfo(QFile::decodeName(target)).absolutePath());
     struct stat existing
     {
     };
@@ -89,14 +143,15 @@ QString replaceFile(const QString &path, QByteArrayView bytes, std::optional<mod
     QString reason;
     if (!writeAll(fd, bytes) || (mode && ::fchmod(fd, *mode) != 0) || ::fsync(fd) != 0)
         reason = errnoText();
-    if (::close(fd) != 0 && reason.isEmpty())
-        reason = errnoText();
+    // Closed only after the rename: the lock tells others that the temporary is in use.
     if (reason.isEmpty() && ::rename(tempPath.constData(), target.constData()) != 0)
         reason = errnoText();
-    if (!reason.isEmpty()) {
+    if (!reason.isEmpty())
         ::unlink(tempPath.constData());
+    // The bytes are on the disk already (fsync); closing can add no failure of its own.
+    ::close(fd);
+    if (!reason.isEmpty())
         return reason;
-    }
     syncFolderOf(target);
     return QString();
 }

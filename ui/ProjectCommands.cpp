@@ -1,5 +1,6 @@
 #include "ui/ProjectCommands.h"
 
+#include "platform/AtomicFileWrite.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
 #include "project/ProjectLifeCycle.h"
@@ -88,13 +89,21 @@ QStringList endingsWritten(int16_t version)
 
 // The dialog asked about the name the user typed, but the save writes name + ".ptp" and
 // name + ".ptn": ask about those files before any of them is replaced, and before creating
-// the project file when none of them exists. True to save.
+// the project file when none of them exists. A name that is a symbolic link is written where the
+// link leads, maybe into another folder: the question names that file. True to save.
 bool confirmFilesWritten(const SaveTarget &target, int16_t version)
 {
     QStringList existing;
+    QStringList throughLinks;
     for (const QString &ending : endingsWritten(version)) {
-        if (const std::optional<QString> file = SiblingFiles::find(target.folder, target.name, ending))
-            existing.append(QFileInfo(*file).fileName());
+        const QString file = SiblingFiles::pathForWriting(target.folder, target.name, ending);
+        const QFileInfo info(file);
+        if (info.exists())
+            existing.append(info.fileName());
+        if (info.isSymLink()) {
+            throughLinks.append(QStringLiteral("%1 is a symbolic link: the save writes %2.")
+                                    .arg(info.fileName(), AtomicFileWrite::fileWritten(file)));
+        }
     }
     QString text;
     if (existing.isEmpty()) {
@@ -105,6 +114,8 @@ bool confirmFilesWritten(const SaveTarget &target, int16_t version)
         text = QStringLiteral("%1 already exist.\nDo you want to replace them?")
                    .arg(existing.join(QStringLiteral(" and ")));
     }
+    if (!throughLinks.isEmpty())
+        text += QStringLiteral("\n\n") + throughLinks.join(QLatin1Char('\n'));
     const MsgBoxIcon icon = existing.isEmpty() ? MsgBoxIcon::question : MsgBoxIcon::exclamation;
     return ask(saveDialogTitle, text, icon, MsgBoxButtons::yesNo, existing.isEmpty() ? 0 : 1)
         == MsgBoxResult::yes;

@@ -66,9 +66,9 @@ bool makeOrCheckPrivateFolder(const std::string &path)
 
 bool isPrivate()
 {
-    if (runtimeFolder())
-        return true;
-    return makeOrCheckPrivateFolder(fallbackFolder()) && makeOrCheckPrivateFolder(fallbackFolder() + "/pipe");
+    const std::optional<std::string> runtime = runtimeFolder();
+    const std::string base = runtime ? *runtime + "/tessaline" : fallbackFolder();
+    return makeOrCheckPrivateFolder(base) && makeOrCheckPrivateFolder(base + "/pipe");
 }
 
 std::optional<std::string> socketPath(std::string_view name)

@@ -13,10 +13,10 @@ namespace PipeFolder {
 
 std::string folder();
 
-// Whether the pipe folder may be trusted: the runtime folder is the user's own; under /tmp, where
-// every user may create files, /tmp/tessaline-UID and its pipe folder are made 0700 when missing,
-// and refused unless each is a real folder of this user that no one else may enter. Otherwise
-// another user could serve the user's pipes.
+// Whether the pipe folder may be trusted: $XDG_RUNTIME_DIR/tessaline (or /tmp/tessaline-UID,
+// where every user may create files) and its pipe folder are made 0700 when missing, and refused
+// unless each is a real folder of this user that no one else may enter. Otherwise another user
+// could serve the user's pipes.
 bool isPrivate();
 
 // A real folder (no link) of this user, closed to group and others; made so (0700) when missing.

@@ -4,10 +4,14 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace PortMap {
 namespace {
@@ -82,14 +86,46 @@ std::string configFilePath()
     return folder + "/Tessaline/ports.conf";
 }
 
+MapFile readMapFile()
+{
+    MapFile map;
+    const int fd = ::open(configFilePath().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        map.state
+            = errno == ENOENT || errno == ENOTDIR ? MapFile::State::missing : MapFile::State::unreadable;
+        return map;
+    }
+    struct stat info
+    {
+    };
+    std::string text;
+    if (::fstat(fd, &info) != 0) {
+        map.state = MapFile::State::unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        map.state = MapFile::State::notRegular;
+    } else {
+        map.state = MapFile::State::read;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t count = ::read(fd, chunk, sizeof chunk);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                map.state = MapFile::State::unreadable;
+            if (count <= 0)
+                break;
+            text.append(chunk, static_cast<std::size_t>(count));
+        }
+    }
+    ::close(fd);
+    if (map.state == MapFile::State::read)
+        map.entries = parseEntries(text);
+    return map;
+}
+
 std::map<int, std::string> explicitEntries()
 {
-    std::ifstream file(configFilePath(), std::ios::binary);
-    if (!file)
-        return {};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parseEntries(text.str());
+    return readMapFile().entries;
 }
 
 std::string defaultDevicePath(int comNumber)

@@ -19,7 +19,18 @@ std::map<int, std::string> parseEntries(std::string_view text);
 // $XDG_CONFIG_HOME/Tessaline/ports.conf, with ~/.config when XDG_CONFIG_HOME is unset or empty.
 std::string configFilePath();
 
-// The explicit entries of the user's ports.conf, read now; empty when the file is missing.
+// The user's ports.conf as read now. Only a regular file is read: opening a pipe would wait
+// for a writer for good.
+struct MapFile
+{
+    enum class State { missing, read, notRegular, unreadable };
+    State state = State::missing;
+    std::map<int, std::string> entries;
+};
+MapFile readMapFile();
+
+// The explicit entries of the user's ports.conf, read now; empty when the file is missing or
+// cannot be read.
 std::map<int, std::string> explicitEntries();
 
 // The built-in device of a COM number: COM1-32 /dev/ttyS0-31, COM33-64 /dev/ttyUSB0-31,

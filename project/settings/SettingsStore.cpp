@@ -1,6 +1,7 @@
 #include "project/settings/SettingsStore.h"
 
 #include "platform/AtomicFileWrite.h"
+#include "platform/MessageBoxService.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -206,7 +208,10 @@ SettingsStore::SettingsStore(QString filePath)
 {
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore()
+{
+    holdFile(-1);
+}
 
 QString SettingsStore::userFilePath()
 {
@@ -223,27 +228,56 @@ SettingsStore &SettingsStore::user()
 void SettingsStore::reload()
 {
     m_model.reset();
+    holdFile(-1);
     m_lastError.clear();
     m_readFailed = false;
+    m_unusableFileTold = false;
 }
 
 const SettingsStore::Model &SettingsStore::model() const
 {
-    if (m_model)
-        return *m_model;
-    m_model = std::make_unique<Model>(Model::parse(QByteArray()));
-    QFile file(m_filePath);
-    if (!file.exists())
-        return *m_model;
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Writing now would replace a file we could not read; keep it and refuse writes instead.
-        m_readFailed = true;
-        m_lastError
-            = QStringLiteral("Cannot read the settings file %1: %2").arg(m_filePath, file.errorString());
-        return *m_model;
-    }
-    *m_model = Model::parse(file.readAll());
+    if (!m_model || !(SettingsFileAccess::stampOf(m_filePath) == m_stamp))
+        load();
     return *m_model;
+}
+
+void SettingsStore::load() const
+{
+    using Status = SettingsFileAccess::Content::Status;
+    const SettingsFileAccess::Content content = SettingsFileAccess::read(m_filePath);
+    holdFile(content.fd);
+    m_stamp = content.stamp;
+    m_model = std::make_unique<Model>(Model::parse(content.bytes));
+    // Writing now would replace a file we could not read; keep it and refuse writes instead.
+    m_readFailed = content.status != Status::read && content.status != Status::missing;
+    if (!m_readFailed)
+        return;
+    m_lastError = QStringLiteral("Cannot read the settings file %1: %2").arg(m_filePath, content.reason);
+    tellUnusableFile(content);
+}
+
+void SettingsStore::holdFile(int fd) const
+{
+    if (m_heldFd >= 0)
+        ::close(m_heldFd);
+    m_heldFd = fd;
+}
+
+// A folder or a pipe in the file's place is no passing fault: say once that nothing is saved.
+void SettingsStore::tellUnusableFile(const SettingsFileAccess::Content &content) const
+{
+    using Status = SettingsFileAccess::Content::Status;
+    if (m_unusableFileTold || (content.status != Status::folder && content.status != Status::notRegular))
+        return;
+    m_unusableFileTold = true;
+    MessageBoxRequest box;
+    box.text = content.status == Status::folder
+        ? QStringLiteral("The settings file %1 is a folder. No setting is saved while it is there.")
+        : QStringLiteral("The settings file %1 is not a regular file and is not read. No setting is "
+                         "saved while it is there.");
+    box.text = box.text.arg(m_filePath);
+    box.icon = MsgBoxIcon::exclamation;
+    MessageBoxService::current().show(box);
 }
 
 std::optional<QString> SettingsStore::value(const QString &section, const QString &key) const
@@ -283,9 +317,6 @@ QString SettingsStore::refusalOf(const QString &section, const QString &key, con
     if (breaksLine(value))
         return QStringLiteral("The value of the setting %1/%2 holds a line break and cannot be stored.")
             .arg(section, key);
-    if (m_readFailed)
-        return QStringLiteral("The settings file %1 could not be read and is left unchanged.")
-            .arg(m_filePath);
     return QString();
 }
 
@@ -293,30 +324,43 @@ bool SettingsStore::setValue(const QString &section, const QString &key, const Q
 {
     const QString sectionName = section.trimmed();
     const QString keyName = key.trimmed();
-    model();
-    const QString refusal = refusalOf(sectionName, keyName, value);
-    if (!refusal.isEmpty()) {
+    if (const QString refusal = refusalOf(sectionName, keyName, value); !refusal.isEmpty()) {
         m_lastError = refusal;
         return false;
     }
-    Model updated = *m_model;
-    updated.setEntry(sectionName, keyName, value);
-    if (!writeFile(updated))
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (const QString reason = makeFolder(folder); !reason.isEmpty())
+        return failWrite(reason);
+    const SettingsFileAccess::FolderLock lock(folder);
+    if (!lock.error().isEmpty())
+        return failWrite(lock.error());
+    return writeLocked(sectionName, keyName, value);
+}
+
+// Changes the one key in the file as it is now, which no other instance writes while the lock is
+// held, and replaces the file at once, so that a crash or a full disk never leaves a
+// half-written settings file behind.
+bool SettingsStore::writeLocked(const QString &section, const QString &key, const QString &value)
+{
+    load();
+    if (m_readFailed) {
+        m_lastError
+            = QStringLiteral("The settings file %1 could not be read and is left unchanged.").arg(m_filePath);
         return false;
-    *m_model = std::move(updated);
+    }
+    Model updated = *m_model;
+    updated.setEntry(section, key, value);
+    if (const QString reason = AtomicFileWrite::replaceFile(m_filePath, updated.render(), 0600);
+        !reason.isEmpty())
+        return failWrite(reason);
+    // What was written is what the next read compares with.
+    load();
     m_lastError.clear();
     return true;
 }
 
-// Writes the whole file beside its final place and renames it over the old one, so that a
-// crash or a full disk never leaves a half-written settings file behind.
-bool SettingsStore::writeFile(const Model &model)
+bool SettingsStore::failWrite(const QString &reason)
 {
-    QString reason = makeFolder(QFileInfo(m_filePath).absolutePath());
-    if (reason.isEmpty())
-        reason = AtomicFileWrite::replaceFile(m_filePath, model.render(), 0600);
-    if (reason.isEmpty())
-        return true;
     m_lastError = QStringLiteral("Cannot save the settings to %1: %2").arg(m_filePath, reason);
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/settings/SettingsFileAccess.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,6 +14,14 @@
 // (comments, sections it never reads, other values) is written back byte for byte, its CR line
 // end and bytes that are no UTF-8 included, so a user's hand edits survive the program's writes.
 // Every write replaces the whole file atomically (temporary file, then rename) with mode 0600.
+//
+// Several instances of the program share the file: a write takes the lock of the settings
+// folder, reads the file as it is then, changes its one key and replaces the file, so that the
+// keys others wrote meanwhile stay. A read first looks whether the file changed on the disk (one
+// stat) and reads it again if so, so that values written by others or by hand are seen.
+//
+// Only a regular file is read. A folder or anything else (a pipe) at the file's place is said
+// once in a message box, reads then give nothing and writes fail.
 //
 // Not thread-safe: the program uses it from the GUI thread only.
 class SettingsStore
@@ -40,9 +50,9 @@ public:
     QList<Entry> entries(const QString &section) const;
 
     // Creates the section and the key when missing, replaces the value in place otherwise, and
-    // rewrites the file. On failure the store and the file keep their old contents, the result
-    // is false and lastError() says why. Names and values cannot hold line breaks or NUL; a key
-    // cannot hold "=", a section name cannot hold "]".
+    // rewrites the file with every other line as it is on the disk now. On failure the file keeps
+    // its old contents, the result is false and lastError() says why. Names and values cannot hold line
+    // breaks or NUL; a key cannot hold "=", a section name cannot hold "]".
     bool setValue(const QString &section, const QString &key, const QString &value);
 
     // The reason of the last failed write or read; empty when there was none.
@@ -55,12 +65,21 @@ public:
 private:
     struct Model;
 
+    // What the file holds now; read again when it changed since the last read.
     const Model &model() const;
+    void load() const;
+    void holdFile(int fd) const;
+    void tellUnusableFile(const SettingsFileAccess::Content &content) const;
     QString refusalOf(const QString &section, const QString &key, const QString &value) const;
-    bool writeFile(const Model &model);
+    bool writeLocked(const QString &section, const QString &key, const QString &value);
+    bool failWrite(const QString &reason);
 
     QString m_filePath;
     mutable std::unique_ptr<Model> m_model;
+    mutable SettingsFileAccess::Stamp m_stamp;
+    // The file last read, open so that its inode number stays its own while it is compared.
+    mutable int m_heldFd = -1;
     mutable QString m_lastError;
     mutable bool m_readFailed = false;
+    mutable bool m_unusableFileTold = false;
 };

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace tess::test;
 
@@ -117,6 +119,43 @@ TEST_F(PipeChannelObject, aSecondStartOnARunningChannelIsRefusedWithoutDisturbin
     EXPECT_EQ(server->receive(5), "first");
     server->send("still");
     EXPECT_EQ(receiveOnQueue(pipeQueue, 5), "still");
+}
+
+// The pipe folder below the runtime folder is made private when missing and refused when others
+// may enter it, as the one under /tmp is: another user's server must not serve the user's pipes.
+TEST_F(PipeChannelObject, aPipeFolderOthersMayEnterIsRefusedAndAMissingOneMadePrivate)
+{
+    server.reset();
+    const std::string base = runtimeDir() + "/tessaline";
+    std::filesystem::remove_all(base);
+    channel.setQueueID(pipeQueue);
+    channel.setChannelSettings(QStringLiteral("PIPE:Bench"));
+    channel.openChannel();
+    EXPECT_EQ(channel.channelStatus(), ChannelStatus::Error) << "no server yet";
+    for (const std::string &folder : { base, base + "/pipe" }) {
+        struct stat made
+        {
+        };
+        ASSERT_EQ(stat(folder.c_str(), &made), 0) << folder;
+        EXPECT_EQ(made.st_mode & 0777, 0700u) << folder;
+    }
+
+    const std::string notPrivate = DeviceChannels::startFailureText(
+        DeviceChannels::StartedWorker::pipe, CORVALIB_START_FOLDER_NOT_PRIVATE)
+                                       .toStdString();
+    EXPECT_NE(notPrivate.find(base + "/pipe"), std::string::npos) << notPrivate;
+    for (const std::string &folder : { base, base + "/pipe" }) {
+        SCOPED_TRACE(folder);
+        server = std::make_unique<PipeServer>("Bench");
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        channel.openChannel();
+        EXPECT_EQ(channel.channelStatus(), ChannelStatus::Error);
+        EXPECT_EQ(channel.channelLastError().toStdString(), notPrivate);
+        EXPECT_FALSE(server->hasWaitingClient());
+        ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+        openAndConnect();
+        channel.closeChannel();
+    }
 }
 
 } // namespace

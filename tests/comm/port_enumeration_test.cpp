@@ -1,4 +1,8 @@
 #include "comm/modPortEnumeration.h"
+#include "platform/ScopedInstall.h"
+#include "platform/fakes/FakeMessageBox.h"
+#include "platform/posix/PortMap.h"
+#include "tests/common/qstring_printer.h"
 #include "tests/common/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +12,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <fstream>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -113,6 +119,40 @@ TEST(PortEnumeration, portMapEntriesComeAfterTheDevicesAndTakeTheirNumbers)
         << "COM34 belongs to the port map, a missing device is not listed";
     close(master);
     close(slave);
+}
+
+// A pipe as the port map would block the program at the listing (the settings dialog, the start of
+// communication) and the library at the opening of a port: it is not read, and said once while it
+// stays a pipe.
+TEST(PortEnumeration, aPortMapThatIsAPipeIsNotReadAndSaidOnce)
+{
+    FakeMessageBox boxes;
+    const ScopedInstall<MessageBoxService> installed(boxes);
+    FakeSysfs sysfs;
+    sysfs.addDevice("ttyUSB0", "usb/1-1/1-1:1.0/ttyUSB0", "usb/1-1", "USB Serial");
+    const std::string mapPath = tess::test::configHome() + "/Tessaline/ports.conf";
+    const QString told = QStringLiteral("The port map %1 is not a regular file and is not read. The COM "
+                                        "ports are those of the devices found.")
+                             .arg(QString::fromStdString(mapPath));
+    QDir().mkpath(QString::fromStdString(tess::test::configHome()) + QStringLiteral("/Tessaline"));
+    ASSERT_EQ(mkfifo(mapPath.c_str(), 0600), 0);
+
+    for (int listing = 0; listing < 2; ++listing)
+        EXPECT_EQ(modPortEnumeration::listAllPorts(sysfs.classRoot()).toStdString(),
+            "COM33  (ttyUSB0 - USB Serial)\r\n");
+    EXPECT_EQ(PortMap::devicePath(5), "/dev/ttyS4") << "the library's open does not wait either";
+    EXPECT_EQ(boxes.takeTexts(), QStringList { told });
+
+    std::remove(mapPath.c_str());
+    writePortMap("COM33=/dev/null\n");
+    EXPECT_EQ(
+        modPortEnumeration::listAllPorts(sysfs.classRoot()).toStdString(), "COM33  (null - /dev/null)\r\n");
+    std::remove(mapPath.c_str());
+    ASSERT_EQ(mkfifo(mapPath.c_str(), 0600), 0);
+    modPortEnumeration::listAllPorts(sysfs.classRoot());
+    EXPECT_EQ(boxes.takeTexts(), QStringList { told }) << "a pipe again is said again";
+    std::remove(mapPath.c_str());
+    modPortEnumeration::listAllPorts(sysfs.classRoot());
 }
 
 TEST(PortEnumeration, noSerialPortsGiveAnEmptyTextAndTable)

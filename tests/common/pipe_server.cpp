@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -46,7 +47,12 @@ PipeServer PipeServer::atPath(const std::string &path)
 PipeServer::PipeServer(AtPath, const std::string &socketPath)
     : path(socketPath)
 {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    // Made as a careful peer makes them: closed to others, or the client refuses the folder.
+    std::filesystem::path folder;
+    for (const std::filesystem::path &part : std::filesystem::path(path).parent_path()) {
+        folder /= part;
+        mkdir(folder.c_str(), 0700);
+    }
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path)

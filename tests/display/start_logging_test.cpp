@@ -11,6 +11,7 @@
 #include "tests/display/fake_flush_timer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -154,4 +155,42 @@ TEST_F(StartLogging, aFailedOpenEndsTheStartWithItsMessage)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Failed to create log file(s) - ")))
         << boxes.shown[0].text.toStdString();
+}
+
+// In a folder others may write, a link named like a log would send the log (or the cut of an
+// appended RTF or HTML log) to the link's target: a log name that is a link is refused.
+TEST_F(StartLogging, aLogNameThatIsASymbolicLinkIsRefusedAndItsTargetLeftAlone)
+{
+    const struct
+    {
+        int format;
+        bool append;
+        const char *ending;
+        QByteArray target;
+    } cases[] = {
+        { MdLogFile::formatPlainText, false, "_hex.txt", "someone's file" },
+        { MdLogFile::formatHtml, true, "_hex.htm", "<html><body>\r\nkept\r\n</body></html>\r\n" },
+        { MdLogFile::formatRtf, true, "_hex.rtf", "{\\rtf1 kept\r\n}" },
+    };
+    const QString target = dir.filePath(QStringLiteral("elsewhere"));
+    MdLogFile::logAscii = false;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ending);
+        write(target, c.target);
+        const QString link = file(c.ending);
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(target, link));
+        MdLogFile::logFormat = c.format;
+        boxes.shown.clear();
+        boxes.script = { MsgBoxResult::yes };
+
+        EXPECT_FALSE(start({ true }, c.append));
+        EXPECT_FALSE(logs.logging());
+        EXPECT_EQ(boxes.takeTexts().constLast(),
+            QStringLiteral("Failed to create log file(s) - %1 is a symbolic link. Log files are not written "
+                           "through links.")
+                .arg(link));
+        EXPECT_EQ(contentOf(target), c.target);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
 }

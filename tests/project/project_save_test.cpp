@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace projecttest;
 
@@ -37,6 +41,51 @@ public:
 private:
     rlimit m_old {};
     void (*m_oldHandler)(int) = nullptr;
+};
+
+// A process that holds the lock of a save's temporary file as a writer does while it writes; it
+// waits until it is killed.
+class TemporaryWriter
+{
+public:
+    explicit TemporaryWriter(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            (void)::write(ready[1], &locked, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char locked = 'n';
+        m_locked = m_pid > 0 && ::read(ready[0], &locked, 1) == 1 && locked == 'y';
+        ::close(ready[0]);
+    }
+    ~TemporaryWriter() { kill(); }
+    TemporaryWriter(const TemporaryWriter &) = delete;
+    TemporaryWriter &operator=(const TemporaryWriter &) = delete;
+
+    bool locked() const { return m_locked; }
+
+    // kill -9: the file stays, its lock goes with the process.
+    void kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_locked = false;
 };
 
 } // namespace
@@ -194,4 +243,34 @@ TEST_F(ProjectSave, aSavedProjectOpensAsItWas)
     version = 9;
     ASSERT_TRUE(save(QStringLiteral("Again"), version));
     EXPECT_EQ(readFile(QStringLiteral("Again.ptp")), before);
+}
+
+// A save killed while it wrote leaves its temporary file; the next save in that folder removes it,
+// but not the temporary of a save running now, nor files that only look alike.
+TEST_F(ProjectSave, temporariesLeftByAKilledSaveAreRemovedByTheNextSave)
+{
+    const QString killedName = QStringLiteral(".Demo.ptp.tessaline-1k9z.tmp");
+    const QString runningName = QStringLiteral(".Other.ptn.tessaline-7q2b.tmp");
+    TemporaryWriter killed(folder() + killedName);
+    TemporaryWriter running(folder() + runningName);
+    ASSERT_TRUE(killed.locked() && running.locked());
+    killed.kill();
+    const QStringList lookAlikes = { QStringLiteral(".Demo.ptp.k1l2.tmp"), QStringLiteral("Demo.tmp"),
+        QStringLiteral(".Demo.ptp.tessaline-.tmp"), QStringLiteral("x.tessaline-12.tmp") };
+    for (const QString &name : lookAlikes)
+        writeFile(name, "not ours");
+    ASSERT_TRUE(
+        QFile::link(folder() + QStringLiteral("Demo.tmp"), folder() + QStringLiteral(".L.tessaline-1.tmp")));
+
+    int16_t version = 0;
+    ASSERT_TRUE(save(QStringLiteral("Demo"), version));
+    QStringList expected = lookAlikes;
+    expected << QStringLiteral(".L.tessaline-1.tmp") << runningName << QStringLiteral("Demo.ptp");
+    expected.sort();
+    EXPECT_EQ(filesInFolder(), expected);
+
+    running.kill();
+    ASSERT_TRUE(save(QStringLiteral("Demo"), version));
+    expected.removeOne(runningName);
+    EXPECT_EQ(filesInFolder(), expected);
 }

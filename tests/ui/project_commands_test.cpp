@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 // The project commands over the real project files in a temporary folder, with the file
 // dialogs and message boxes scripted.
@@ -210,6 +212,47 @@ TEST_F(ProjectCommandsTest, saveAsAsksBeforeReplacingTheFilesItWritesWhateverNam
     EXPECT_TRUE(ProjectCommands::execSaveProjectAs());
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Oldest.ptp does not exist.\nDo you want to create it?"));
     EXPECT_EQ(readFile(QStringLiteral("Oldest.ptn")), QByteArray("kept"));
+}
+
+// A name that is a symbolic link, even one that leads nowhere yet, is written where the link leads:
+// the question names that file, and only Yes writes it.
+TEST_F(ProjectCommandsTest, saveAsThroughALinkNamesTheFileItReallyWrites)
+{
+    QTemporaryDir elsewhere;
+    const QString projectTarget = elsewhere.filePath(QStringLiteral("real.ptp"));
+    const QString notesTarget = elsewhere.filePath(QStringLiteral("notes.ptn"));
+    ASSERT_TRUE(QFile::link(projectTarget, folder() + QStringLiteral("B.ptp")));
+    ASSERT_TRUE(QFile::link(notesTarget, folder() + QStringLiteral("B.ptn")));
+    const QString question = QStringLiteral("B.ptp does not exist.\nDo you want to create it?\n\n"
+                                            "B.ptp is a symbolic link: the save writes %1.\n"
+                                            "B.ptn is a symbolic link: the save writes %2.")
+                                 .arg(projectTarget, notesTarget);
+
+    chooseToSave(QStringLiteral("B"));
+    boxes.script = { MsgBoxResult::no };
+    EXPECT_FALSE(ProjectCommands::execSaveProjectAs());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, question);
+    EXPECT_FALSE(QFile::exists(projectTarget));
+
+    boxes.shown.clear();
+    chooseToSave(QStringLiteral("B"));
+    boxes.script = { MsgBoxResult::yes };
+    ASSERT_TRUE(ProjectCommands::execSaveProjectAs());
+    EXPECT_EQ(boxes.shown[0].text, question);
+    EXPECT_TRUE(readFile(QStringLiteral("B.ptp")).startsWith("VERSION\r\n"));
+    EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("B.ptp")).isSymLink()) << "the link stays a link";
+
+    // Once the target exists, the link is named among the files replaced.
+    boxes.shown.clear();
+    chooseToSave(QStringLiteral("B"));
+    boxes.script = { MsgBoxResult::no };
+    EXPECT_FALSE(ProjectCommands::execSaveProjectAs());
+    EXPECT_EQ(boxes.shown[0].text,
+        QStringLiteral("B.ptp already exists.\nDo you want to replace it?\n\n"
+                       "B.ptp is a symbolic link: the save writes %1.\n"
+                       "B.ptn is a symbolic link: the save writes %2.")
+            .arg(projectTarget, notesTarget));
 }
 
 TEST_F(ProjectCommandsTest, saveUsesTheProjectsNameAndSaveAsOffersIt)

@@ -51,8 +51,6 @@ TEST(PipeFolder, AFolderUnderTmpIsMadePrivateWhenMissingAndRefusedWhenOthersMayE
     std::fclose(std::fopen(file.c_str(), "w"));
     EXPECT_FALSE(PipeFolder::makeOrCheckPrivateFolder(file));
     EXPECT_FALSE(PipeFolder::makeOrCheckPrivateFolder(base + "/missing/below"));
-    // The runtime folder is the user's own and needs no check.
-    EXPECT_TRUE(PipeFolder::isPrivate());
 }
 
 TEST(PipeFolder, APipeNameWithOrWithoutThePrefixIsASocketInThePipeFolder)

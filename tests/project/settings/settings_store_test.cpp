@@ -1,11 +1,16 @@
+#include "platform/ScopedInstall.h"
+#include "platform/fakes/FakeMessageBox.h"
 #include "project/settings/SettingsStore.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/test_environment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,15 +228,122 @@ TEST_F(SettingsFile, aWriteIntoAReadOnlyFolderIsReportedAndKeepsTheOldValue)
     ::chmod(settingsFolder.constData(), 0700);
 }
 
-TEST_F(SettingsFile, aFileThatCannotBeReadIsNeverOverwritten)
+// A folder or a pipe in the file's place: nothing is read (a pipe would block the program for
+// good), nothing is written, and the user is told once.
+TEST_F(SettingsFile, aFileThatIsNoRegularFileIsNeverReadNorOverwrittenAndSaidOnce)
 {
-    QDir().mkpath(path()); // a folder in place of the file cannot be read as one
-    SettingsStore store(path());
+    const struct
+    {
+        const char *kind;
+        std::function<bool(const QString &)> make;
+        QString told;
+    } cases[] = {
+        { "folder", [](const QString &p) { return QDir().mkpath(p); },
+            QStringLiteral("The settings file %1 is a folder. No setting is saved while it is there.") },
+        { "pipe",
+            [](const QString &p) {
+                return QDir().mkpath(QFileInfo(p).absolutePath())
+                    && ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
+            },
+            QStringLiteral("The settings file %1 is not a regular file and is not read. No setting is "
+                           "saved while it is there.") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        QTemporaryDir caseFolder;
+        const QString file = caseFolder.filePath(QStringLiteral("Tessaline/Tessaline.conf"));
+        ASSERT_TRUE(c.make(file));
+        FakeMessageBox boxes;
+        const ScopedInstall<MessageBoxService> installed(boxes);
+        SettingsStore store(file);
 
-    EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("k")), std::nullopt);
-    EXPECT_FALSE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
-    EXPECT_FALSE(store.lastError().isEmpty());
-    EXPECT_TRUE(QFileInfo(path()).isDir());
+        EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("k")), std::nullopt);
+        EXPECT_FALSE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
+        EXPECT_FALSE(store.lastError().isEmpty());
+        EXPECT_FALSE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("w")));
+        EXPECT_EQ(store.entries(QStringLiteral("S")), QList<SettingsStore::Entry> {});
+        EXPECT_EQ(boxes.takeTexts(), QStringList { c.told.arg(file) });
+        EXPECT_FALSE(QFileInfo(file).isFile());
+    }
+}
+
+// A value edited by hand while the program runs is read and survives the program's next write.
+TEST_F(SettingsFile, aHandEditBetweenTwoWritesIsSeenAndKept)
+{
+    SettingsStore store(path());
+    ASSERT_TRUE(store.setValue(QStringLiteral("Colors"), QStringLiteral("DispBack"), QStringLiteral("1")));
+    EXPECT_EQ(store.value(QStringLiteral("Colors"), QStringLiteral("DispBack")), QStringLiteral("1"));
+
+    writeFile(path(), "[Colors]\nDispBack=255\n\n[Tweaks]\nMaxSendSequences=500\n");
+    EXPECT_EQ(store.value(QStringLiteral("Colors"), QStringLiteral("DispBack")), QStringLiteral("255"));
+    ASSERT_TRUE(
+        store.setValue(QStringLiteral("Colors"), QStringLiteral("CmtTextColor"), QStringLiteral("7")));
+
+    EXPECT_EQ(readFile(path()),
+        QStringLiteral("[Colors]\nDispBack=255\nCmtTextColor=7\n\n[Tweaks]\nMaxSendSequences=500\n"));
+    EXPECT_EQ(
+        store.value(QStringLiteral("Tweaks"), QStringLiteral("MaxSendSequences")), QStringLiteral("500"));
+}
+
+namespace {
+
+const char secondWriterVariable[] = "TESS_SETTINGS_SECOND_WRITER";
+constexpr int secondWriterKeys = 40;
+
+} // namespace
+
+// The second process of the case below: another instance of the program writing its own keys
+// into the same file. Runs only when that case starts it.
+TEST(SettingsStoreSecondProcess, writesItsKeys)
+{
+    const QString file = qEnvironmentVariable(secondWriterVariable);
+    if (file.isEmpty())
+        GTEST_SKIP() << "started by the two-instance case only";
+    SettingsStore store(file);
+    for (int index = 0; index < secondWriterKeys; ++index)
+        ASSERT_TRUE(store.setValue(QStringLiteral("Recent"), QStringLiteral("Other%1").arg(index),
+            QStringLiteral("/w/other%1.ptp").arg(index)))
+            << store.lastError().toStdString();
+}
+
+// Two instances write different keys at the same time: no key of either is lost, and each sees
+// what the other wrote.
+TEST_F(SettingsFile, twoProcessesWritingDifferentKeysKeepEachOthersKeys)
+{
+    SettingsStore store(path());
+    ASSERT_TRUE(store.setValue(QStringLiteral("Recent"), QStringLiteral("Mine0"), QStringLiteral("0")));
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(secondWriterVariable), path());
+    second.setProcessEnvironment(environment);
+    second.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=SettingsStoreSecondProcess.*") });
+    ASSERT_TRUE(second.waitForStarted());
+
+    // This instance writes on until it sees the other's last key, so the writes overlap.
+    const QString lastOther = QStringLiteral("Other%1").arg(secondWriterKeys - 1);
+    int mine = 1;
+    bool secondEnded = false;
+    for (; !store.value(QStringLiteral("Recent"), lastOther) && !secondEnded; ++mine) {
+        secondEnded = second.waitForFinished(0);
+        ASSERT_TRUE(store.setValue(
+            QStringLiteral("Recent"), QStringLiteral("Mine%1").arg(mine), QString::number(mine)))
+            << store.lastError().toStdString();
+    }
+    ASSERT_TRUE(second.waitForFinished(120000));
+    ASSERT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();
+    EXPECT_EQ(store.value(QStringLiteral("Recent"), lastOther),
+        QStringLiteral("/w/other%1.ptp").arg(secondWriterKeys - 1));
+
+    SettingsStore reread(path());
+    const QList<SettingsStore::Entry> entries = reread.entries(QStringLiteral("Recent"));
+    EXPECT_EQ(entries.size(), mine + secondWriterKeys);
+    for (int index = 0; index < mine; ++index)
+        EXPECT_EQ(reread.value(QStringLiteral("Recent"), QStringLiteral("Mine%1").arg(index)),
+            QString::number(index));
+    for (int index = 0; index < secondWriterKeys; ++index)
+        EXPECT_EQ(reread.value(QStringLiteral("Recent"), QStringLiteral("Other%1").arg(index)),
+            QStringLiteral("/w/other%1.ptp").arg(index));
 }
 
 TEST_F(SettingsFile, textsThatWouldBreakTheLineFormatAreRefused)

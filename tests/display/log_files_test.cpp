@@ -6,6 +6,7 @@
 #include "platform/ScopedInstall.h"
 #include "platform/fakes/FakeMessageBox.h"
 
+#include "tests/common/file_size_limit.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/scoped_log_settings.h"
 #include "tests/display/display_test_support.h"
@@ -244,23 +245,29 @@ TEST_F(LogFilesTest, openFailureClosesEverythingAndSaysWhy)
     EXPECT_FALSE(logs.getLogFile(2).isOpen());
 }
 
-// Writes to a full disk: the flush fails; logging stops with one message, the windows go on.
+// The disk fills while logging runs: the flush fails; logging stops with one message, the windows
+// go on.
 TEST_F(LogFilesTest, aWriteFailureStopsLoggingOnceAndTheWindowsGoOn)
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no /dev/full here";
     MdLogFile::logHex = true;
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), file("_asc.txt")));
     ASSERT_TRUE(logs.openLogFiles());
     print(renderer, 1, bytesOf("data"));
     renderer.flushLineBuffers(false);
-    // The tick hands the data to the file's writer; the tick after it finds the write failed.
-    for (FakeFlushTimer *timer : timers)
-        timer->fire();
-    for (int representation = 0; representation < 4; ++representation)
-        logs.getLogFile(representation).waitUntilWritten();
-    for (FakeFlushTimer *timer : timers)
-        timer->fire();
+    const auto tickAndWait = [&] {
+        for (FakeFlushTimer *timer : timers)
+            timer->fire();
+        for (int representation = 0; representation < 4; ++representation)
+            logs.getLogFile(representation).waitUntilWritten();
+    };
+    tickAndWait();
+    {
+        const tess::test::FileSizeLimit full(1);
+        print(renderer, 1, bytesOf("lost"));
+        renderer.flushLineBuffers(false);
+        // The tick hands the data to the file's writer; the tick after it finds the write failed.
+        tickAndWait();
+        tickAndWait();
+    }
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text,
         QStringLiteral(
@@ -274,15 +281,13 @@ TEST_F(LogFilesTest, aWriteFailureStopsLoggingOnceAndTheWindowsGoOn)
     EXPECT_TRUE(logs.stopLogging(false));
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(pending(renderer, 0).find("more"), std::string::npos);
-    // The HEX log that could be written holds what came before the failure.
+    // The logs hold what was written before the disk filled.
     EXPECT_TRUE(contentOf(file("_hex.txt")).contains("64 61 74 61 "));
 }
 
 TEST_F(LogFilesTest, aLargeWriteToAFullDiskIsReportedAtTheNextTick)
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no /dev/full here";
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), file("_asc.txt")));
+    const tess::test::FileSizeLimit full(1);
     ASSERT_TRUE(logs.openLogFiles());
     logs.writeLogData(0, 1, QByteArray(100 * 1024, 'x'));
     logs.writeLogData(0, 1, QByteArray(100 * 1024, 'x'));
@@ -295,9 +300,7 @@ TEST_F(LogFilesTest, aLargeWriteToAFullDiskIsReportedAtTheNextTick)
 
 TEST_F(LogFilesTest, closingFailureIsReportedUnlessShuttingDown)
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no /dev/full here";
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), file("_asc.txt")));
+    const tess::test::FileSizeLimit full(1);
     ASSERT_TRUE(logs.openLogFiles());
     EXPECT_FALSE(logs.stopLogging(false));
     ASSERT_EQ(boxes.shown.size(), 1u);

@@ -1,5 +1,6 @@
 #include "display/ClOutputFile.h"
 
+#include "tests/common/file_size_limit.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/display/fake_flush_timer.h"
 
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 
 using displaytest::FakeFlushTimer;
@@ -202,8 +205,6 @@ TEST_F(OutputFileTest, closingWritesEverythingWrittenBefore)
 
 TEST_F(OutputFileTest, aFailedFlushIsReportedOnceAndEndsFlushing)
 {
-    const QByteArray full = QFile::encodeName(path("full.txt"));
-    ASSERT_EQ(::symlink("/dev/full", full.constData()), 0);
     write(path("removed.txt"), QByteArray());
     const std::pair<const char *, OutputFileError> cases[] = {
         { "full.txt", { 61, QStringLiteral("Disk full") } },
@@ -215,6 +216,9 @@ TEST_F(OutputFileTest, aFailedFlushIsReportedOnceAndEndsFlushing)
         file->setFlushFailureHandler([&](const OutputFileError &error) { reported.push_back(error); });
         ASSERT_FALSE(file->OpenFile(path(name), 4).failed()) << name;
         QFile::remove(path("removed.txt"));
+        std::optional<tess::test::FileSizeLimit> full;
+        if (name == std::string_view("full.txt"))
+            full.emplace(1);
         m_timer->now = 3000;
         file->WriteInFile("data");
         m_timer->fire();

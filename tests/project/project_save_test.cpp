@@ -1,5 +1,7 @@
 #include "tests/project/project_test_support.h"
 
+#include "tests/common/file_size_limit.h"
+
 #include "platform/AnsiCodePage.h"
 #include "project/ProjectFileWriter.h"
 #include "project/ProjectLifeCycle.h"
@@ -9,39 +11,12 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace projecttest;
 
 namespace {
-
-// Lets no file of this process grow beyond limit bytes while it lives, so that a write fails
-// as on a full disk (root included); the signal that would end the process is ignored.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 // A process that holds the lock of a save's temporary file as a writer does while it writes; it
 // waits until it is killed.
@@ -169,7 +144,7 @@ TEST_F(ProjectSave, aFailedWriteLeavesTheOldFileWholeAndSaysSo)
     ProgramSettings::projectName = QStringLiteral("Before");
     int16_t version = 0;
     {
-        const FileSizeLimit limit(64);
+        const tess::test::FileSizeLimit limit(64);
         EXPECT_FALSE(save(QStringLiteral("Demo"), version));
     }
     EXPECT_EQ(readFile(QStringLiteral("Demo.ptp")), old);

@@ -98,7 +98,7 @@ bool confirmFilesWritten(const SaveTarget &target, int16_t version)
     for (const QString &ending : endingsWritten(version)) {
         const QString file = SiblingFiles::pathForWriting(target.folder, target.name, ending);
         const QFileInfo info(file);
-        if (info.exists())
+        if (info.isFile())
             existing.append(info.fileName());
         if (info.isSymLink()) {
             throughLinks.append(QStringLiteral("%1 is a symbolic link: the save writes %2.")

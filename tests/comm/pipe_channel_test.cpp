@@ -146,6 +146,7 @@ TEST_F(PipeChannelObject, aPipeFolderOthersMayEnterIsRefusedAndAMissingOneMadePr
     EXPECT_NE(notPrivate.find(base + "/pipe"), std::string::npos) << notPrivate;
     for (const std::string &folder : { base, base + "/pipe" }) {
         SCOPED_TRACE(folder);
+        server.reset();
         server = std::make_unique<PipeServer>("Bench");
         ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
         channel.openChannel();

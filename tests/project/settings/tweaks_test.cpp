@@ -1,3 +1,5 @@
+#include "platform/ScopedInstall.h"
+#include "platform/fakes/FakeMessageBox.h"
 #include "project/settings/ProgramSettings.h"
 #include "project/settings/SettingsStore.h"
 #include "tests/common/qstring_printer.h"
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -143,4 +146,25 @@ TEST_F(Tweaks, aHandWrittenSectionIsReadInAnyCaseAndNeverWritten)
     EXPECT_TRUE(ProgramSettings::noParallelMatching);
     EXPECT_EQ(ProgramSettings::ftdiTapDescriptions[1], QStringLiteral(" My Tap B"));
     EXPECT_EQ(userFileBytes(), text);
+}
+
+// The start reads the tweaks first: a pipe as the settings file gives the defaults at once (it
+// is never opened for a blocking read) and the user hears of it once, also when saving fails.
+TEST_F(Tweaks, aSettingsFileThatIsAPipeGivesTheDefaultsWithoutWaitingAndIsSaidOnce)
+{
+    FakeMessageBox boxes;
+    const ScopedInstall<MessageBoxService> installed(boxes);
+    const QString path = SettingsStore::userFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    ProgramSettings::comWaitTimeout = 0;
+    ProgramSettings::loadTweaks();
+    EXPECT_EQ(ProgramSettings::comWaitTimeout, 20);
+    EXPECT_FALSE(ProgramSettings::saveSettingValue(
+        QStringLiteral("Settings"), QStringLiteral("X"), QStringLiteral("1")));
+    EXPECT_EQ(boxes.takeTexts(),
+        QStringList { QStringLiteral("The settings file %1 is not a regular file and is not read. No setting "
+                                     "is saved while it is there.")
+                          .arg(path) });
 }

@@ -81,6 +81,8 @@ TEST_F(HelpAndSupport, closeHelpClosesEveryHelpWindow)
 
 TEST_F(HelpAndSupport, productTexts)
 {
+    // The one place that names this program's version; every text is made from it.
+    EXPECT_EQ(ProgramInfo::versionText(), QStringLiteral("2.4.11"));
     EXPECT_EQ(MdMain::productName(), QStringLiteral("Tessaline"));
     EXPECT_EQ(MdMain::versionString(), QStringLiteral("V") + ProgramInfo::versionText());
     main.setApplicationTitle();

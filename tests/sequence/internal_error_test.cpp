@@ -1,3 +1,4 @@
+#include "platform/ProgramInfo.h"
 #include "platform/ScopedInstall.h"
 #include "platform/fakes/FakeInternalErrorReporter.h"
 #include "sequence/InternalError.h"
@@ -11,7 +12,8 @@ using namespace Common_Function;
 TEST(InternalErrorReport, textNamesProgramVersionNumberAndModule)
 {
     EXPECT_EQ(internalErrorReportText(1003, QStringLiteral("modSequenceManagement")),
-        QStringLiteral("Tessaline V0.1.0\r\nInternal error 1003 in module modSequenceManagement"));
+        QStringLiteral("Tessaline V") + ProgramInfo::versionText()
+            + QStringLiteral("\r\nInternal error 1003 in module modSequenceManagement"));
 }
 
 TEST(InternalErrorReport, reportsThenThrowsItsOwnError)
@@ -24,8 +26,8 @@ TEST(InternalErrorReport, reportsThenThrowsItsOwnError)
             1003, QStringLiteral("illegal delete index"), QStringLiteral("modSequenceManagement"));
         FAIL() << "raiseInternalError returned";
     } catch (const InternalErrorException &error) {
-        const QString reportText
-            = QStringLiteral("Tessaline V0.1.0\r\nInternal error 1003 in module modSequenceManagement");
+        const QString reportText = QStringLiteral("Tessaline V") + ProgramInfo::versionText()
+            + QStringLiteral("\r\nInternal error 1003 in module modSequenceManagement");
         EXPECT_EQ(error.number(), -2147220504);
         EXPECT_EQ(static_cast<uint32_t>(error.number()), 0x800403E8u);
         EXPECT_EQ(error.reportedNumber(), 1003);

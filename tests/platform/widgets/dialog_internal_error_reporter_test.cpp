@@ -21,8 +21,8 @@ using tess::test::ModalAnswer;
 
 namespace {
 
-const QString report = QStringLiteral(
-    "Tessaline V0.1.0\r\nInternal error 1002 in module modProject\r\nIllegal project file version");
+const QString report = QStringLiteral("Tessaline V") + ProgramInfo::versionText()
+    + QStringLiteral("\r\nInternal error 1002 in module modProject\r\nIllegal project file version");
 
 QString shownText(QDialog &dialog)
 {

@@ -3,8 +3,10 @@
 #include "project/settings/ProgramSettings.h"
 #include "sequence/LeadingNumber.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace ProgramSettings {
@@ -62,10 +64,18 @@ int32_t parseBaudRate(const QString &text)
     const QString trimmed = text.trimmed();
     const bool negative = trimmed.startsWith(QLatin1Char('-'));
     const bool signed_ = negative || trimmed.startsWith(QLatin1Char('+'));
-    const std::optional<int64_t> magnitude
-        = Common_Function::roundedLeadingMagnitude(QStringView(trimmed).mid(signed_ ? 1 : 0));
+    const QStringView unsignedText = QStringView(trimmed).mid(signed_ ? 1 : 0);
+    std::optional<int64_t> magnitude = Common_Function::roundedLeadingMagnitude(unsignedText);
     if (!magnitude)
         return 0;
+    // A number written with an exponent ("96e2", "1e20") is worth its exponent.
+    static const QRegularExpression withExponent(QStringLiteral("^(?:\\d+\\.?\\d*|\\.\\d+)[eE][+-]?\\d+"));
+    const QRegularExpressionMatch exponent = withExponent.match(unsignedText.toString());
+    if (exponent.hasMatch()) {
+        const double value = std::nearbyint(exponent.captured(0).toDouble());
+        magnitude = value > double(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int64_t>::max()
+                                                                        : static_cast<int64_t>(value);
+    }
     if (*magnitude > std::numeric_limits<int32_t>::max())
         return defaultBaudRate;
     return negative ? 0 : std::min(static_cast<int32_t>(*magnitude), maximumBaudRate);

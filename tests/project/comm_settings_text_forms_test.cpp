@@ -45,7 +45,10 @@ TEST(CommSettingsTextForms, baudRatesAreTheLeadingNumberHeldInRange)
         const char *text;
         int32_t baud;
     } cases[] = { { "9600", 9600 }, { " 19200 ", 19200 }, { "115200 baud", 115200 }, { "", 0 }, { "fast", 0 },
-        { "300.5", 300 }, { "301.5", 302 }, { "-5", 0 }, { "123456789", 99999999 }, { "99999999999", 9600 } };
+        { "300.5", 300 }, { "301.5", 302 }, { "-5", 0 }, { "123456789", 99999999 }, { "99999999999", 9600 },
+        // An exponent counts; a number beyond 32 bits gives the default rate.
+        { "1e20", 9600 }, { "96e2", 9600 }, { "1.152E5", 115200 }, { "3e-1 baud", 0 }, { "-1e20", 9600 },
+        { "2e", 2 } };
     for (const auto &c : cases)
         EXPECT_EQ(parseBaudRate(QLatin1String(c.text)), c.baud) << c.text;
 }

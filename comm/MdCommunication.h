@@ -246,6 +246,9 @@ public:
     // channel with manual flow control added; the modem-line lamps read it.
     int16_t lineStatusWord() const { return statusWord; }
 
+    // Channel 1 or 2 reported the loss of its device and has not come back since.
+    bool channelLost(int32_t number) const;
+
     // --- Receive matching -------------------------------------------------------------------
 
     bool stopRequested = false; // a receive sequence asked to stop the communication
@@ -372,6 +375,8 @@ private:
     void keepRefusedForward(int32_t channelIndex);
     // Reports the record's line errors; true when its data are lost.
     bool reportRxStatusErrors(const RxRecordRange &record);
+    // Reports a channel's loss and its return, each once.
+    void followChannelLoss(const RxRecordRange &record);
     void insertRxEventElements(RxRecordRange &record);
     void takeRxTextNote(RxRecordRange &record);
     void matchRxElements(RxRecordRange &record);
@@ -388,6 +393,9 @@ private:
     // supervision turn. A later transmit that succeeds clears the channel's own error state, so
     // the loss is kept here until the supervision has reported it.
     std::array<QString, 2> refusedForwardError;
+    // By direction, the channel's device is gone: its worker goes on reporting that while it
+    // reopens the device, and tells when it is back.
+    std::array<bool, 2> lostByDirection {};
     void computeDisplayNames();
     void chooseProxyRoles();
     bool chooseDriver();

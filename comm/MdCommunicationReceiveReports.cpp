@@ -27,7 +27,9 @@ bool MdCommunication::reportRxStatusErrors(const RxRecordRange &record)
     auto report = [this](const QString &cause, const QString &explanation) {
         printReport(cause + lineBreak + explanation + lineBreak);
     };
-    if ((status & ioErrorBit) != 0)
+    if (record.queueNumber == 1 || record.queueNumber == 2)
+        followChannelLoss(record);
+    else if ((status & ioErrorBit) != 0)
         report(QStringLiteral("General I/O error on ") + name,
             QStringLiteral("General error while accessing the communication port"));
     if ((status & overrunBit) != 0)
@@ -47,4 +49,31 @@ bool MdCommunication::reportRxStatusErrors(const RxRecordRange &record)
         report(QStringLiteral("Frame Error on ") + name,
             QStringLiteral("Check your serial port settings (baud rate, data bits, ...)"));
     return (status & (ioErrorBit | overrunBit | inputOverflowBit)) != 0;
+}
+
+// A worker reports a lost device again and again while it tries to reopen it; the windows and the
+// logs get the loss once. Whatever else the channel delivers afterwards (the return entry of a COM
+// port, data of a device that has no such entry) tells that it is back.
+void MdCommunication::followChannelLoss(const RxRecordRange &record)
+{
+    const auto status = static_cast<uint16_t>(statusWord);
+    bool &lost = lostByDirection[static_cast<std::size_t>(record.direction)];
+    const bool lostNow = (status & ioErrorBit) != 0;
+    if (lostNow == lost)
+        return;
+    lost = lostNow;
+    const QString name = rxChannelName(record.direction);
+    if (lostNow)
+        printReport(QStringLiteral("General I/O error on ") + name + lineBreak
+            + QStringLiteral("General error while accessing the communication port") + lineBreak);
+    else
+        printReport(QStringLiteral("Communication port ") + name + QStringLiteral(" is back") + lineBreak
+            + QStringLiteral("The port was opened again with its settings") + lineBreak);
+}
+
+bool MdCommunication::channelLost(int32_t number) const
+{
+    // In Send/Receive mode channel 1's records arrive as received data.
+    const std::size_t direction = number == 1 && monitoringMode() ? 0 : 1;
+    return lostByDirection[direction];
 }

@@ -109,6 +109,7 @@ void MdCommunication::resetRunState()
     pendingDelayStart = noPendingDelay;
     parityRestorePending = false;
     refusedForwardError = {};
+    lostByDirection = {};
 }
 
 int64_t MdCommunication::bitTimeOf(const QString &settingsText)

@@ -4,6 +4,7 @@
 #include "project/settings/CommSettingsRecord.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace StatusBarTexts {
 
@@ -14,6 +15,8 @@ const QString portOpen = QStringLiteral("Commmunication port open");
 const QString portsClosed = QStringLiteral("Commmunication ports closed");
 const QString portsOpen = QStringLiteral("Commmunication ports open");
 const QString accessError = QStringLiteral("Error while accessing the communication port(s)");
+const QString portLost = QStringLiteral("Communication port lost");
+const QString portsLost = QStringLiteral("Communication ports lost");
 
 bool isTcp(ChannelType type)
 {
@@ -81,6 +84,26 @@ void addMonitoringReport(ChannelReport &report, const CommStatusState &state)
         appendDetail(report.detail, channel2, connectionText(channel2.ready));
     else if (channel2.type == ChannelType::Com && !channel2.ready)
         appendDetail(report.detail, channel2, QStringLiteral("waiting for handshake"));
+}
+
+bool isLost(const ChannelView &channel)
+{
+    return channel.status == ChannelStatus::Open && channel.lost;
+}
+
+// Open channels whose devices are gone; in Monitoring mode the detail names them.
+std::optional<ChannelReport> lossReport(const CommStatusState &state)
+{
+    QStringList lost;
+    if (isLost(state.channel1))
+        lost << state.channel1.shortName;
+    if (state.monitoring && isLost(state.channel2))
+        lost << state.channel2.shortName;
+    if (lost.isEmpty())
+        return std::nullopt;
+    if (!state.monitoring)
+        return ChannelReport { portLost, {}, false };
+    return ChannelReport { lost.size() == 1 ? portLost : portsLost, lost.join(QStringLiteral(" / ")), false };
 }
 
 QString contentFilterText(const ClickLabelState &state)
@@ -165,6 +188,10 @@ QString commStatusText(const CommStatusState &state)
     ChannelReport report = channel1Report(state.channel1);
     if (state.monitoring)
         addMonitoringReport(report, state);
+    if (report.text == portOpen || report.text == portsOpen) {
+        if (const std::optional<ChannelReport> loss = lossReport(state))
+            report = *loss;
+    }
     if (report.detail.isEmpty())
         return report.text;
     return report.text + QStringLiteral(" (") + report.detail + QStringLiteral(") ");

@@ -43,6 +43,8 @@ struct ChannelView
     ChannelType type = ChannelType::Com;
     bool ready = false;
     QString shortName;
+    // Open, but its device is gone and is being opened again.
+    bool lost = false;
 };
 
 struct CommStatusState
@@ -60,7 +62,7 @@ struct CommStatusState
 };
 
 // Panel 1: the snapshot, the scan results of the tap accessory, or the state of the channels
-// with a detail in parentheses.
+// with a detail in parentheses; a channel whose device is lost says so while it is.
 QString commStatusText(const CommStatusState &state);
 
 // The six lamps RTS, DTR, CTS, DSR, DCD and RI. The outputs are the tap accessory's view of the

@@ -36,9 +36,11 @@ QPixmap fittedToText(QPixmap picture, const StatusPanel &panel)
 StatusBarTexts::ChannelView channelView(int number)
 {
     StatusBarTexts::ChannelView view;
-    CommChannel *channel = MdCommunication::current().channelByNumber(number);
+    const MdCommunication &communication = MdCommunication::current();
+    CommChannel *channel = communication.channelByNumber(number);
     if (!channel)
         return view;
+    view.lost = communication.channelLost(number);
     view.status = channel->channelStatus();
     view.type = channel->channelType();
     view.ready = channel->readyForTransmission();

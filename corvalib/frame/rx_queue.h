@@ -29,7 +29,7 @@ inline constexpr int32_t full = 2; // the next push will be refused
 } // namespace QueueStatus
 
 // Bits of a receive entry's status word. Bits 0x0001 to 0x0010 and 0x0100 have the values of the
-// serial driver's error flags; 0x0040 is never set.
+// serial driver's error flags.
 namespace RxFlags {
 inline constexpr uint16_t bufferOverflow = 0x0001;
 inline constexpr uint16_t overrun = 0x0002;
@@ -37,6 +37,8 @@ inline constexpr uint16_t parityError = 0x0004;
 inline constexpr uint16_t framingError = 0x0008;
 inline constexpr uint16_t breakDetected = 0x0010;
 inline constexpr uint16_t channelLost = 0x0020;
+// A COM port that was lost is open again (an entry without data).
+inline constexpr uint16_t channelBack = 0x0040;
 inline constexpr uint16_t modemLinesChanged = 0x0080;
 inline constexpr uint16_t transmitBufferFull = 0x0100;
 inline constexpr uint16_t ctsOn = 0x0200;

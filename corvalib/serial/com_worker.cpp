@@ -107,6 +107,9 @@ private:
         sioReopenPort(port);
         if (!record.lost.load()) {
             attach();
+            // The program shows the port as lost until this entry tells it is back.
+            if (!record.lost.load())
+                rxQueuePush({ channel, RxFlags::channelBack, hiresTimeStamp(), {} });
             return;
         }
         failedReopens = (failedReopens + 1) % 2;

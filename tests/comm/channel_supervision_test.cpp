@@ -1,6 +1,8 @@
 // Channels that cannot be opened, and channels that fail while communication runs: the boxes of a
 // start, the supervision's reports, and a COM port that goes away and comes back.
 
+#include "comm/MdMain.h"
+#include "comm/QtEventPump.h"
 #include "tests/comm/channel_test_support.h"
 #include "tests/comm/engine_test_support.h"
 #include "tests/comm/port_holder.h"
@@ -8,6 +10,7 @@
 #include "tests/common/pty_peer.h"
 #include "tests/common/rx_records.h"
 #include "tests/common/test_environment.h"
+#include "tests/common/waiting.h"
 
 #include <QTcpServer>
 #include <filesystem>
@@ -184,6 +187,63 @@ TEST_F(ChannelSupervision, aPortLostWhileRunningComesBackWithoutARestart)
     })) << atPeer;
     communication.stopCommunication();
     EXPECT_TRUE(line->waitForSlaveClosed());
+}
+
+// The worker tells the loss of its device again and again while it reopens it; the idle passes
+// report it once, show the port as lost for as long as it is gone, and report its return once.
+TEST_F(ChannelSupervision, aLostPortIsReportedOnceWhileItStaysAwayAndItsReturnOnce)
+{
+    auto line = std::make_unique<PtyPeer>();
+    const std::filesystem::path link = std::filesystem::path(configHome()) / "com5";
+    std::filesystem::create_symlink(line->slavePath(), link);
+    writePortMap({ "COM5=" + link.string() });
+    start();
+    QtEventPump pump;
+    MdMain main(pump, communication);
+    const QString lost = RecordingDisplay::report(QStringLiteral(
+        "General I/O error on COM5\r\nGeneral error while accessing the communication port\r\n"));
+    const QString back = RecordingDisplay::report(
+        QStringLiteral("Communication port COM5 is back\r\nThe port was opened again with its settings\r\n"));
+    const auto reports = [&] {
+        QStringList texts;
+        for (const RecordingDisplay::Message &message : display.messages)
+            texts << message.text;
+        return texts;
+    };
+
+    line->close();
+    std::filesystem::remove(link);
+    ASSERT_TRUE(waitUntil([&] {
+        main.idleProcessing();
+        return !display.messages.empty();
+    }));
+    EXPECT_EQ(reports(), QStringList { lost });
+    EXPECT_TRUE(communication.channelLost(1));
+    // The next report of the worker, a few seconds later, is a record of the channel too.
+    communication.channelActivity[1] = false;
+    ASSERT_TRUE(waitUntil([&] {
+        main.idleProcessing();
+        return communication.channelActivity[1];
+    }));
+    EXPECT_EQ(reports(), QStringList { lost });
+    EXPECT_TRUE(communication.channelLost(1));
+
+    line = std::make_unique<PtyPeer>();
+    std::filesystem::create_symlink(line->slavePath(), link);
+    ASSERT_TRUE(waitUntil([&] {
+        main.idleProcessing();
+        return display.messages.size() > 1;
+    }));
+    EXPECT_EQ(reports(), (QStringList { lost, back }));
+    EXPECT_FALSE(communication.channelLost(1));
+    line->write("after");
+    ASSERT_TRUE(waitUntil([&] {
+        main.idleProcessing();
+        return display.data[1].find("after") != std::string::npos;
+    })) << display.data[1];
+    EXPECT_EQ(reports(), (QStringList { lost, back }));
+    EXPECT_FALSE(communication.communicationStopped());
+    communication.stopCommunication();
 }
 
 } // namespace

@@ -1,11 +1,18 @@
 #include "project/settings/ProgramSettings.h"
+#include "tests/common/pty_peer.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_core_library.h"
+#include "tests/common/test_environment.h"
+#include "tests/common/waiting.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/StatusBarControls.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -149,6 +156,58 @@ TEST_F(MainWindowStatus, ClickLabelsLeaveTheirCommands)
     emit console->linkActivated(QStringLiteral("#"));
     EXPECT_FALSE(communication.keyboardConsoleOn);
     communication.commStopped = 1;
+}
+
+// COM5 leads through a link to a pseudo-terminal, so that another one can take its place as a
+// USB adapter plugged in again would.
+class LostPort : public MainWindowStatus
+{
+protected:
+    LostPort()
+    {
+        EXPECT_TRUE(coreLibrary.start());
+        std::filesystem::create_symlink(line->slavePath(), link);
+        tess::test::writePortMap({ "COM5=" + link.string() });
+        ProgramSettings::commSettings.CommChannelA = QStringLiteral("COM5");
+        communication.setupCommChannelObjects();
+    }
+    // The channels close before the library binding goes.
+    ~LostPort() override { communication.stopCommunication(); }
+
+    // Idle passes, each a tenth of a second after the last, until the condition holds.
+    bool passUntil(const std::function<bool()> &condition)
+    {
+        return tess::test::waitUntil([&] {
+            clock += 0.11;
+            main.idleProcessing();
+            return condition();
+        });
+    }
+    QString ascii() const { return control<QPlainTextEdit>(QStringLiteral("rtfWin_0"))->toPlainText(); }
+
+    tess::test::ScopedCoreLibrary coreLibrary;
+    std::unique_ptr<tess::test::PtyPeer> line = std::make_unique<tess::test::PtyPeer>();
+    const std::filesystem::path link = std::filesystem::path(tess::test::configHome()) / "com5";
+};
+
+TEST_F(LostPort, theStatusBarSaysSoWhileItIsGoneAndTheWindowsTellTheLossAndTheReturnOnce)
+{
+    communication.startCommunication();
+    ASSERT_FALSE(communication.communicationStopped());
+    ASSERT_TRUE(passUntil([&] { return panel(1) == "Commmunication port open"; })) << panel(1).toStdString();
+
+    line->close();
+    std::filesystem::remove(link);
+    ASSERT_TRUE(passUntil([&] { return panel(1) == "Communication port lost"; })) << panel(1).toStdString();
+    ASSERT_TRUE(passUntil([&] { return ascii().contains(QStringLiteral("General I/O error on COM5")); }));
+
+    line = std::make_unique<tess::test::PtyPeer>();
+    std::filesystem::create_symlink(line->slavePath(), link);
+    ASSERT_TRUE(passUntil([&] { return panel(1) == "Commmunication port open"; })) << panel(1).toStdString();
+    ASSERT_TRUE(
+        passUntil([&] { return ascii().contains(QStringLiteral("Communication port COM5 is back")); }));
+    EXPECT_EQ(ascii().count(QStringLiteral("General I/O error on COM5")), 1) << ascii().toStdString();
+    EXPECT_EQ(ascii().count(QStringLiteral("is back")), 1);
 }
 
 } // namespace

@@ -79,6 +79,12 @@ TEST(StatusBarTexts, CommunicationStatusTable)
     const ChannelView tcpIdle = channel(ChannelStatus::Open, ChannelType::TcpClient, false, "TCP");
     const ChannelView closed;
     const ChannelView broken = channel(ChannelStatus::Overflow, ChannelType::Com, false, "COM1");
+    ChannelView lost = comOpen;
+    lost.lost = true;
+    ChannelView lostToo = comWaiting;
+    lostToo.lost = true;
+    ChannelView closedSinceLost = closed;
+    closedSinceLost.lost = true;
     struct Case
     {
         const char *what;
@@ -130,6 +136,12 @@ TEST(StatusBarTexts, CommunicationStatusTable)
         { "second error", monitoring(comOpen, broken), "Error while accessing the communication port(s)" },
         { "proxy connected", proxy, "Commmunication ports open (Server connected) " },
         { "proxy waiting", proxyWaiting, "Commmunication ports open (Server waiting for connect) " },
+        { "lost", sendReceive(lost), "Communication port lost" },
+        { "closed since it was lost", sendReceive(closedSinceLost), "Commmunication port closed" },
+        { "second lost", monitoring(comOpen, lostToo), "Communication port lost (COM2) " },
+        { "both lost", monitoring(lost, lostToo), "Communication ports lost (COM1 / COM2) " },
+        { "an error beside the loss", monitoring(lost, broken),
+            "Error while accessing the communication port(s)" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(commStatusText(c.state), QString(c.expected)) << c.what;

@@ -22,6 +22,7 @@ namespace {
 constexpr int32_t com5 = 4;
 constexpr int32_t channel = 2;
 constexpr uint16_t channelLost = 0x0020;
+constexpr uint16_t channelBack = 0x0040;
 
 std::vector<uint8_t> bytes(const std::string &text)
 {
@@ -181,14 +182,19 @@ TEST_F(ComWorker, lostDeviceIsReportedAndReopenedWithItsSettings)
 
     peer = std::make_unique<PtyPeer>();
     pointLinkAt(*peer);
+    ASSERT_TRUE(
+        waitUntil([&] { return readRecord(*api, record, 200ms) && record.status != channelLost; }, 10s))
+        << "the device at the same path is opened again";
+    EXPECT_EQ(record.channel, channel);
+    EXPECT_EQ(record.status, channelBack) << "the return is told before anything the port receives";
+    EXPECT_TRUE(record.data.empty());
     ASSERT_TRUE(waitUntil(
         [&] {
             peer->write("D"s);
             return readRecord(*api, record, 200ms) && !record.data.empty();
         },
-        10s))
-        << "the device at the same path is opened again";
-    EXPECT_EQ(record.channel, channel);
+        10s));
+    EXPECT_EQ(record.status, 0);
     readData(*api, 1000, 300ms);
     peer->write("G\x13"
                 "H\x11"

@@ -7,6 +7,8 @@
 #include "ui/frmMain.h"
 
 #include <QMargins>
+#include <QRegion>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -62,6 +64,23 @@ bool onAMonitor(const QRectF &bounds, double twipsPerPixel)
     return found != 0;
 }
 
+QList<QRect> workAreas()
+{
+    QList<QRect> areas;
+    for (const ScreenInfo &screen : ScreenSource::current().screens().value_or(QList<ScreenInfo>()))
+        areas.append(screen.available);
+    return areas;
+}
+
+// The frame around the window's inside; none while the desktop has not told it.
+QMargins frameMargins(const QWidget &window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+        frame.bottom() - inside.bottom());
+}
+
 } // namespace
 
 MainWindowPlacement readWindowPlacement(const QSizeF &currentSize)
@@ -93,22 +112,42 @@ MainWindowPlacement readWindowPlacement(const QSizeF &currentSize)
     return placement;
 }
 
+QRect fitOntoScreens(const QRect &frame, const QList<QRect> &workAreas)
+{
+    if (workAreas.isEmpty())
+        return frame;
+    QRegion uncovered(frame);
+    for (const QRect &area : workAreas)
+        uncovered -= area;
+    if (uncovered.isEmpty())
+        return frame;
+    const auto shown = [&frame](const QRect &area) {
+        const QRect common = frame.intersected(area);
+        return int64_t(common.width()) * common.height();
+    };
+    const QRect target = *std::max_element(workAreas.begin(), workAreas.end(),
+        [&shown](const QRect &a, const QRect &b) { return shown(a) < shown(b); });
+    const QSize size = frame.size().boundedTo(target.size());
+    const int left = std::clamp(frame.left(), target.left(), target.right() + 1 - size.width());
+    const int top = std::clamp(frame.top(), target.top(), target.bottom() + 1 - size.height());
+    return QRect(QPoint(left, top), size);
+}
+
 void loadWindowPlacement(frmMain &window)
 {
     const double perPixel = primaryScreen().twipsPerPixel;
-    // Made now, the window knows the frame the desktop will give it.
-    window.winId();
-    const QRect frame = window.frameGeometry();
+    const QRect designed = window.geometry();
     const MainWindowPlacement placement
-        = readWindowPlacement(QSizeF(frame.width() * perPixel, frame.height() * perPixel));
+        = readWindowPlacement(QSizeF(designed.width() * perPixel, designed.height() * perPixel));
 
-    const QMargins frameMargins(window.geometry().left() - frame.left(),
-        window.geometry().top() - frame.top(), frame.right() - window.geometry().right(),
-        frame.bottom() - window.geometry().bottom());
     const QRectF &bounds = placement.bounds;
-    const QRect outer(int(std::lround(bounds.left() / perPixel)), int(std::lround(bounds.top() / perPixel)),
+    const QRect inside(int(std::lround(bounds.left() / perPixel)), int(std::lround(bounds.top() / perPixel)),
         int(std::lround(bounds.width() / perPixel)), int(std::lround(bounds.height() / perPixel)));
-    window.setGeometry(outer.marginsRemoved(frameMargins));
+    // Made now, the window knows the frame that the desktop gives it, if the desktop tells
+    // before the window shows; the frame is what must lie on the screens.
+    window.winId();
+    const QMargins frame = frameMargins(window);
+    window.setGeometry(fitOntoScreens(inside.marginsAdded(frame), workAreas()).marginsRemoved(frame));
     // Laid out at its new size before the stored splitters are put in: they are not scaled.
     window.Form_Resize();
 
@@ -128,19 +167,15 @@ void saveWindowPlacement(frmMain &window)
         return;
     const bool maximized = window.isMaximized();
     saveBoolSetting(section, QStringLiteral("MainMaximized"), maximized);
-    // The normal bounds, also while maximized: the frame around the normal geometry.
-    const QRect frame = window.frameGeometry();
-    const QRect inner = window.geometry();
-    const QRect normal = maximized ? window.normalGeometry() : inner;
-    const QRect outer = normal.marginsAdded(QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-        frame.right() - inner.right(), frame.bottom() - inner.bottom()));
+    // The inside in the normal state, also while maximized, as loading gives it back.
+    const QRect inside = maximized ? window.normalGeometry() : window.geometry();
     const double perPixel = primaryScreen().twipsPerPixel;
     const MainWindowLayout::Form &layout = window.layoutForm();
     const std::pair<const char *, double> values[] = {
-        { "MainLeft", outer.x() * perPixel },
-        { "MainTop", outer.y() * perPixel },
-        { "MainWidth", outer.width() * perPixel },
-        { "MainHeight", outer.height() * perPixel },
+        { "MainLeft", inside.x() * perPixel },
+        { "MainTop", inside.y() * perPixel },
+        { "MainWidth", inside.width() * perPixel },
+        { "MainHeight", inside.height() * perPixel },
         { "vSplitt", layout.VimgSplitter.left },
         { "hSplitt", layout.HimgSplitter.top },
         { "dSplitt", layout.ScriptImgSplitter.top },

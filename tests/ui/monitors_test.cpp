@@ -81,3 +81,34 @@ TEST_F(Monitors, aDesktopThatCannotAnswerListsNoMonitorAndRejectsNoPlacement)
 }
 
 } // namespace
+
+namespace {
+
+// A frame that lies partly off the work areas comes onto the one that shows most of it.
+TEST(WindowPlacementFit, aFrameIsBroughtOntoTheWorkAreasAtItsSizeOrTheirs)
+{
+    // A screen of 1920 x 1080 with a bar of 40 pixels at its bottom, and one of 1280 x 1024 right
+    // of it.
+    const QList<QRect> areas { QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1024) };
+    const struct
+    {
+        const char *what;
+        QRect frame;
+        QRect fitted;
+    } cases[] = {
+        { "on one screen", QRect(100, 100, 800, 600), QRect(100, 100, 800, 600) },
+        { "across both", QRect(1500, 100, 800, 600), QRect(1500, 100, 800, 600) },
+        { "over the bar", QRect(100, 600, 800, 600), QRect(100, 440, 800, 600) },
+        { "off the right edge", QRect(2800, 100, 800, 600), QRect(2400, 100, 800, 600) },
+        { "mostly on the second, over its bottom", QRect(1800, 900, 800, 300), QRect(1920, 724, 800, 300) },
+        { "higher than the second", QRect(2000, -50, 600, 1200), QRect(2000, 0, 600, 1024) },
+        { "larger than any", QRect(-100, -100, 4000, 2000), QRect(0, 0, 1920, 1040) },
+        { "on none", QRect(5000, 3000, 800, 600), QRect(1120, 440, 800, 600) },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ProgramSettings::fitOntoScreens(c.frame, areas), c.fitted) << c.what;
+    EXPECT_EQ(ProgramSettings::fitOntoScreens(QRect(5000, 0, 10, 10), {}), QRect(5000, 0, 10, 10))
+        << "without screens nothing to go by";
+}
+
+} // namespace

@@ -7,7 +7,6 @@
 #include "ui/clsMonitors.h"
 
 #include <QApplication>
-#include <QMargins>
 #include <QScreen>
 #include <QStringList>
 #include <QToolBar>
@@ -90,7 +89,7 @@ TEST_F(OneScreen, theFirstStartPlacesTheWindowAtASixthOfTheScreenAtTwoThirdsOfIt
 {
     const QSize designed = QSize(960, 640);
     frmMain &window = load();
-    EXPECT_EQ(window.frameGeometry(), QRect(320, 180, 1281, 720));
+    EXPECT_EQ(window.geometry(), QRect(320, 180, 1281, 720));
     EXPECT_TRUE(window.docAreaVisible());
     EXPECT_TRUE(window.sequenceListsVisible());
     // The splitters' defaults come from the window's designed size and the screen.
@@ -130,31 +129,70 @@ TEST_F(OneScreen, theWindowReopensWhereItWasLeft)
     store(QRectF(1500, 3000, 15000, 9000), 5000, 4000, 6000);
     ProgramSettings::saveBoolSetting(QStringLiteral("Settings"), QStringLiteral("dSplittVisible"), false);
     frmMain &window = load();
-    EXPECT_EQ(window.frameGeometry(), QRect(100, 200, 1000, 600));
+    EXPECT_EQ(window.geometry(), QRect(100, 200, 1000, 600));
     EXPECT_DOUBLE_EQ(window.layoutForm().VimgSplitter.left, 5000);
     EXPECT_DOUBLE_EQ(window.layoutForm().HimgSplitter.top, 4000);
     EXPECT_DOUBLE_EQ(window.layoutForm().ScriptImgSplitter.top, 6000);
     EXPECT_FALSE(window.docAreaVisible());
 
-    window.move(150, 120);
-    window.resize(1100, 700);
+    window.setGeometry(150, 120, 1100, 700);
     window.setDocAndScriptVisibility(true);
     QApplication::processEvents();
-    const QRect frame = window.frameGeometry();
     const double split = window.layoutForm().VimgSplitter.left;
     close();
     EXPECT_EQ(storedValue("MainLeft"), QStringLiteral("2250"));
     EXPECT_EQ(storedValue("MainTop"), QStringLiteral("1800"));
-    EXPECT_EQ(storedValue("MainWidth"), QString::number(frame.width() * 15));
-    EXPECT_EQ(storedValue("MainHeight"), QString::number(frame.height() * 15));
+    EXPECT_EQ(storedValue("MainWidth"), QStringLiteral("16500"));
+    EXPECT_EQ(storedValue("MainHeight"), QStringLiteral("10500"));
     EXPECT_EQ(storedValue("MainMaximized"), QStringLiteral("false"));
     EXPECT_EQ(storedValue("dSplittVisible"), QStringLiteral("true"));
 
     frmMain &again = load();
-    EXPECT_EQ(again.frameGeometry(), frame);
+    EXPECT_EQ(again.geometry(), QRect(150, 120, 1100, 700));
     // Kept in single precision.
     EXPECT_NEAR(again.layoutForm().VimgSplitter.left, split, 0.01);
     EXPECT_TRUE(again.docAreaVisible());
+}
+
+// The desktop's frame (here the offscreen platform's 2 pixels) lies around what is stored: start
+// after start, the window comes back at the same place and size, whenever the desktop tells the
+// frame.
+TEST_F(OneScreen, theInsideIsStoredAndGivenBackSoNoStartMovesOrGrowsTheWindow)
+{
+    store(QRectF(1500, 3000, 15000, 9000));
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        frmMain &window = load();
+        EXPECT_EQ(window.geometry(), QRect(100, 200, 1000, 600));
+        EXPECT_NE(window.frameGeometry(), window.geometry()) << "a desktop without a frame proves nothing";
+        close();
+        EXPECT_EQ(storedValue("MainLeft"), QStringLiteral("1500"));
+        EXPECT_EQ(storedValue("MainTop"), QStringLiteral("3000"));
+        EXPECT_EQ(storedValue("MainWidth"), QStringLiteral("15000"));
+        EXPECT_EQ(storedValue("MainHeight"), QStringLiteral("9000"));
+    }
+}
+
+// Places stored on a larger screen: the corner lies on this one, the rest partly off it.
+TEST_F(OneScreen, aWindowPartlyOffTheScreenIsBroughtOntoItAtItsSizeOrTheScreens)
+{
+    const struct
+    {
+        const char *what;
+        QRect stored;
+        QRect frame;
+    } cases[] = {
+        { "it fits: moved", QRect(1200, 700, 1000, 600), QRect(916, 476, 1004, 604) },
+        { "too wide: as wide as the screen", QRect(100, 150, 2400, 600), QRect(0, 148, 1920, 604) },
+        { "too large: the screen's size", QRect(100, 100, 2400, 1400), QRect(0, 0, 1920, 1080) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        store(QRectF(c.stored.x() * 15, c.stored.y() * 15, c.stored.width() * 15, c.stored.height() * 15));
+        frmMain &window = load();
+        EXPECT_EQ(window.frameGeometry(), c.frame);
+        close();
+    }
 }
 
 TEST_F(OneScreen, aMinimizedWindowStoresNothingAndAMaximizedOneItsNormalBounds)
@@ -175,11 +213,7 @@ TEST_F(OneScreen, aMinimizedWindowStoresNothingAndAMaximizedOneItsNormalBounds)
 
     frmMain &again = load();
     EXPECT_TRUE(again.isMaximized());
-    const QRect frame = again.frameGeometry();
-    const QRect inner = again.geometry();
-    EXPECT_EQ(again.normalGeometry().marginsAdded(QMargins(inner.left() - frame.left(),
-                  inner.top() - frame.top(), frame.right() - inner.right(), frame.bottom() - inner.bottom())),
-        QRect(100, 200, 1000, 600));
+    EXPECT_EQ(again.normalGeometry(), QRect(100, 200, 1000, 600));
 }
 
 // --- Two screens: the primary one, and one of 1280 x 1024 left of it with a gap of 100 pixels -
@@ -208,15 +242,11 @@ TEST_F(TwoScreens, aWindowLeftOnTheScreenAtNegativeXReopensThere)
 {
     store(QRectF(-1000 * 15, 1500, 12000, 9000));
     frmMain &window = load();
-    const QRect frame = window.frameGeometry();
     EXPECT_EQ(window.screen()->name(), QStringLiteral("side"));
-    // The offscreen platform may shift a window at negative x by its frame's width.
-    EXPECT_NEAR(frame.x(), -1000, 2);
-    EXPECT_EQ(frame.y(), 100);
-    EXPECT_EQ(frame.size(), QSize(800, 600));
+    EXPECT_EQ(window.geometry(), QRect(-1000, 100, 800, 600));
 
     close();
-    EXPECT_EQ(storedValue("MainLeft"), QString::number(frame.x() * 15));
+    EXPECT_EQ(storedValue("MainLeft"), QStringLiteral("-15000"));
     EXPECT_EQ(storedValue("MainTop"), QStringLiteral("1500"));
 }
 
@@ -247,7 +277,7 @@ TEST_F(HighDpi, placementAndLayoutUseTheScreensTwipsPerPixel)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 144);
     frmMain &window = load();
-    EXPECT_EQ(window.frameGeometry(), QRect(427, 240, 1708, 960));
+    EXPECT_EQ(window.geometry(), QRect(427, 240, 1708, 960));
     EXPECT_EQ(twipsToPixels(100, window), 10);
     // The lists stand 100 twips from the left, the communication windows 150 right of the split.
     EXPECT_EQ(window.findChild<QWidget *>(QStringLiteral("SendSeqList1"))->x(), 10);

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 
 DialogButtonRow addDialogButtonRow(QWidget *dialog, QBoxLayout *layout, EnterKey enter)
 {
@@ -20,6 +21,8 @@ DialogButtonRow addDialogButtonRow(QWidget *dialog, QBoxLayout *layout, EnterKey
         buttons->addWidget(button);
     }
     row.cmdOK->setDefault(enter == EnterKey::ok);
+    // F1 anywhere in the dialog asks for its topic, as its texts promise.
+    new QShortcut(QKeySequence::HelpContents, dialog, row.cmdHelp, &QAbstractButton::click);
     layout->addLayout(buttons);
     return row;
 }

@@ -5,7 +5,7 @@ class QPushButton;
 class QWidget;
 
 // The OK, Cancel and Help buttons of the settings dialogs, right-aligned in a row at the end of
-// the dialog's layout, named cmdOK, cmdCancel and cmdHelp.
+// the dialog's layout, named cmdOK, cmdCancel and cmdHelp; F1 in the dialog clicks Help.
 struct DialogButtonRow
 {
     QPushButton *cmdOK;

@@ -5,6 +5,8 @@
 #include "binding/modDLLSupport.h"
 #include "comm/FtdiListDevicesBinding.h"
 #include "comm/modPortEnumeration.h"
+#include "platform/ScopedInstall.h"
+#include "platform/fakes/FakeHelpViewer.h"
 #include "platform/widgets/Twips.h"
 #include "project/frmProjectSettings.h"
 #include "project/settings/SettingsStore.h"
@@ -336,6 +338,26 @@ TEST_F(ProjectSettingsDialog, ctrlTabSwitchesPagesAndOpeningOnATabSelectsIt)
     EXPECT_EQ(tabs->currentIndex(), 1) << "tab 1 is where every dialog opens";
     control<QLabel>(*dialog, "labChangeCommMode")->linkActivated("#");
     EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+// The Monitoring hint sends to the online help with F1: the key opens the topic of the page
+// shown, wherever the focus is in the dialog.
+TEST_F(ProjectSettingsDialog, f1OpensTheHelpTopicOfThePageShown)
+{
+    FakeHelpViewer help;
+    ScopedInstall<HelpViewer> installedHelp { help };
+    auto dialog = open();
+    showActive(*dialog);
+    control<QAbstractButton>(*dialog, "PicOp0OptionType_1")->click();
+    ASSERT_TRUE(control(*dialog, "labCommChnlHelp_1")->isVisible());
+    EXPECT_TRUE(control<QLabel>(*dialog, "labCommChnlHelp_1")->text().contains("(F1)"));
+    QTest::keyClick(control(*dialog, "comboChannel2"), Qt::Key_F1);
+    ASSERT_EQ(help.asked.size(), 1u);
+    EXPECT_EQ(help.asked.back().topic, 6);
+    control<QTabBar>(*dialog, "tbsOptions")->setCurrentIndex(1);
+    QTest::keyClick(control(*dialog, "cmdOK"), Qt::Key_F1);
+    ASSERT_EQ(help.asked.size(), 2u);
+    EXPECT_EQ(help.asked.back().topic, 18);
 }
 
 } // namespace

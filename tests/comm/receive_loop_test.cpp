@@ -119,14 +119,16 @@ TEST_F(ReceiveLoop, lineErrorsAreReportedInTheirOrderAndSomeDropTheData)
         QStringList output;
     };
     const Case cases[] = {
-        { 0x0020 | 0x0002, false, { ioError, overrun } },
-        { 0x0001 | 0x0002 | 0x0020, false, { ioError, overrun, overflow } },
+        { 0x0001 | 0x0002, false, { overrun, overflow } },
         { 0x0001, false, { overflow } },
         // Framing and parity errors keep the data; framing is reported only when asked for.
         { 0x0008, true, { frameError, header, data } },
         { 0x0008, false, { header, data } },
         { 0x0004, true, { header, data } },
         { 0x0008 | 0x0002, true, { overrun, frameError } },
+        { 0x0001 | 0x0002 | 0x0020, false, { ioError, overrun, overflow } },
+        // The loss of the port is told once, however often its worker says so.
+        { 0x0020 | 0x0002, false, { overrun } },
     };
     for (const Case &c : cases) {
         ProgramSettings::showFrameErrors = c.showFrameErrors;
@@ -135,6 +137,35 @@ TEST_F(ReceiveLoop, lineErrorsAreReportedInTheirOrderAndSomeDropTheData)
         // Dropped data are not matched either.
         EXPECT_EQ(communication.offeredElements().size(), c.output.contains(data) ? 2u : 0u) << c.status;
     }
+}
+
+// A worker says again and again that its device is gone; the first record of the channel that
+// is no such report (data here, the return entry of a COM worker) says it is back. Each channel
+// has its own loss, and text notes are nobody's.
+TEST_F(ReceiveLoop, aLostChannelIsReportedOnceAndItsReturnOnce)
+{
+    monitoring();
+    const QString lost = report(QStringLiteral("General I/O error on COM16"),
+        QStringLiteral("General error while accessing the communication port"));
+    const QString back = report(QStringLiteral("Communication port COM16 is back"),
+        QStringLiteral("The port was opened again with its settings"));
+    ASSERT_EQ(queue.push(2, 0x0020, "x"), 1);
+    ASSERT_EQ(queue.push(2, 0x0020, "x"), 1);
+    ASSERT_EQ(queue.push(1, 0, "a"), 1);
+    ASSERT_EQ(queue.push(100, 0, "note"), 4);
+    EXPECT_EQ(receive(),
+        QStringList({ lost, QStringLiteral("header 0 10:20:30.400"), QStringLiteral("data 0 a") }));
+    EXPECT_FALSE(communication.channelLost(1));
+    EXPECT_TRUE(communication.channelLost(2));
+
+    ASSERT_EQ(queue.push(2, 0x0020, "x"), 1);
+    ASSERT_EQ(queue.push(2, 0, "y"), 1);
+    ASSERT_EQ(queue.push(2, 0, "z"), 1);
+    const QStringList output = receive();
+    EXPECT_EQ(output.count(lost), 0);
+    EXPECT_EQ(output.count(back), 1);
+    EXPECT_EQ(output.first(), back);
+    EXPECT_FALSE(communication.channelLost(2));
 }
 
 TEST_F(ReceiveLoop, inMonitoringEachChannelIsNamedForItsOwnErrors)

@@ -4,6 +4,7 @@
 
 #include "binding/modDLLSupport.h"
 #include "comm/FtdiListDevicesBinding.h"
+#include "comm/MdMain.h"
 #include "comm/modPortEnumeration.h"
 #include "platform/ScopedInstall.h"
 #include "platform/fakes/FakeHelpViewer.h"
@@ -346,6 +347,7 @@ TEST_F(ProjectSettingsDialog, f1OpensTheHelpTopicOfThePageShown)
 {
     FakeHelpViewer help;
     ScopedInstall<HelpViewer> installedHelp { help };
+    tess::test::ScopedValue<QString> helpFolder { MdMain::current().helpFile, QStringLiteral("help") };
     auto dialog = open();
     showActive(*dialog);
     control<QAbstractButton>(*dialog, "PicOp0OptionType_1")->click();

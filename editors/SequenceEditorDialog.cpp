@@ -115,6 +115,8 @@ void SequenceEditorDialog::buildDefinition(QVBoxLayout *layout)
     m_editSequence1 = named(new EditSequence(frame), QStringLiteral("EditSequence1"));
     m_editSequence1->setMinimumHeight(twipsToPixels(1200, *this));
     column->addWidget(m_editSequence1, 1);
+    // Tab from the name goes on to the sequence; the edit mode follows it.
+    setTabOrder(m_txtName, m_editSequence1);
 
     column->addWidget(heading(m_form.sectionTitle, frame));
     m_tabStrip = named(new QTabBar(frame), m_form.tabStrip);
@@ -287,6 +289,11 @@ QWidget *SequenceEditorDialog::page(int index) const
 
 void SequenceEditorDialog::selectTabPage()
 {
+    // A control on the page going away would hand the focus on along the tab chain, around to
+    // the name box, which would select its whole text: the tab strip keeps it instead.
+    const QWidget *focus = focusWidget();
+    if (focus != nullptr && m_pages->isAncestorOf(focus))
+        m_tabStrip->setFocus(Qt::MouseFocusReason);
     const int selected = m_tabStrip->currentIndex();
     m_pages->setCurrentIndex(selected);
     for (int index = 0; index < m_pages->count(); ++index)
@@ -451,8 +458,11 @@ void SequenceEditorDialog::labClickShortcut_Click()
 bool SequenceEditorDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched != m_rtfDoc && watched != m_rtfDoc->viewport()) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterNewSequence())
+        // Only a plain Enter: with a modifier it may be a control-character shortcut (Ctrl+Enter
+        // for CR), which belongs to the sequence editor.
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+        if (enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && enterNewSequence())
             return true;
     }
     return QDialog::eventFilter(watched, event);

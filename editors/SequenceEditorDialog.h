@@ -26,7 +26,7 @@ class SequenceEditorHost;
 // list of one kind in place, at the editor index of that kind (the count is the empty slot of a
 // new sequence). It shows the record at the index, browses with "<" and ">" (asking whether
 // pending changes are to be applied), applies into the record and the list pane, deletes, and
-// enters new sequences in a row with Enter (name, Enter, sequence, Enter). The modified state
+// enters new sequences in a row with a plain Enter (name, Enter, sequence, Enter). The modified state
 // is the enabled state of Apply. The edit mode is the one representation of the program: a
 // switch here switches the main window's lists too. Each subclass builds its own pages under
 // the tab strip and commits its own fields. The dialog is built afresh for every opening and

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/CommDataRenderer.h"
+#include "display/CommWindowFind.h"
 #include "display/CommWindowView.h"
 
 #include <QPointer>
@@ -42,9 +43,12 @@ public:
     int32_t findStartPosition() const { return m_findStartPosition; }
     void setFindStartPosition(int32_t position) { m_findStartPosition = position; }
     // Selects the next match of pattern in the selected window, from the find start position
-    // on, and moves that position behind the match. When there is none, the position goes back
-    // to 0 and the result is false.
+    // on, and moves that position behind the match. A start the user chose (a click or a key in
+    // the window) with no match behind it goes on from the top; behind the last match there is
+    // none. When there is none, the position goes back to 0 and the result is false.
     bool findSequence(const ClSequence &pattern);
+    // The selected window's selection is the text the last search found (not one the user made).
+    bool selectionIsFoundText() const;
 
     // Empty windows, nothing pending, the load monitor reset (main window load).
     void InitCommWindows();
@@ -103,4 +107,7 @@ private:
     QAction *m_popDelete = nullptr;
     CommWindowFormats m_formats;
     int32_t m_findStartPosition = 0;
+    // The last match selected by a search, and in which window.
+    int m_foundWindow = -1;
+    CommWindowFind::Match m_found;
 };

@@ -57,8 +57,15 @@ bool CommWindows::commWindowGetSelectedSequence(ClSequence &sequence) const
 bool CommWindows::findSequence(const ClSequence &pattern)
 {
     CommWindowView &view = *selectedView();
-    const std::optional<CommWindowFind::Match> match = CommWindowFind::findSequence(
-        view.documentText(), view.softBreaks(), view.representation(), pattern, m_findStartPosition);
+    const auto findFrom = [&](int32_t start) {
+        return CommWindowFind::findSequence(
+            view.documentText(), view.softBreaks(), view.representation(), pattern, start);
+    };
+    // Behind the last match the search ends; from a place the user chose it goes on from the top.
+    const bool behindMatch = m_foundWindow == selectedWindow() && m_findStartPosition == m_found.end();
+    std::optional<CommWindowFind::Match> match = findFrom(m_findStartPosition);
+    if (!match && m_findStartPosition > 0 && !behindMatch)
+        match = findFrom(0);
     if (!match) {
         m_findStartPosition = 0;
         return false;
@@ -68,7 +75,16 @@ bool CommWindows::findSequence(const ClSequence &pattern)
     selection.setPosition(match->end(), QTextCursor::KeepAnchor);
     view.setTextCursor(selection);
     m_findStartPosition = match->end();
+    m_foundWindow = selectedWindow();
+    m_found = *match;
     return true;
+}
+
+bool CommWindows::selectionIsFoundText() const
+{
+    const QTextCursor cursor = selectedView()->textCursor();
+    return m_foundWindow == selectedWindow() && cursor.hasSelection()
+        && cursor.selectionStart() == m_found.start && cursor.selectionEnd() == m_found.end();
 }
 
 void CommWindows::commWindowCopy()

@@ -15,7 +15,8 @@ namespace MdPrint {
 ClMyPrinter &printer();
 
 // Prints the window of ProgramSettings::commTabIndex, in its colours and fonts: its selection
-// when there is one and the user chose to print it, else all of it. The text is printed as it
+// when there is one and the user chose to print it (the dialog offers a selection the user
+// made first, one a search made only on request), else all of it. The text is printed as it
 // came: the breaks the window adds to endless lines are left out, the page width wraps them.
 void printCommunication(const CommWindows &windows);
 

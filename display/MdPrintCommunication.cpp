@@ -13,8 +13,9 @@
 
 namespace {
 
-// No page numbers; the selection preselected, or not to be chosen.
+// No page numbers; the selection preselected, offered, or not to be chosen.
 constexpr int32_t withSelectionFlags = 265;
+constexpr int32_t offerSelectionFlags = 264;
 constexpr int32_t withoutSelectionFlags = 268;
 
 // The range of the window with its formats, as it came: a break the window added to keep an
@@ -46,7 +47,11 @@ void printCommunication(const CommWindows &windows)
     const CommWindowView &window = *windows.rtfWin(std::clamp(ProgramSettings::commTabIndex, 0, 3));
     QTextCursor range = window.textCursor();
     ClMyPrinter &pages = printer();
-    if (!pages.setup(range.hasSelection() ? withSelectionFlags : withoutSelectionFlags))
+    // The text a search selected is no choice of the user's: the whole window stays the default.
+    const int32_t flags = !range.hasSelection() ? withoutSelectionFlags
+        : windows.selectionIsFoundText()        ? offerSelectionFlags
+                                                : withSelectionFlags;
+    if (!pages.setup(flags))
         return;
     if ((pages.Flags() & PrintDialogFlags::selection) == 0)
         range.select(QTextCursor::Document);

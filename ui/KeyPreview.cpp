@@ -4,6 +4,7 @@ namespace KeyPreview {
 namespace {
 
 constexpr int16_t keyTab = 9;
+constexpr int16_t keyF = 70;
 constexpr int16_t keyW = 87;
 constexpr int16_t keyF2 = 113;
 constexpr int16_t keyF3 = 114;
@@ -57,6 +58,9 @@ Action keyDownAction(int16_t keyCode, int16_t shift, int32_t userControlMode)
         return { Effect::nextCommWindow, QString(), true };
     if (keyCode == keyW && (shift & ctrlBit))
         return pending("Clean", true);
+    // The Edit menu names it; the find opens only while communication is stopped.
+    if (keyCode == keyF && shift == ctrlOnly)
+        return pending("Find", true);
     return {};
 }
 

@@ -24,7 +24,7 @@ struct Action
 };
 
 // The first row of the window's key table that the key matches. F2, F3, F5 and F6 (plain) and
-// Ctrl+F5, Ctrl+F6 count only in user-control mode 1; F12, Ctrl+Tab and Ctrl+W always.
+// Ctrl+F5, Ctrl+F6 count only in user-control mode 1; F12, Ctrl+Tab, Ctrl+W and Ctrl+F always.
 Action keyDownAction(int16_t keyCode, int16_t shift, int32_t userControlMode);
 
 } // namespace KeyPreview

@@ -1,21 +1,27 @@
 #include "display/CommWindows.h"
 #include "editors/EditSequence.h"
+#include "platform/fakes/FakePrintDialog.h"
 #include "project/ProjectLifeCycle.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/sequence_elements.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/ReceiveSeqList.h"
+#include "ui/SendSeqList.h"
 #include "ui/frmFind.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,6 +227,101 @@ TEST_F(FindDialog, aNewProjectForgetsWhatTheDialogRemembered)
     EXPECT_EQ(control<EditSequence>(dialog, "EditSequence1")->sequenceLength(), 0);
     EXPECT_FALSE(control<QPushButton>(dialog, "cmdFindDefinedSequence")->isEnabled());
     EXPECT_EQ(control<QComboBox>(dialog, "ComboSend")->currentIndex(), 0);
+}
+
+// Ctrl+F, as the Edit menu names it, wherever the focus is in the window; it opens nothing while
+// communication runs.
+TEST_F(FindDialog, ctrlFOpensTheDialogFromEveryPartOfTheWindowWhileStopped)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget *places[] = {
+        &window->findChild<SendSeqList *>(QStringLiteral("SendSeqList1"))->view(),
+        &window->findChild<ReceiveSeqList *>(QStringLiteral("ReceiveSeqList1"))->view(),
+        window->findChild<QTextEdit *>(QStringLiteral("rtfDoc")),
+        window->commWindows().rtfWin(ProgramSettings::commTabIndex),
+    };
+    for (QWidget *place : places) {
+        ASSERT_NE(place, nullptr);
+        window->closeFindDialog();
+        place->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), place);
+        QTest::keyClick(place, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(window->pendingCommand(), QStringLiteral("Find")) << place->objectName().toStdString();
+        window->executeToolbarCommand();
+        EXPECT_TRUE(window->nonmodalFindFormVisible()) << place->objectName().toStdString();
+    }
+    window->closeFindDialog();
+
+    communication.commStopped = 0;
+    places[0]->setFocus();
+    QTest::keyClick(places[0], Qt::Key_F, Qt::ControlModifier);
+    window->executeToolbarCommand();
+    EXPECT_FALSE(window->nonmodalFindFormVisible());
+    communication.commStopped = 1;
+}
+
+// A click below the text puts the caret at its end: the search goes on from the top rather than
+// end at once. Behind the last match it ends as before.
+TEST_F(FindDialog, aClickBelowTheMatchesSearchesOnFromTheTop)
+{
+    showText(1, QStringLiteral("41 42\n43 44"));
+    frmFind *dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    const SequenceElement pattern[] = { 0x42, sequenceEndMarker };
+    control<EditSequence>(dialog, "EditSequence1")->setSequence(pattern);
+    CommWindowView *view = window->commWindows().rtfWin(1);
+    QWidget *area = view->viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 4, area->height() - 4));
+    ASSERT_EQ(window->commWindows().findStartPosition(), 11) << "the caret at the end";
+
+    auto *findNext = control<QPushButton>(dialog, "cmdFindDefinedSequence");
+    QTest::mouseClick(findNext, Qt::LeftButton);
+    EXPECT_TRUE(boxes.shown.empty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(view->textCursor().selectionStart(), 3);
+    EXPECT_EQ(selected(1), QStringLiteral("42"));
+    QTest::mouseClick(findNext, Qt::LeftButton);
+    EXPECT_EQ(boxTexts(), QStringList { "Finished searching for user defined sequence" });
+
+    // A click between the matches: the next one below, then the end.
+    boxes.shown.clear();
+    showText(1, QStringLiteral("42 41 42"));
+    QTextCursor caret(view->document());
+    caret.setPosition(2);
+    view->setTextCursor(caret);
+    QTest::keyClick(view, Qt::Key_Shift); // the key's release takes the caret
+    ASSERT_EQ(window->commWindows().findStartPosition(), 2);
+    QTest::mouseClick(findNext, Qt::LeftButton);
+    EXPECT_EQ(view->textCursor().selectionStart(), 6);
+    QTest::mouseClick(findNext, Qt::LeftButton);
+    EXPECT_EQ(boxTexts(), QStringList { "Finished searching for user defined sequence" });
+}
+
+// Printing the window after a Find offers the found text but prints the whole window unless the
+// user asks; a selection of the user's own is chosen.
+TEST_F(FindDialog, thePrintDialogDoesNotChooseTheTextAFindSelected)
+{
+    FakePrintDialog printDialog;
+    ScopedInstall<PrintDialogService> installedPrintDialog { printDialog };
+    QAction *print = window->findChild<QAction *>(QStringLiteral("mnuFilePrintCommunication"));
+    showText(1, QStringLiteral("41 42 43"));
+    frmFind *dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    const SequenceElement pattern[] = { 0x42, sequenceEndMarker };
+    control<EditSequence>(dialog, "EditSequence1")->setSequence(pattern);
+    QTest::mouseClick(control<QPushButton>(dialog, "cmdFindDefinedSequence"), Qt::LeftButton);
+    ASSERT_EQ(selected(1), QStringLiteral("42"));
+
+    print->trigger();
+    select(1, 0, 5); // the user's own
+    print->trigger();
+    select(1, 2, 2);
+    print->trigger();
+    ASSERT_EQ(printDialog.shown.size(), 3u);
+    EXPECT_EQ(printDialog.shown[0] & (PrintDialogFlags::selection | PrintDialogFlags::noSelection), 0)
+        << "offered, not chosen";
+    EXPECT_EQ(printDialog.shown[1] & PrintDialogFlags::selection, PrintDialogFlags::selection);
+    EXPECT_EQ(printDialog.shown[2] & PrintDialogFlags::noSelection, PrintDialogFlags::noSelection);
 }
 
 TEST_F(FindDialog, helpShowsItsTopic)

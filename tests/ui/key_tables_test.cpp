@@ -48,6 +48,9 @@ TEST(KeyPreviewTable, eachKeyLeavesOrRunsItsCommandAndIsTakenOrPassedOn)
         { keyTab, ctrlBit | shiftBit, 1, Effect::nextCommWindow, "", true },
         { 'W', ctrlBit, 1, Effect::pendingCommand, "Clean", true },
         { 'W', ctrlBit | altBit | shiftBit, 1, Effect::pendingCommand, "Clean", true },
+        { 'F', ctrlBit, 1, Effect::pendingCommand, "Find", true },
+        { 'F', ctrlBit | shiftBit, 1, Effect::none, "", false },
+        { 'F', 0, 1, Effect::none, "", false },
         // Other modifiers than the row names leave the key alone.
         { keyF5, shiftBit, 1, Effect::none, "", false },
         { keyF5, ctrlBit | altBit, 1, Effect::none, "", false },
@@ -61,6 +64,7 @@ TEST(KeyPreviewTable, eachKeyLeavesOrRunsItsCommandAndIsTakenOrPassedOn)
         { keyF6, ctrlBit, 0, Effect::none, "", false },
         { keyF12, 0, 0, Effect::toggleDocumentationArea, "", true },
         { 'W', ctrlBit, 0, Effect::pendingCommand, "Clean", true },
+        { 'F', ctrlBit, 0, Effect::pendingCommand, "Find", true },
     };
     for (const Case &c : cases) {
         const KeyPreview::Action action = KeyPreview::keyDownAction(c.keyCode, c.shift, c.userControlMode);

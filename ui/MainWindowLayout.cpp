@@ -41,6 +41,14 @@ double lowerThenRaise(double value, double lower, double upper)
 
 } // namespace
 
+double defaultVerticalSplit(double windowWidth)
+{
+    constexpr double share = 0.3;
+    constexpr double readableLists = 6750;
+    constexpr double largestShare = 0.45;
+    return std::max(share * windowWidth, std::min(readableLists, largestShare * windowWidth));
+}
+
 double getClientAreaTop(const Form &form)
 {
     return form.statusBarBottom

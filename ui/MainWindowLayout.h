@@ -90,6 +90,11 @@ struct ResizeMemory
     double clientHeight = 0;
 };
 
+// Where the vertical splitter stands in a window of this outer width when none is stored: the
+// lists wide enough to show their sequences on a common screen (about 450 pixels), without
+// taking more than a good part of a small window from the communication windows.
+double defaultVerticalSplit(double windowWidth);
+
 // Top of the title row: under the status bar, lower while the lamp panel shows.
 double getClientAreaTop(const Form &form);
 

@@ -1,11 +1,13 @@
 #include "ui/SeqList.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -51,10 +53,14 @@ SeqList::SeqList(SeqListModel::Kind kind, QWidget *parent)
     QHeaderView *header = m_view->horizontalHeader();
     header->setHighlightSections(false);
     header->setSectionResizeMode(SeqListModel::sequenceColumn, QHeaderView::Stretch);
-    header->resizeSection(SeqListModel::nameColumn, 120);
-    header->resizeSection(SeqListModel::detailColumn, kind == SeqListModel::Kind::send ? 48 : 90);
-    header->resizeSection(SeqListModel::sendColumn, 44);
     m_view->setColumnHidden(SeqListModel::sendColumn, kind != SeqListModel::Kind::send);
+    fitColumns();
+    // A column the user sized keeps its width.
+    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (!m_fitting && (column == SeqListModel::nameColumn || column == SeqListModel::detailColumn))
+            m_userSized = true;
+    });
+    m_view->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -72,6 +78,35 @@ SeqList::SeqList(SeqListModel::Kind kind, QWidget *parent)
         m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SeqList::currentRowChanged);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &SeqList::updateActions);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &SeqList::updateActions);
+}
+
+bool SeqList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The send button and the flags take what their texts need, the name and the answer a share of
+// the rest, and the sequence all that is left.
+void SeqList::fitColumns()
+{
+    if (m_userSized)
+        return;
+    QuietScope fitting(m_fitting);
+    const QFontMetrics text = m_view->fontMetrics();
+    const QFontMetrics header = m_view->horizontalHeader()->fontMetrics();
+    const int padding = 2 * text.averageCharWidth();
+    const bool send = m_model->kind() == SeqListModel::Kind::send;
+    const int room = m_view->viewport()->width();
+    const auto share = [&](double part, int fewest, int most) {
+        return std::clamp(int(room * part), fewest * text.averageCharWidth(), most * text.averageCharWidth());
+    };
+    QHeaderView &columns = *m_view->horizontalHeader();
+    columns.resizeSection(SeqListModel::sendColumn, text.horizontalAdvance(QStringLiteral("Send")) + padding);
+    columns.resizeSection(SeqListModel::nameColumn, share(0.25, 6, 24));
+    columns.resizeSection(SeqListModel::detailColumn,
+        send ? header.horizontalAdvance(QStringLiteral("Mode")) + padding : share(0.2, 6, 20));
 }
 
 QAction *SeqList::addRowAction(const QString &objectName, const QString &text, const QKeySequence &key)

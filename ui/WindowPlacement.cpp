@@ -100,7 +100,7 @@ MainWindowPlacement readWindowPlacement(const QSizeF &currentSize)
                                     screen.twips.top() + screen.twips.height() / 6,
                                     screen.twips.width() * 0.667, screen.twips.height() * 0.667);
 
-    placement.vSplitt = 0.3 * currentSize.width();
+    placement.vSplitt = MainWindowLayout::defaultVerticalSplit(placement.bounds.width());
     placement.hSplitt = 0.4 * currentSize.height();
     placement.dSplitt = 0.7 * screen.twips.height();
     // Splitters stored with bounds that were not taken belong to another window.

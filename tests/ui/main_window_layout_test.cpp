@@ -72,6 +72,23 @@ TEST(MainWindowLayout, theVerticalSplitStaysInsideTheWindowAndTheUpperLimitWins)
     }
 }
 
+// Without a stored split the lists get about 450 pixels (6750 twips), a third of a wide window,
+// and never more than 45 % of a narrow one.
+TEST(MainWindowLayout, theDefaultListWidthShowsTheSequencesOnACommonScreen)
+{
+    const struct
+    {
+        double windowWidth;
+        double split;
+    } cases[] = {
+        { 1281 * 15, 6750 }, // two thirds of 1920 pixels
+        { 683 * 15, 683 * 15 * 0.45 }, // two thirds of 1024 pixels
+        { 2560 * 15, 2560 * 15 * 0.3 },
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(defaultVerticalSplit(c.windowWidth), c.split) << c.windowWidth;
+}
+
 TEST(MainWindowLayout, titlesButtonsAndLockSymbolsLineUpFromTheEdges)
 {
     Form form = formOf(12000, 8000);

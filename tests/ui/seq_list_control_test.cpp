@@ -3,6 +3,7 @@
 #include "ui/SendSeqList.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
@@ -207,6 +208,32 @@ TEST_F(SendList, aRefreshKeepsTheCurrentRowAndADisabledListRaisesNothing)
     QTest::keyClick(&list.view(), Qt::Key_Return);
     EXPECT_EQ(edits.size(), 0);
     EXPECT_FALSE(list.listEnabled());
+}
+
+// The send button and the flags take what their texts need, the name a share, and the
+// sequence the rest: at any width the sequence gets the most and its heading fits; a column the
+// user sized keeps its width.
+TEST_F(SendList, theSequenceColumnTakesTheRoomTheOthersLeave)
+{
+    QHeaderView &header = *list.view().horizontalHeader();
+    const int heading = header.fontMetrics().horizontalAdvance(QStringLiteral("Sequence"));
+    for (int width : { 260, 450, 900 }) {
+        list.resize(width, 300);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(width);
+        const int sequence = header.sectionSize(SeqListModel::sequenceColumn);
+        EXPECT_GT(sequence, header.sectionSize(SeqListModel::nameColumn));
+        EXPECT_GT(sequence, heading);
+        EXPECT_GE(header.sectionSize(SeqListModel::sendColumn),
+            list.view().fontMetrics().horizontalAdvance(QStringLiteral("Send")));
+        EXPECT_GE(header.sectionSize(SeqListModel::detailColumn),
+            header.fontMetrics().horizontalAdvance(QStringLiteral("Mode")));
+        EXPECT_EQ(header.length(), list.view().viewport()->width());
+    }
+    header.resizeSection(SeqListModel::nameColumn, 77); // as a drag of the user's does
+    list.resize(600, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header.sectionSize(SeqListModel::nameColumn), 77);
 }
 
 TEST_F(ReceiveList, rowsShowTheAnswerAndTheActiveValue)

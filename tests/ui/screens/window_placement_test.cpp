@@ -92,10 +92,11 @@ TEST_F(OneScreen, theFirstStartPlacesTheWindowAtASixthOfTheScreenAtTwoThirdsOfIt
     EXPECT_EQ(window.geometry(), QRect(320, 180, 1281, 720));
     EXPECT_TRUE(window.docAreaVisible());
     EXPECT_TRUE(window.sequenceListsVisible());
-    // The splitters' defaults come from the window's designed size and the screen.
+    // The splitters' defaults come from the window's designed size and the screen; the lists
+    // get the width to show their sequences (450 pixels) in the placed window.
     const ProgramSettings::MainWindowPlacement defaults
         = ProgramSettings::readWindowPlacement(QSizeF(designed.width() * 15.0, designed.height() * 15.0));
-    EXPECT_DOUBLE_EQ(defaults.vSplitt, 4320);
+    EXPECT_DOUBLE_EQ(defaults.vSplitt, 6750);
     EXPECT_DOUBLE_EQ(defaults.hSplitt, 3840);
     EXPECT_DOUBLE_EQ(defaults.dSplitt, 11340);
 }
@@ -119,7 +120,7 @@ TEST_F(OneScreen, boundsThatNoLongerLieOnAMonitorGiveTheDefaultPlacement)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(placement.bounds, QRectF(4800, 2700, 1920 * 15 * 0.667, 1080 * 15 * 0.667));
         // The stored splitters went with the bounds.
-        EXPECT_DOUBLE_EQ(placement.vSplitt, 4320);
+        EXPECT_DOUBLE_EQ(placement.vSplitt, 6750);
         EXPECT_DOUBLE_EQ(placement.hSplitt, 3840);
     }
 }

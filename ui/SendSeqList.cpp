@@ -8,7 +8,7 @@ SendSeqList::SendSeqList(QWidget *parent)
 {
     m_send = addRowAction(QStringLiteral("mnuSeqSend"), QStringLiteral("&Send"), QKeySequence(Qt::Key_Space));
     m_startPeriodic
-        = addRowAction(QStringLiteral("mnuSeqStartPeriodic"), QStringLiteral("Start &Periodic Sending"), {});
+        = addRowAction(QStringLiteral("mnuSeqStartPeriodic"), QStringLiteral("Start Pe&riodic Sending"), {});
     m_stopPeriodic
         = addRowAction(QStringLiteral("mnuSeqStopPeriodic"), QStringLiteral("St&op Periodic Sending"), {});
     insertLeadingActions({ m_send, m_startPeriodic, m_stopPeriodic });

@@ -91,8 +91,8 @@ void frmMain::buildEditMenu()
     connect(addItem(edit, "mnuEditSwap", QStringLiteral("Swap Send and Receive Sequence List")),
         &QAction::triggered, this, [] { ProjectCommands::execSwapSequenceList(); });
     edit->addSeparator();
-    // Ctrl+F and Ctrl+W are only named in the captions: the communication windows take Ctrl+F
-    // themselves, and the window's key preview takes Ctrl+W anywhere in the window.
+    // Ctrl+F and Ctrl+W are only named in the captions: the window's key preview takes both
+    // anywhere in the window.
     connect(addItem(edit, "mnuEditFindSequence",
                 QStringLiteral("&Find Sequence in Communication Window...      Ctrl+F")),
         &QAction::triggered, this, &frmMain::mnuEditFindSequence_Click);
@@ -116,7 +116,7 @@ void frmMain::buildToolsMenu()
     connect(addItem(tools, "mnuToolsStartLogging", QStringLiteral("Start Communication &Logging..."),
                 QKeySequence(Qt::Key_F2)),
         &QAction::triggered, this, &frmMain::mnuToolsStartLogging_Click);
-    connect(addItem(tools, "mnuToolsStopLogging", QStringLiteral("St&op Communication Logging"),
+    connect(addItem(tools, "mnuToolsStopLogging", QStringLiteral("Stop Communication Lo&gging"),
                 QKeySequence(Qt::Key_F3)),
         &QAction::triggered, this, &frmMain::mnuToolsStopLogging_Click);
     tools->addSeparator();
@@ -128,7 +128,7 @@ void frmMain::buildToolsMenu()
     connect(addItem(tools, "mnuToolsConsoleOn", QStringLiteral("&Keyboard Console On"),
                 QKeySequence(Qt::CTRL | Qt::Key_F5)),
         &QAction::triggered, this, &frmMain::mnuToolsConsoleOn_Click);
-    connect(addItem(tools, "mnuToolsConsoleOff", QStringLiteral("K&eyboard Console Off"),
+    connect(addItem(tools, "mnuToolsConsoleOff", QStringLiteral("Keyboard Console O&ff"),
                 QKeySequence(Qt::CTRL | Qt::Key_F6)),
         &QAction::triggered, this, &frmMain::mnuToolsConsoleOff_Click);
     tools->addSeparator();

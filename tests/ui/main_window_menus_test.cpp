@@ -11,6 +11,7 @@
 #include "tests/ui/main_window_fixture.h"
 
 #include <QAction>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -75,11 +76,11 @@ TEST_F(MainWindowMenus, theMenuBarHoldsEveryMenuWithItsCaptionsShortcutsAndSepar
         QStringList({ "&Run", "mnuRunStart|St&art Communication|F5", "mnuRunStop|St&op Communication|F6" }));
     EXPECT_EQ(shownItems("mnuTools"),
         QStringList({ "&Tools", "mnuToolsStartLogging|Start Communication &Logging...|F2",
-            "mnuToolsStopLogging|St&op Communication Logging|F3", "-",
+            "mnuToolsStopLogging|Stop Communication Lo&gging|F3", "-",
             "mnuToolsStartSnapshotMode|Start &Snapshot Mode|",
             "mnuToolsStopSnapshotMode|Stop S&napshot Mode|", "-",
             "mnuToolsConsoleOn|&Keyboard Console On|Ctrl+F5",
-            "mnuToolsConsoleOff|K&eyboard Console Off|Ctrl+F6", "-",
+            "mnuToolsConsoleOff|Keyboard Console O&ff|Ctrl+F6", "-",
             "mnuShowDocArea|Minimize Documentation Area|F12",
             "mnuShowSequenceArea|Minimize Sequence Lists|Shift+F12", "-",
             "mnuToolsProjectSettings|&Project Settings...|", "mnuToolsOptions|&Options...|", "-",
@@ -92,6 +93,40 @@ TEST_F(MainWindowMenus, theMenuBarHoldsEveryMenuWithItsCaptionsShortcutsAndSepar
             "mnuHelpMailSupport|&Contact E-Mail Support|", "-",
             "mnuHelpUpgrade|&Upgrade to Tessaline Scripting|", "-", "mnuHelpNews|&News and Updates|",
             "mnuHelpAbout|&About...|" }));
+}
+
+// Alt and a letter, or the letter in an open menu, must lead to one item only. Every menu of the
+// window counts: the menu bar's, and the popup menus of the lists, windows and boxes.
+TEST_F(MainWindowMenus, noTwoItemsOfAMenuShareAnAccessKey)
+{
+    const auto accessKey = [](const QString &caption) -> QChar {
+        for (qsizetype at = caption.indexOf(QLatin1Char('&')); at >= 0 && at + 1 < caption.size();
+             at = caption.indexOf(QLatin1Char('&'), at + 2)) {
+            if (caption.at(at + 1) != QLatin1Char('&'))
+                return caption.at(at + 1).toUpper();
+        }
+        return {};
+    };
+    const QList<QMenu *> menus = window->findChildren<QMenu *>();
+    EXPECT_GE(menus.size(), 8);
+    for (const QMenu *menu : menus) {
+        QMap<QChar, QString> taken;
+        for (const QAction *action : menu->actions()) {
+            const QChar key = accessKey(action->text());
+            if (key.isNull())
+                continue;
+            EXPECT_FALSE(taken.contains(key))
+                << menu->objectName().toStdString() << ": " << action->text().toStdString() << " and "
+                << taken.value(key).toStdString();
+            taken.insert(key, action->text());
+        }
+    }
+    QMap<QChar, QString> bar;
+    for (const QAction *action : window->menuBar()->actions()) {
+        const QChar key = accessKey(action->text());
+        EXPECT_TRUE(key.isNull() || !bar.contains(key)) << action->text().toStdString();
+        bar.insert(key, action->text());
+    }
 }
 
 TEST_F(MainWindowMenus, editAndToolsItemsLeaveTheirCommandsForTheEndOfThePass)

@@ -263,6 +263,10 @@ void ClProjectNotesMgr::NotepadReset(int16_t noteInfo)
     cursor.select(QTextCursor::Document);
     docBox->setTextCursor(cursor);
     SetDefaultFont();
+    // Not shown selected, which would make it look like text of the user's: the first key typed
+    // removes it all the same (clearDefaultText).
+    cursor.setPosition(0);
+    docBox->setTextCursor(cursor);
 }
 
 void ClProjectNotesMgr::clearDefaultText()

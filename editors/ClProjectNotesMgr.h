@@ -55,8 +55,9 @@ public:
     bool LoadRTFContents(QTextDocument &rtfBuffer, const QString &docfilePath, int16_t actionIdStartOffset,
         int16_t eventIdStartOffset);
 
-    // Replaces the box's text by default text noteInfo (1 to 3, else nothing), selected and in
-    // the default font so that typing replaces it.
+    // Replaces the box's text by default text noteInfo (1 to 3, else nothing), in the default
+    // font, the caret before it and nothing selected; the box's keys clear it before the first
+    // typed character (clearDefaultText).
     void NotepadReset(int16_t noteInfo);
     // Empties the box when IsEmpty.
     void clearDefaultText();

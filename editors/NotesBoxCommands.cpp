@@ -167,8 +167,10 @@ bool NotesBoxCommands::keyDown(const QKeyEvent &key)
         m_owner.edited();
         return true;
     case NoteKey::none:
-        if (key.key() == Qt::Key_Delete && m_owner.mayEdit())
+        if (key.key() == Qt::Key_Delete && m_owner.mayEdit()) {
+            m_notesMgr.clearDefaultText(); // a default text goes as a whole
             m_owner.edited(); // the box deletes by itself
+        }
         return false;
     }
     return false;

@@ -241,7 +241,8 @@ TEST_F(ProjectNotesMgr, theBoxCountsDefaultTextsAndWhiteSpaceAsEmpty)
     for (int16_t noteInfo = 1; noteInfo <= 3; ++noteInfo) {
         manager.NotepadReset(noteInfo);
         EXPECT_TRUE(manager.IsEmpty()) << noteInfo;
-        EXPECT_EQ(box.textCursor().selectedText(), ClProjectNotesMgr::defaultText(noteInfo)) << "selected";
+        EXPECT_FALSE(box.textCursor().hasSelection()) << "not shown as selected";
+        EXPECT_EQ(box.textCursor().position(), 0);
         EXPECT_EQ(manager.getRtfContents(), QString());
     }
     box.setPlainText(QStringLiteral(" \t\n\n ") + ClProjectNotesMgr::defaultText(1));

@@ -68,6 +68,10 @@ TEST_F(SequenceEditorDocumentation, TypedInANewReceiveSequenceItReachesTheRecord
     typeText(lineEdit(*dialog, "txtEventName"), QStringLiteral("Reply"));
     ASSERT_TRUE(box(*dialog)->isEnabled());
     EXPECT_EQ(shown(*dialog), defaultText(1));
+    EXPECT_FALSE(box(*dialog)->textCursor().hasSelection()) << "the default text is not shown selected";
+    box(*dialog)->setFocus();
+    QTest::keyClick(box(*dialog), Qt::Key_Delete);
+    EXPECT_EQ(shown(*dialog), QString()) << "Delete takes the default text as a whole";
     typeDocumentation(*dialog, QStringLiteral("Answers the ping."));
     EXPECT_EQ(shown(*dialog), QStringLiteral("Answers the ping."));
 

@@ -2,12 +2,87 @@
 
 #include "platform/HelpViewer.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
+
+constexpr QSize designedSize(760, 600);
+
+// The help window: the page, and Back and Forward through the pages followed in it (also
+// Alt+Left and Alt+Right, as in a browser).
+class HelpWindow final : public QWidget
+{
+public:
+    explicit HelpWindow(QWidget *owner)
+        : QWidget(owner, Qt::Window)
+    {
+        setObjectName(QStringLiteral("frmHelp"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(QStringLiteral("Tessaline Help"));
+        auto *back = new QPushButton(QStringLiteral("< Back"), this);
+        back->setObjectName(QStringLiteral("cmdBack"));
+        back->setToolTip(QStringLiteral("Back to the page before (Alt+Left)"));
+        auto *forward = new QPushButton(QStringLiteral("Forward >"), this);
+        forward->setObjectName(QStringLiteral("cmdForward"));
+        forward->setToolTip(QStringLiteral("Forward to the next page (Alt+Right)"));
+        m_page = new QTextBrowser(this);
+        m_page->setObjectName(QStringLiteral("txtHelp"));
+        // Web links go to the user's browser; help pages themselves stay local.
+        m_page->setOpenExternalLinks(true);
+        for (QPushButton *button : { back, forward }) {
+            button->setEnabled(false);
+            button->setFocusPolicy(Qt::NoFocus);
+        }
+        connect(back, &QPushButton::clicked, m_page, &QTextBrowser::backward);
+        connect(forward, &QPushButton::clicked, m_page, &QTextBrowser::forward);
+        connect(m_page, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+        connect(m_page, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(back);
+        buttons->addWidget(forward);
+        buttons->addStretch(1);
+        auto *layout = new QVBoxLayout(this);
+        layout->addLayout(buttons);
+        layout->addWidget(m_page, 1);
+    }
+
+    QTextBrowser &page() const { return *m_page; }
+
+    // Beside the window the user asked from where the screen has room, else over its middle;
+    // all of it on that window's screen.
+    void placeBeside(const QWidget *asking)
+    {
+        const QScreen *screen = asking != nullptr ? asking->screen() : QGuiApplication::primaryScreen();
+        const QRect room
+            = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), designedSize);
+        resize(designedSize.boundedTo(room.size() * 9 / 10));
+        const QRect asked = asking != nullptr ? asking->frameGeometry() : QRect(room.center(), QSize(1, 1));
+        QRect place(QPoint(0, 0), size());
+        place.moveTopLeft(QPoint(asked.right() + 1, asked.top()));
+        if (!room.contains(place))
+            place.moveTopRight(QPoint(asked.left() - 1, asked.top()));
+        if (!room.contains(place))
+            place.moveCenter(asked.center());
+        place.moveRight(std::min(place.right(), room.right()));
+        place.moveBottom(std::min(place.bottom(), room.bottom()));
+        place.moveLeft(std::max(place.left(), room.left()));
+        place.moveTop(std::max(place.top(), room.top()));
+        move(place.topLeft());
+    }
+
+private:
+    QTextBrowser *m_page = nullptr;
+};
 
 class HelpWindowViewer final : public HelpViewer
 {
@@ -17,9 +92,9 @@ public:
         const QString page = topicPagePath(helpFolder, topic);
         if (!QFileInfo(page).isFile())
             return false;
-        QTextBrowser &window = helpWindow();
-        window.setSearchPaths({ helpFolder });
-        window.setSource(QUrl::fromLocalFile(page));
+        HelpWindow &window = helpWindow();
+        window.page().setSearchPaths({ helpFolder });
+        window.page().setSource(QUrl::fromLocalFile(page));
         window.show();
         window.raise();
         window.activateWindow();
@@ -33,21 +108,23 @@ public:
     }
 
 private:
-    QTextBrowser &helpWindow()
+    // A dialog that waits for its answer blocks every other window: asked from one, the help
+    // window belongs to it, so that it can be read and closes with the dialog.
+    HelpWindow &helpWindow()
     {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (m_window && m_window->parentWidget() != modal) {
+            m_window->close(); // goes away by itself
+            m_window = nullptr;
+        }
         if (!m_window) {
-            m_window = new QTextBrowser;
-            m_window->setObjectName(QStringLiteral("frmHelp"));
-            m_window->setAttribute(Qt::WA_DeleteOnClose);
-            m_window->setWindowTitle(QStringLiteral("Tessaline Help"));
-            // Web links go to the user's browser; help pages themselves stay local.
-            m_window->setOpenExternalLinks(true);
-            m_window->resize(720, 560);
+            m_window = new HelpWindow(modal);
+            m_window->placeBeside(modal != nullptr ? modal : QApplication::activeWindow());
         }
         return *m_window;
     }
 
-    QPointer<QTextBrowser> m_window;
+    QPointer<HelpWindow> m_window;
 };
 
 } // namespace

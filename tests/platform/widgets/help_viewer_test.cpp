@@ -1,41 +1,134 @@
 #include "platform/HelpViewer.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
-QTextBrowser *helpWindow()
+QWidget *helpWindow()
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
+    for (QWidget *window : QApplication::allWidgets()) {
         if (window->objectName() == QLatin1String("frmHelp") && window->isVisible())
-            return qobject_cast<QTextBrowser *>(window);
+            return window;
     }
     return nullptr;
 }
 
-} // namespace
-
-TEST(HelpViewer, showsTheTopicsPageAndClosesIt)
+void closeHelp()
 {
-    QTemporaryDir help;
-    ASSERT_TRUE(help.isValid());
-    QFile page(HelpViewer::topicPagePath(help.path(), 100));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<html><body><h1>Contents</h1><a href=\"9.html\">Samples</a></body></html>");
-    page.close();
-
-    ASSERT_TRUE(HelpViewer::current().showTopic(help.path(), 100));
-    QTextBrowser *window = helpWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->toPlainText().contains(QStringLiteral("Contents")));
-
     HelpViewer::current().closeAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class HelpWindow : public testing::Test
+{
+protected:
+    HelpWindow()
+    {
+        EXPECT_TRUE(folder.isValid());
+        writePage(100, "<h1>Contents</h1><a href=\"9.html\">Samples</a>");
+        writePage(9, "<h1>Samples</h1><a href=\"10.html\">Ping Pong</a>");
+        writePage(10, "<h1>Ping Pong</h1>");
+    }
+    ~HelpWindow() override { closeHelp(); }
+
+    void writePage(int32_t topic, const char *body) const
+    {
+        QFile page(HelpViewer::topicPagePath(folder.path(), topic));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(QByteArray("<html><body>") + body + "</body></html>");
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(HelpWindow, showsTheTopicsPageAndClosesIt)
+{
+    ASSERT_TRUE(HelpViewer::current().showTopic(folder.path(), 100));
+    QWidget *window = helpWindow();
+    ASSERT_NE(window, nullptr);
+    auto *page = window->findChild<QTextBrowser *>(QStringLiteral("txtHelp"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Contents")));
+
+    closeHelp();
     EXPECT_EQ(helpWindow(), nullptr);
+}
+
+TEST_F(HelpWindow, backAndForwardFollowThePagesRead)
+{
+    ASSERT_TRUE(HelpViewer::current().showTopic(folder.path(), 100));
+    QWidget *window = helpWindow();
+    ASSERT_NE(window, nullptr);
+    auto *page = window->findChild<QTextBrowser *>(QStringLiteral("txtHelp"));
+    auto *back = window->findChild<QPushButton *>(QStringLiteral("cmdBack"));
+    auto *forward = window->findChild<QPushButton *>(QStringLiteral("cmdForward"));
+    ASSERT_TRUE(page && back && forward);
+    EXPECT_FALSE(back->isEnabled());
+
+    page->setSource(QUrl(QStringLiteral("9.html"))); // as a click on the link does
+    ASSERT_TRUE(HelpViewer::current().showTopic(folder.path(), 10));
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Ping Pong")));
+    ASSERT_TRUE(back->isEnabled());
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Samples")));
+    QTest::keyClick(page, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Contents")));
+    EXPECT_FALSE(back->isEnabled());
+    ASSERT_TRUE(forward->isEnabled());
+    QTest::mouseClick(forward, Qt::LeftButton);
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Samples")));
+}
+
+// Beside the window that asked when the screen has room, on that screen in any case.
+TEST_F(HelpWindow, opensBesideTheAskingWindowOnItsScreen)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget asking;
+    asking.setGeometry(room.left() + 20, room.top() + 40, 300, 200);
+    asking.show();
+    asking.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asking));
+    ASSERT_TRUE(HelpViewer::current().showTopic(folder.path(), 100));
+    QWidget *window = helpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(room.contains(window->geometry())) << "on the screen";
+    EXPECT_GE(window->x(), asking.frameGeometry().right()) << "beside it";
+    EXPECT_FALSE(window->geometry().intersects(asking.geometry()));
+}
+
+// A dialog waiting for its answer blocks every window but its own: the help it asks for is a
+// window of the dialog's, which can be read and goes with it.
+TEST_F(HelpWindow, helpAskedFromAModalDialogBelongsToItAndGoesWithIt)
+{
+    QDialog dialog;
+    QPointer<QWidget> shown;
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(HelpViewer::current().showTopic(folder.path(), 100));
+        shown = helpWindow();
+        dialog.accept();
+    });
+    dialog.exec();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown->parentWidget(), &dialog);
+    EXPECT_TRUE(shown->isWindow());
+
+    ASSERT_TRUE(HelpViewer::current().showTopic(folder.path(), 9));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull()) << "the dialog's help window closed";
+    ASSERT_NE(helpWindow(), nullptr);
+    EXPECT_EQ(helpWindow()->parentWidget(), nullptr) << "no dialog's any more";
 }
 
 TEST(HelpViewer, aMissingPageShowsNothing)

@@ -101,10 +101,10 @@ int32_t OptionsModel::colorOf(ColorBox box) const
 
 void OptionsModel::pickColor(ColorBox box)
 {
-    const std::optional<int32_t> chosen = ColorPickerService::current().pickColor(m_lastPickedColor);
+    // It opens on the box's colour, the one the user is about to change.
+    const std::optional<int32_t> chosen = ColorPickerService::current().pickColor(colorOf(box));
     if (!chosen)
         return;
-    m_lastPickedColor = *chosen;
     (box == backgroundColor ? controls.backColor : controls.textColor[box]) = *chosen;
 }
 

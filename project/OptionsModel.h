@@ -87,6 +87,4 @@ public:
 
 private:
     bool checkStampText(QString &text, double lower);
-
-    int32_t m_lastPickedColor = 0; // black
 };

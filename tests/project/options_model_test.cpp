@@ -129,19 +129,19 @@ TEST_F(OptionsModelTest, timeResolutionShowsAndStoresTheTwoFlags)
     }
 }
 
-TEST_F(OptionsModelTest, colourDialogStartsBlackThenWithTheLastChoiceAndCancelKeepsTheBox)
+TEST_F(OptionsModelTest, colourDialogOpensOnTheBoxsColourAndCancelKeepsIt)
 {
-    colors.script = { 0x00AA00, std::nullopt };
+    const int32_t comments = model.colorOf(OptionsModel::commentsColor);
+    colors.script = { 0x00AA00, std::nullopt, std::nullopt };
     model.pickColor(OptionsModel::channel1Color);
     model.pickColor(OptionsModel::backgroundColor);
-    EXPECT_EQ(colors.openedWith, (std::vector<int32_t> { 0, 0x00AA00 }));
+    model.pickColor(OptionsModel::commentsColor);
+    EXPECT_EQ(colors.openedWith, (std::vector<int32_t> { PS::commTextColor[1], 0xFFFFFF, comments }));
     EXPECT_EQ(model.colorOf(OptionsModel::channel1Color), 0x00AA00);
     EXPECT_EQ(model.colorOf(OptionsModel::backgroundColor), 0xFFFFFF);
 
-    OptionsModel reopened;
-    reopened.load();
-    reopened.pickColor(OptionsModel::commentsColor);
-    EXPECT_EQ(colors.openedWith.back(), 0) << "each opening of the dialog starts with black";
+    model.pickColor(OptionsModel::channel1Color);
+    EXPECT_EQ(colors.openedWith.back(), 0x00AA00) << "the colour chosen before";
 }
 
 TEST_F(OptionsModelTest, tabKeysWrapBothWays)

@@ -3,6 +3,7 @@
 #include "comm/MdMain.h"
 #include "platform/DesktopService.h"
 #include "platform/HelpTopics.h"
+#include "platform/MessageBoxService.h"
 #include "platform/ProgramInfo.h"
 #include "platform/widgets/NamedControls.h"
 #include "platform/widgets/Twips.h"
@@ -15,6 +16,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,7 +50,7 @@ const Offer offers[] = {
         "out "
         "new data",
         QStyle::SP_BrowserReload },
-    { frmWelcome::exploreSamples, "Explore the examples from the Tessaline \\Samples folder ",
+    { frmWelcome::exploreSamples, "Explore the examples from the Tessaline Samples folder ",
         QStyle::SP_DirOpenIcon },
     { frmWelcome::openExisting, "Open an existing Tessaline project (.ptp) file",
         QStyle::SP_DialogOpenButton },
@@ -164,8 +166,7 @@ void frmWelcome::cmdContinue_Click()
         topic = HelpTopics::pingPongSample;
         break;
     case exploreSamples:
-        // Whether the file manager came up is not looked at.
-        DesktopService::current().openUrl(QUrl::fromLocalFile(samplesFolder()));
+        exploreSamplesFolder();
         break;
     case openExisting:
         ProjectCommands::execOpenProjectDialog(samplesFolder(), false);
@@ -178,6 +179,20 @@ void frmWelcome::cmdContinue_Click()
     if (topic != 0)
         MdMain::current().showHelp(MdMain::helpContext, topic);
     accept();
+}
+
+// The desktop's file manager on the folder; where none could open it, the user learns where
+// the examples are.
+void frmWelcome::exploreSamplesFolder()
+{
+    const QString folder = samplesFolder();
+    if (DesktopService::current().openUrl(QUrl::fromLocalFile(folder)))
+        return;
+    MessageBoxRequest box;
+    box.text = QStringLiteral("No file manager could open the Samples folder. The examples are in ")
+        + QDir::toNativeSeparators(QDir::cleanPath(folder)) + QLatin1Char('.');
+    box.icon = MsgBoxIcon::information;
+    MessageBoxService::current().show(box);
 }
 
 // Esc chooses Continue, as Enter does.

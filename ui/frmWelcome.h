@@ -38,6 +38,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void exploreSamplesFolder();
+
     QButtonGroup *m_optAction = nullptr;
     QCheckBox *m_chkSkipNextTime = nullptr;
 };

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +77,9 @@ TEST_F(WelcomeDialog, opensWithItsTextsAndTheBlankProjectChosen)
     EXPECT_FALSE(dialog.findChild<QCheckBox *>(QStringLiteral("chkSkipNextTime"))->isChecked());
     EXPECT_EQ(dialog.findChild<QRadioButton *>(QStringLiteral("optAction_0"))->text(),
         QStringLiteral("Open a sample / demo project for sending test commands to a standard analog modem"));
+    // The folder as the user sees it here, not a Windows path.
+    EXPECT_EQ(dialog.findChild<QRadioButton *>(QStringLiteral("optAction_4"))->text(),
+        QStringLiteral("Explore the examples from the Tessaline Samples folder "));
     EXPECT_TRUE(dialog.findChild<QPushButton *>(QStringLiteral("cmdContinue"))->isDefault());
     EXPECT_EQ(frmWelcome::samplesFolder(), Common_Function::appPathWithSlash() + QStringLiteral("Samples/"));
 }
@@ -127,6 +131,17 @@ TEST_F(WelcomeDialog, theSampleFolderOpensInTheFileManagerOrTheOpenDialog)
     continueWith(frmWelcome::exploreSamples, false, [&] { window->showWelcome(); });
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(frmWelcome::samplesFolder()));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // No file manager: the user learns where the examples are.
+    desktop.answer = false;
+    continueWith(frmWelcome::exploreSamples, false, [&] { window->showWelcome(); });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+        QStringLiteral("No file manager could open the Samples folder. The examples are in ")
+            + QDir::cleanPath(frmWelcome::samplesFolder()) + QLatin1Char('.'));
+    EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::information);
+    boxes.shown.clear();
 
     fileDialogs.script.push_back({ frmWelcome::samplesFolder() + QStringLiteral("ModbusRtuMaster.ptp"), 0 });
     continueWith(frmWelcome::openExisting, false, [&] { window->showWelcome(); });

@@ -61,7 +61,25 @@ constexpr std::array<ErrorText, 13> errorTexts { {
     { 1167, "The device is not connected.\r\n" },
 } };
 
+// Where one Windows number stands for several causes here, the user is told the one that
+// happened, as a Linux user sees it: a port another program holds, or a device file this user
+// may not open, rather than Windows' "Access is denied".
+struct ErrnoText
+{
+    int errnoValue;
+    const char *text;
+};
+
+constexpr std::array<ErrnoText, 4> errnoTexts { {
+    { EBUSY, "The port is in use: another program holds it open.\r\n" },
+    { EWOULDBLOCK, "The port is in use: another program holds it open.\r\n" },
+    { EACCES, "Permission denied: this user may not open the port's device file.\r\n" },
+    { EPERM, "Permission denied: this user may not open the port's device file.\r\n" },
+} };
+
 std::atomic<uint32_t> savedError { 0 };
+// The errno behind savedError, 0 when the number was saved as it is.
+std::atomic<int> savedErrno { 0 };
 
 } // namespace
 
@@ -91,16 +109,23 @@ uint32_t lastSystemError()
 void saveSystemError(uint32_t windowsError)
 {
     savedError.store(windowsError);
+    savedErrno.store(0);
 }
 
 int32_t failWithErrno(int errnoValue)
 {
     saveSystemError(windowsErrorFromErrno(errnoValue));
+    savedErrno.store(errnoValue);
     return sioSystemFailure;
 }
 
 std::string lastSystemErrorText()
 {
+    const int cause = savedErrno.load();
+    for (const ErrnoText &entry : errnoTexts) {
+        if (cause != 0 && entry.errnoValue == cause)
+            return entry.text;
+    }
     const std::string text = windowsErrorText(lastSystemError());
     if (text == "The system cannot find the file specified.\r\n")
         return "The system cannot find the port specified.\r\n";

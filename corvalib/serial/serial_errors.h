@@ -30,7 +30,8 @@ void saveSystemError(uint32_t windowsError);
 // Saves the number of errnoValue and returns sioSystemFailure, the result of every such path.
 int32_t failWithErrno(int errnoValue);
 
-// The text SioWinError reports for lastSystemError (a missing file reads as a missing port).
+// The text SioWinError reports for lastSystemError (a missing file reads as a missing port; a
+// port held by another program and a device file the user may not open are told apart).
 std::string lastSystemErrorText();
 
 } // namespace corvalib

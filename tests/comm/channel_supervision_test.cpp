@@ -49,8 +49,8 @@ TEST_F(ChannelSupervision, aPortHeldByAnotherProcessIsReportedAndWorksOnceFree)
         EXPECT_EQ(boxes.shown[0].text,
             QStringLiteral("The communication port COM5 could not be opened. ")
                 + communication.channel1()->channelLastError());
-        EXPECT_TRUE(
-            communication.channel1()->channelLastError().startsWith(QStringLiteral("Windows error #5 - ")))
+        EXPECT_EQ(communication.channel1()->channelLastError(),
+            QStringLiteral("Windows error #5 - The port is in use: another program holds it open.\r\n"))
             << boxes.shown[0].text.toStdString();
         EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::critical);
         EXPECT_EQ(boxes.shown[0].helpTopic, 0);

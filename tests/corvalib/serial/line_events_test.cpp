@@ -146,6 +146,12 @@ TEST(SystemErrors, errnoValuesBecomeTheNumbersTheProgramWordsAndOurTexts)
     EXPECT_EQ(lastSystemErrorText(), "The system cannot find the port specified.\r\n");
     EXPECT_EQ(failWithErrno(EACCES), -103);
     EXPECT_EQ(lastSystemError(), 5u);
+    EXPECT_EQ(lastSystemErrorText(), "Permission denied: this user may not open the port's device file.\r\n");
+    failWithErrno(EBUSY);
+    EXPECT_EQ(lastSystemError(), 5u);
+    EXPECT_EQ(lastSystemErrorText(), "The port is in use: another program holds it open.\r\n");
+    saveSystemError(5);
+    EXPECT_EQ(lastSystemErrorText(), windowsErrorText(5)) << "a number saved as it is";
 }
 
 } // namespace

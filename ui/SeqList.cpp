@@ -104,9 +104,10 @@ void SeqList::fitColumns()
     };
     QHeaderView &columns = *m_view->horizontalHeader();
     columns.resizeSection(SeqListModel::sendColumn, text.horizontalAdvance(QStringLiteral("Send")) + padding);
-    columns.resizeSection(SeqListModel::nameColumn, share(0.25, 6, 24));
+    // The receive name shares its cell with the active box.
+    columns.resizeSection(SeqListModel::nameColumn, share(send ? 0.25 : 0.3, 6, 24));
     columns.resizeSection(SeqListModel::detailColumn,
-        send ? header.horizontalAdvance(QStringLiteral("Mode")) + padding : share(0.2, 6, 20));
+        send ? header.horizontalAdvance(QStringLiteral("Mode")) + padding : share(0.18, 6, 20));
 }
 
 QAction *SeqList::addRowAction(const QString &objectName, const QString &text, const QKeySequence &key)

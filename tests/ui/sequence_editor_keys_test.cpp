@@ -9,6 +9,7 @@
 #include "sequence/modSequenceManagement.h"
 #include "sequence/modShortcutManagement.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/sequence_elements.h"
 #include "tests/ui/main_window_fixture.h"
 
 #include <QAction>
@@ -103,7 +104,7 @@ TEST_F(SequenceEditorKeys, inANewSequenceTheShortcutsInsertTheirCharactersAndOnl
     });
     ASSERT_EQ(sendSeqCount, 1);
     EXPECT_EQ(sendSeqList[0].name, QStringLiteral("Query"));
-    EXPECT_EQ(sendSeqList[0].sequence.IntSequence(), (std::vector<SequenceElement> { 0x41, 13, 10, 13, -1 }));
+    EXPECT_EQ(tess::test::elementsOf(sendSeqList[0].sequence), (tess::test::Elements { 0x41, 13, 10, 13 }));
 }
 
 TEST_F(SequenceEditorKeys, tabLeadsFromTheNameToTheSequenceAndTypedTextArrivesThere)

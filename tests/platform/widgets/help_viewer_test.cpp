@@ -95,8 +95,8 @@ TEST_F(HelpWindow, backAndForwardFollowThePagesRead)
 TEST_F(HelpWindow, opensBesideTheAskingWindowOnItsScreen)
 {
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    QWidget asking;
-    asking.setGeometry(room.left() + 20, room.top() + 40, 300, 200);
+    QWidget asking; // narrow, at the left edge: the screen has room beside it
+    asking.setGeometry(room.left(), room.top() + 40, room.width() / 20, 200);
     asking.show();
     asking.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&asking));

@@ -1,10 +1,10 @@
 // End-to-end ingest: two pseudo-terminal peers stream into the running program in Monitoring mode
 // (COM5 and COM16), which forwards each line's data to the other and shows and logs both. The
 // program is the real one, offscreen: the main window with its four communication windows all
-// rendered, the engine with 100 receive sequences loaded, logging of all four representations in
-// plain text, HTML or RTF, and the idle pass of the main loop. Bench threads write the pattern
-// into both lines and read back, checked byte for byte, what the program forwarded: a lost,
-// doubled or swapped byte fails the run, and a forwarded byte is one the receive loop has handled.
+// rendered, the engine with 10, 100 or 1000 receive sequences loaded, logging of all four
+// representations in plain text, HTML or RTF, and the idle pass of the main loop. Bench threads write the
+// pattern into both lines and read back, checked byte for byte, what the program forwarded: a lost, doubled
+// or swapped byte fails the run, and a forwarded byte is one the receive loop has handled.
 //
 // Two runs per log format:
 // - full speed: the peers write as fast as the program forwards, pausing while the receive queue
@@ -16,8 +16,10 @@
 // - paced at 1.5 MB/s per line (and at half that), in blocks of 4 KiB: kept_up is 1 when every byte came
 // through and
 //   the last one was forwarded within 0.5 s of the schedule's end; the GUI thread's and the
-//   program's share of one core over the run (until the loss, when one ended it early: the
-//   receive queue holds about 80 ms of both lines at this rate).
+//   program's share of one core over the run and their CPU seconds per MB forwarded (until the
+//   loss, when one ended it early: the receive queue holds about 80 ms of both lines at this
+//   rate), and the share of the schedule's bytes forwarded intact.
+// Both report the matches of the receive sequences: the same data give the same count.
 
 #include "bench/bench_main.h"
 #include "bench/pty_stream.h"
@@ -107,22 +109,49 @@ private:
     const double m_rate;
 };
 
-// 100 receive sequences of 3 to 8 bytes, every tenth with a wildcard byte inside, as a protocol's
-// set of replies to watch for; a match in the pattern is rare.
-void loadReceiveSequences()
+// Eight bytes of the pattern around a place where its step changes: a stretch of it that comes
+// back about once in 64 KiB (a shorter one, or one without the change, comes back every 256).
+tess::test::Elements patternPiece()
+{
+    constexpr uint64_t stepChange = 251 * 1000;
+    tess::test::Elements piece;
+    for (uint64_t k = stepChange - 4; k < stepChange + 4; ++k)
+        piece.push_back(tess::bench::patternByte(k));
+    return piece;
+}
+
+// count receive sequences of 3 to 8 bytes, as a protocol's set of replies to watch for: every
+// tenth with a wildcard byte inside, every tenth with a one-byte XOR checksum and every tenth with
+// a CRC at its end; one of them a piece of the pattern, so that some matches happen, as many with
+// ten sequences as with a thousand.
+void loadReceiveSequences(int count)
 {
     std::mt19937 random(18u);
     std::uniform_int_distribution<int> length(3, 8);
     std::uniform_int_distribution<int> byte(0, 255);
     modSequenceManagement::allocateSequenceLists();
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < count; ++i) {
         tess::test::Elements elements;
         const int n = length(random);
         for (int k = 0; k < n; ++k)
             elements.push_back(
                 static_cast<int16_t>(i % 10 == 0 && k == 1 ? tess::test::special::Any : byte(random)));
-        tess::test::addReceive(QStringLiteral("Reply %1").arg(i), -1, elements);
+        tess::test::addReceive(QStringLiteral("Reply %1").arg(i), -1, i == 5 ? patternPiece() : elements);
+        ReceiveSequenceRecord &record = modSequenceManagement::receiveSeqList[static_cast<std::size_t>(
+            modSequenceManagement::receiveSeqCount - 1)];
+        if (i % 10 == 3)
+            record.checksumSpec = QStringLiteral("XOR");
+        else if (i % 10 == 7)
+            record.checksumSpec = QStringLiteral("CRC-MODBUS L");
     }
+}
+
+int32_t matchesCounted()
+{
+    int32_t matches = 0;
+    for (int16_t i = 0; i < modSequenceManagement::receiveSeqCount; ++i)
+        matches += modSequenceManagement::receiveSeqList[static_cast<std::size_t>(i)].matchCount;
+    return matches;
 }
 
 // The program as start-up leaves it, with the receive sequences loaded, all four windows
@@ -138,10 +167,10 @@ struct RunningProgram
     MdCommunication &communication = MdCommunication::current();
     std::string failure;
 
-    RunningProgram(PtyPeer &line1, PtyPeer &line2, int16_t logFormat)
+    RunningProgram(PtyPeer &line1, PtyPeer &line2, int16_t logFormat, int receiveSequences)
     {
         tess::test::writePortMap({ "COM5=" + line1.slavePath(), "COM16=" + line2.slavePath() });
-        loadReceiveSequences();
+        loadReceiveSequences(receiveSequences);
         communication.createChannelObjects();
         windows.loadMainWindow();
         // After the load, which reads the user's settings.
@@ -253,6 +282,7 @@ struct Run
     double guiCpu = 0;
     double programCpu = 0;
     double endLag = 0; // last byte forwarded after the later writer finished, in seconds
+    uint64_t forwarded = 0; // bytes of both lines forwarded intact
 };
 
 // Streams count bytes each way in blocks of at most block bytes while the main loop's idle passes
@@ -290,6 +320,7 @@ Run streamBothWays(PtyPeer &line1, PtyPeer &line2, uint64_t count, uint64_t bloc
     one.join();
     two.join();
     run.programCpu = cpuSeconds(RUSAGE_SELF) - processStart - Stream::benchThreadSeconds;
+    run.forwarded = one.forwarded() + two.forwarded();
     run.wall = std::chrono::duration<double>(end - start).count();
     run.endLag = std::chrono::duration<double>(
         std::max(one.forwardedAt(), two.forwardedAt()) - std::max(one.writtenAt(), two.writtenAt()))
@@ -311,7 +342,8 @@ void fullSpeed(benchmark::State &state)
     // A pair of its own: a line the program opens later would keep the plain reader's settings.
     PtyPeer rawLine;
     const double rawRate = tess::bench::rawReadRate(rawLine, count);
-    RunningProgram program(lines.line1, lines.line2, static_cast<int16_t>(state.range(0)));
+    RunningProgram program(
+        lines.line1, lines.line2, static_cast<int16_t>(state.range(0)), static_cast<int>(state.range(2)));
     if (!program.failure.empty()) {
         state.SkipWithError(program.failure.c_str());
         return;
@@ -344,6 +376,7 @@ void fullSpeed(benchmark::State &state)
     state.counters["gui_cpu_s_per_MB"] = run.guiCpu / megabytes;
     state.counters["program_cpu_s_per_MB"] = run.programCpu / megabytes;
     state.counters["too_slow"] = program.communication.displayTooSlow ? 1 : 0;
+    state.counters["matches"] = matchesCounted();
 }
 
 void paced(benchmark::State &state)
@@ -353,7 +386,8 @@ void paced(benchmark::State &state)
     const double seconds = double(state.range(1));
     const double rate = double(state.range(2)) * 1e3;
     const auto count = static_cast<uint64_t>(rate * seconds);
-    RunningProgram program(lines.line1, lines.line2, static_cast<int16_t>(state.range(0)));
+    RunningProgram program(
+        lines.line1, lines.line2, static_cast<int16_t>(state.range(0)), static_cast<int>(state.range(3)));
     if (!program.failure.empty()) {
         state.SkipWithError(program.failure.c_str());
         return;
@@ -371,24 +405,35 @@ void paced(benchmark::State &state)
     state.counters["end_lag_ms"] = run.fault == nullptr ? run.endLag * 1e3 : 0;
     state.counters["gui_core_share"] = run.guiCpu / run.wall;
     state.counters["program_core_share"] = run.programCpu / run.wall;
+    const double megabytes = double(run.forwarded) / 1e6;
+    state.counters["gui_cpu_s_per_MB"] = megabytes > 0 ? run.guiCpu / megabytes : 0;
+    state.counters["program_cpu_s_per_MB"] = megabytes > 0 ? run.programCpu / megabytes : 0;
+    state.counters["kept_share"] = double(run.forwarded) / (2.0 * double(count));
     state.counters["too_slow"] = program.communication.displayTooSlow ? 1 : 0;
+    state.counters["matches"] = matchesCounted();
     if (run.fault != nullptr)
         state.SetLabel(run.fault);
 }
 
 } // namespace
 
-// Arguments: log format (0 plain text, 1 HTML, 2 RTF); bytes per line.
+// Arguments: log format (0 plain text, 1 HTML, 2 RTF); bytes per line; receive sequences. Every
+// format with 100 sequences, and plain text with 10 and 1000: the cost of the receive matching.
 BENCHMARK(fullSpeed)
-    ->ArgNames({ "log_format", "bytes" })
-    ->ArgsProduct({ { 0, 1, 2 }, { 16 << 20 } })
+    ->ArgNames({ "log_format", "bytes", "sequences" })
+    ->ArgsProduct({ { 0, 1, 2 }, { 16 << 20 }, { 100 } })
+    ->Args({ 0, 16 << 20, 10 })
+    ->Args({ 0, 16 << 20, 1000 })
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-// Arguments: log format; seconds of the schedule; kB per second and line (the goal, and half).
+// Arguments: log format; seconds of the schedule; kB per second and line (the goal, and half);
+// receive sequences.
 BENCHMARK(paced)
-    ->ArgNames({ "log_format", "seconds", "kB_per_s" })
-    ->ArgsProduct({ { 0, 1, 2 }, { 10 }, { 1500, 750 } })
+    ->ArgNames({ "log_format", "seconds", "kB_per_s", "sequences" })
+    ->ArgsProduct({ { 0, 1, 2 }, { 10 }, { 1500, 750 }, { 100 } })
+    ->Args({ 0, 10, 1500, 10 })
+    ->Args({ 0, 10, 1500, 1000 })
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -264,8 +264,8 @@ public:
     // receive loop can script the matches.
     virtual bool matchReceivedCharacter(
         SequenceElement element, SequenceElement previous, int16_t direction, int32_t time10ms);
-    // Which sequences a data byte must see; enabled by the receive loop while it runs, when the
-    // sequences cannot change. Without it every byte goes to every sequence.
+    // Which sequences an element must see; enabled by the receive loop while it runs, when the
+    // sequences cannot change. Without it every element goes to every sequence.
     ReceiveMatchIndex matchIndex;
     // The matching's working memory for the elements still to offer, kept between elements.
     std::vector<SequenceElement> matchPending;

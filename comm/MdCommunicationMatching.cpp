@@ -65,17 +65,43 @@ bool checksumAccepts(ReceiveSequenceRecord &record, ClSequence &captured)
     }
 }
 
-// One element offered to every receive sequence.
+// Every cursor of direction back at the start and its captured data cleared; through the index
+// only the busy sequences need it.
+void restartDirection(ReceiveMatchIndex &index, int16_t direction)
+{
+    std::vector<ReceiveSequenceRecord> &list = modSequenceManagement::receiveSeqList;
+    const auto restart = [&](int16_t each) {
+        ReceiveSequenceRecord &record = list.at(static_cast<std::size_t>(each));
+        // A sequence added since the start has no cursors yet.
+        if (record.matchSequence.numOfCursors() > direction)
+            record.matchSequence.setCursors(direction, 0);
+        record.capturedData.at(static_cast<std::size_t>(direction)).clear();
+    };
+    if (index.enabled()) {
+        index.resetDirection(direction, restart);
+        return;
+    }
+    for (int16_t each = 0; each < modSequenceManagement::receiveSeqCount; ++each)
+        restart(each);
+}
+
+// An element as the receive loop offers it.
+struct Offer
+{
+    SequenceElement element;
+    SequenceElement previous;
+    int32_t time; // 10 ms units of the day; -1 for now
+};
+
+// One element offered to the receive sequences of its direction.
 class ReceiveMatching
 {
 public:
     ReceiveMatching(MdCommunication &engine, SequenceElement element, SequenceElement previous,
         int16_t direction, int32_t time)
         : m_engine(engine)
-        , m_element(element)
-        , m_previous(previous)
+        , m_offer { element, previous, time }
         , m_direction(direction)
-        , m_time(time)
         , m_pending(std::move(engine.matchPending))
     {
     }
@@ -86,73 +112,88 @@ public:
     bool run()
     {
         std::vector<ReceiveSequenceRecord> &list = modSequenceManagement::receiveSeqList;
-        const int16_t count = modSequenceManagement::receiveSeqCount;
         ReceiveMatchIndex &index = m_engine.matchIndex;
         if (!index.enabled()) {
-            for (int16_t i = 0; i < count && !m_offeringEnded; ++i)
-                offerIfTakingPart(i, list.at(static_cast<std::size_t>(i)));
+            // Cursors move where the index does not see them.
+            index.invalidate();
+            for (int16_t i = 0; i < modSequenceManagement::receiveSeqCount && !m_offeringEnded; ++i)
+                offerIfTakingPart(i, list.at(static_cast<std::size_t>(i)), m_offer);
             return m_anyMatched;
         }
-        index.ensureBuilt(list, count);
-        const auto offerIndexed = [&](int16_t i) {
-            ReceiveSequenceRecord &record = list.at(static_cast<std::size_t>(i));
-            offerIfTakingPart(i, record);
-            index.update(m_direction, i, record);
-        };
-        if (m_element >= 0 && m_element <= 255) {
-            for (const int16_t i : index.candidates(m_direction, static_cast<uint8_t>(m_element))) {
-                if (m_offeringEnded)
-                    break;
-                offerIndexed(i);
+        for (const ReceiveMatchIndex::Candidate candidate :
+            index.candidates(m_direction, m_offer.element, m_offer.previous, m_offer.time)) {
+            if (m_offeringEnded)
+                break;
+            ReceiveSequenceRecord &record = list.at(static_cast<std::size_t>(candidate.index));
+            if (candidate.heldByteFirst) {
+                Offer held = heldOffer(index.heldBefore());
+                offerIfTakingPart(candidate.index, record, held);
             }
-        } else {
-            // Ticks and line events: every sequence.
-            for (int16_t i = 0; i < count && !m_offeringEnded; ++i)
-                offerIndexed(i);
+            offerIfTakingPart(candidate.index, record, m_offer);
+            index.update(m_direction, candidate.index, record);
         }
         return m_anyMatched;
     }
 
+    // At the end of the receive loop, with the direction's held byte as the element: it goes to
+    // the idle sequences it starts, as it would have gone when it came.
+    void giveHeldByte()
+    {
+        std::vector<ReceiveSequenceRecord> &list = modSequenceManagement::receiveSeqList;
+        ReceiveMatchIndex &index = m_engine.matchIndex;
+        for (const int16_t i : index.startedByHeldByte(m_direction)) {
+            ReceiveSequenceRecord &record = list.at(static_cast<std::size_t>(i));
+            offerIfTakingPart(i, record, m_offer);
+            index.update(m_direction, i, record);
+        }
+    }
+
 private:
     enum class GapStep { none, passed, completed };
+
+    static Offer heldOffer(const ReceiveMatchIndex::HeldByte &held)
+    {
+        // A held byte is a data byte: the element before it was no line change.
+        return { held.byte, sequenceEndMarker, held.time };
+    }
 
     ClSequence &capturedOf(ReceiveSequenceRecord &record) const
     {
         return record.capturedData.at(static_cast<std::size_t>(m_direction));
     }
 
-    void offerIfTakingPart(int16_t index, ReceiveSequenceRecord &record)
+    void offerIfTakingPart(int16_t index, ReceiveSequenceRecord &record, Offer &offer)
     {
         if (record.active == 1 && record.matchSequence.size() > 0)
-            offerTo(index, record);
+            offerTo(index, record, offer);
     }
 
-    void offerTo(int16_t index, ReceiveSequenceRecord &record)
+    void offerTo(int16_t index, ReceiveSequenceRecord &record, Offer &offer)
     {
-        const bool tick = m_element == pauseTick;
-        const GapStep gap = passTimeGap(record);
+        const bool tick = offer.element == pauseTick;
+        const GapStep gap = passTimeGap(record, offer);
         if (!tick)
-            record.lastCharTime.at(static_cast<std::size_t>(m_direction)) = m_time;
+            record.lastCharTime.at(static_cast<std::size_t>(m_direction)) = offer.time;
         std::vector<SequenceElement> &pending = m_pending;
         pending.clear();
         // A gap at the end completes the sequence, also when the element that showed the gap is
         // over starts an attempt of its own: that element is offered afresh after the match.
         if (gap == GapStep::completed)
             concludeMatch(index, record, pending, 0);
-        if (!tick && offeredTo(record, m_element, m_previous))
-            pending.push_back(m_element);
+        if (!tick && offeredTo(record, offer.element, offer.previous))
+            pending.push_back(offer.element);
         feed(index, record, pending);
     }
 
     // Moves the cursor over a time gap ("&" and its length in 10 ms units) that the time since
     // the direction's last element fulfils. A pause tick may pass over "#" in front of the gap.
-    GapStep passTimeGap(ReceiveSequenceRecord &record)
+    GapStep passTimeGap(ReceiveSequenceRecord &record, Offer &offer)
     {
         ClSequence &pattern = record.matchSequence;
         const int32_t size = pattern.size();
         const int32_t cursor = pattern.Cursors(m_direction);
         int32_t pos = cursor;
-        if (m_element == pauseTick) {
+        if (offer.element == pauseTick) {
             int32_t skipped = cursor;
             while (skipped < size - 1 && pattern.getCharacter(skipped) == SpecialCharacter::OptionalByte)
                 ++skipped;
@@ -161,14 +202,14 @@ private:
         }
         if (pos >= size || pattern.getCharacter(pos) != SpecialCharacter::Delay)
             return GapStep::none;
-        if (m_time == -1) {
+        if (offer.time == -1) {
             // Read once; it serves the remaining sequences of this element.
-            m_time = m_engine.nowMsOfDay() / 10;
+            offer.time = m_engine.nowMsOfDay() / 10;
         }
         int32_t &lastTime = record.lastCharTime.at(static_cast<std::size_t>(m_direction));
         if (lastTime == ReceiveSequenceRecord::noCharacterTime)
-            lastTime = m_time;
-        int32_t gap = m_time - lastTime;
+            lastTime = offer.time;
+        int32_t gap = offer.time - lastTime;
         if (gap < midnightThreshold)
             gap += unitsPerDay;
         // A gap as the last element has no length: any time fulfils it.
@@ -176,7 +217,7 @@ private:
         const int32_t required = hasLength ? std::max<int32_t>(pattern.getCharacter(pos + 1), 0) : -1;
         if (gap < required)
             return GapStep::none;
-        lastTime = m_time;
+        lastTime = offer.time;
         ClSequence &captured = capturedOf(record);
         if (cursor == 0)
             captured.clear();
@@ -272,21 +313,14 @@ private:
         capturedOf(record).clear();
         if (ProgramSettings::noParallelMatching) {
             // Every sequence of this direction starts again, and the element goes no further.
-            for (int16_t other = 0; other < modSequenceManagement::receiveSeqCount; ++other) {
-                ReceiveSequenceRecord &each
-                    = modSequenceManagement::receiveSeqList.at(static_cast<std::size_t>(other));
-                each.matchSequence.setCursors(m_direction, 0);
-                capturedOf(each).clear();
-            }
+            restartDirection(m_engine.matchIndex, m_direction);
             m_offeringEnded = true;
         }
     }
 
     MdCommunication &m_engine;
-    const SequenceElement m_element;
-    const SequenceElement m_previous;
+    Offer m_offer; // its time is read on the first gap that needs it
     const int16_t m_direction;
-    int32_t m_time;
     bool m_anyMatched = false;
     bool m_offeringEnded = false;
     // The elements still to offer to the sequence in hand; its memory is the engine's, kept
@@ -303,9 +337,26 @@ bool MdCommunication::matchReceivedCharacter(
     // queue in between, is still one frame.
     if (element != pauseTick && direction != lastMatchDirection) {
         lastMatchDirection = direction;
-        if (ProgramSettings::frameBasedMatching)
-            resetReceiveCursors();
+        if (ProgramSettings::frameBasedMatching) {
+            restartDirection(matchIndex, 0);
+            restartDirection(matchIndex, 1);
+        }
     }
     headerAfterComment = false;
     return ReceiveMatching(*this, element, previous, direction, time10ms).run();
+}
+
+ReceiveMatchIndexScope::ReceiveMatchIndexScope(MdCommunication &engine)
+    : m_engine(engine)
+{
+    m_engine.matchIndex.begin(modSequenceManagement::receiveSeqList, modSequenceManagement::receiveSeqCount);
+}
+
+ReceiveMatchIndexScope::~ReceiveMatchIndexScope()
+{
+    for (const int16_t direction : { 0, 1 }) {
+        const ReceiveMatchIndex::HeldByte &held = m_engine.matchIndex.held(direction);
+        ReceiveMatching(m_engine, held.byte, sequenceEndMarker, direction, held.time).giveHeldByte();
+    }
+    m_engine.matchIndex.end();
 }

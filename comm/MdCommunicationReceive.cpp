@@ -25,7 +25,7 @@ bool MdCommunication::receiveLoop()
         return true;
     markCycleStart();
     // No user action runs before the loop returns: the receive sequences stay as they are.
-    const ReceiveMatchIndexScope indexed(matchIndex);
+    const ReceiveMatchIndexScope indexed(*this);
     bool queueEmpty = false;
     do {
         if (rxQueueStatus() == rxQueueFull) {

@@ -92,6 +92,7 @@ void MdCommunication::prepareReceiveSequences()
             = receiveSeqsUseBreak || record.matchSequence.containsThisCharacter(SpecialCharacter::Break);
     }
     resetReceiveSequences(-1, true, true);
+    matchIndex.invalidate();
 }
 
 void MdCommunication::resetReceiveSequences(int16_t index, bool resetCursors, bool resetCounters)

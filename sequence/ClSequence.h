@@ -87,6 +87,9 @@ public:
     // cursor stays there until the caller sets it back; after a failed attempt it is 0.
     bool characterMatching(int16_t cursorNo, SequenceElement nextCharacter);
     void resetCursors();
+    // Whether element, offered to a cursor at the start, begins an attempt; when it does not, the
+    // cursor stays at 0.
+    bool startsWith(SequenceElement element) const;
 
     // Finds the next run of "?", "#" and "~" at or after startIndex: its start, the number of
     // "?" and "#" in it, and the bytes it needs at least (one per "?" and "~").

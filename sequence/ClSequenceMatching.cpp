@@ -73,6 +73,12 @@ bool ClSequence::characterMatching(int16_t cursorNo, SequenceElement nextCharact
     return cursor.position == m_size && m_size > 0;
 }
 
+bool ClSequence::startsWith(SequenceElement element) const
+{
+    // Optional bytes at the start take any element, or let the element after them take it.
+    return m_size > 0 && (m_elements[0] == SpecialCharacter::OptionalByte || fitsAt(0, element));
+}
+
 void ClSequence::matchStep(MatchCursor &cursor, SequenceElement nextCharacter) const
 {
     for (;;) {

@@ -11,7 +11,9 @@
 #include "tests/common/sequence_lists.h"
 
 #include <QStringList>
+#include <array>
 #include <optional>
+#include <random>
 
 using namespace tess::test;
 using namespace tess::test::special;
@@ -28,13 +30,17 @@ constexpr int32_t timeOfDay(int32_t hour, int32_t minute, int32_t second, int32_
 }
 
 // One receive record of a direction with its elements at one time, or, without elements, the
-// pause tick of an empty receive queue with the clock at that time.
+// pause tick of an empty receive queue with the clock at that time; or the end of one call of the
+// receive loop and the start of the next.
 struct Step
 {
     int32_t time;
     Elements elements;
     int16_t direction = rx;
+    bool endsLoopCall = false;
 };
+
+const Step loopCallEnds { 0, {}, rx, true };
 
 struct Pattern
 {
@@ -106,9 +112,16 @@ protected:
         // One call of the receive loop, when indexed.
         std::optional<ReceiveMatchIndexScope> loop;
         if (indexed)
-            loop.emplace(communication.matchIndex);
+            loop.emplace(communication);
         QStringList log;
         for (const Step &step : steps) {
+            if (step.endsLoopCall) {
+                if (indexed) {
+                    loop.reset();
+                    loop.emplace(communication);
+                }
+                continue;
+            }
             setClock(step.time);
             if (step.elements.empty()) {
                 offer(log, SpecialCharacter::Delay, -1, step.direction, -1);
@@ -231,7 +244,25 @@ INSTANTIATE_TEST_SUITE_P(ReceiveMatching, MatchTable,
             { "2 a=41 42 e=42" } },
         MatchCase { "directionsApart", { ab },
             { { 0, { 'A' }, tx }, { 0, { 'A' }, rx }, { 0, { 'B' }, tx }, { 0, { 'B' }, rx } },
-            { "3 a=41 42", "4 a=41 42" } }),
+            { "3 a=41 42", "4 a=41 42" } },
+        // A sequence that begins with two bytes is offered its first one only when the second
+        // follows: also when a call of the receive loop ends between them.
+        MatchCase { "firstTwoBytesAcrossLoopCalls", { ab },
+            { { 0, { 'x', 'A' } }, loopCallEnds, { 1, { 'B' } } }, { "3 a=41 42" } },
+        // A byte a match took does not begin the next attempt.
+        MatchCase { "byteTakenByAMatch", { { "d", { 'A', 'A' } } },
+            { { 0, { 'A', 'A', 'A' } }, loopCallEnds, { 1, { 'A', 'A' } }, loopCallEnds, { 2, { 'A' } } },
+            { "2 d=41 41", "4 d=41 41", "6 d=41 41" } },
+        // A line state is no data to a sequence without function characters, even when it has
+        // the value of its second byte.
+        MatchCase { "lineStateIsNoSecondByte", { { "s", { 'A', 3 } }, { "c", { 'A', Line, 3, 'B' } } },
+            { { 0, { 'A' } }, { 1, { Line, 3, 'B' } } }, { "4 c=41 !! 03 42" } },
+        // A masked first element that a break fits: the break starts the attempt.
+        MatchCase { "breakStartsAMaskedFirstElement", { { "k", { Mask, 0x0F, 0x0B, Brk } } },
+            { { 0, { 'A' } }, { 1, { Brk, Brk } } }, { "3 k=%% %%" } },
+        // Pause ticks alone pass a gap behind optional bytes at the start.
+        MatchCase { "gapBehindALeadingOptionalByte", { { "q", { Opt, Delay, 20, 'A' } } },
+            { { 0, {} }, { 10, {} }, { 30, {} }, { 31, { 'A' } } }, { "4 q=&& 14 41" } }),
     [](const testing::TestParamInfo<MatchCase> &info) { return std::string(info.param.name); });
 
 // Frames of Modbus RTU: "01 03 02 00 0A" and its CRC, low byte first.
@@ -324,6 +355,22 @@ TEST_F(ReceiveMatching, noParallelMatchingRestartsEveryCursorOfTheDirection)
     }
 }
 
+// With no-parallel matching a match takes its element from every sequence: one that begins with
+// that element and the byte after it does not match on that byte.
+TEST_F(ReceiveMatching, noParallelMatchTakesTheElementFromTheOthers)
+{
+    add({ "p", { 'X', 'Y' } });
+    add({ "x", { 'X' } });
+    ProgramSettings::noParallelMatching = true;
+    for (const bool index : { false, true }) {
+        indexed = index;
+        start();
+        offers = 0;
+        EXPECT_EQ(run({ { 0, { 'X', 'Y' } }, loopCallEnds, { 1, { 'X' } }, loopCallEnds, { 2, { 'Y' } } }),
+            (QStringList { "1 x=58", "3 x=58" }));
+    }
+}
+
 TEST_F(ReceiveMatching, frameBasedMatchingRestartsAtEachChangeOfDirectionButNotAtPauses)
 {
     ProgramSettings::frameBasedMatching = true;
@@ -342,6 +389,121 @@ TEST_F(ReceiveMatching, frameBasedMatchingRestartsAtEachChangeOfDirectionButNotA
         ProgramSettings::frameBasedMatching = false;
         offers = 0;
         EXPECT_EQ(run({ { 3, { 'A' } }, { 4, { 'x' }, tx }, { 5, { 'B' } } }), QStringList { "3 a=41 42" });
+    }
+}
+
+// Random patterns of every kind of element against random traffic of both directions, with
+// breaks, line changes, pause ticks and ends of receive loop calls: through the index the matches,
+// their captured data and where every sequence stands at the end are those of offering every
+// element to every sequence.
+class IndexAgainstEverySequence : public ReceiveMatching
+{
+protected:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+
+    int16_t anyByte()
+    {
+        static constexpr std::array<int16_t, 6> bytes { 'A', 'B', 'C', '@', 1, 2 };
+        return bytes[static_cast<std::size_t>(pick(pick(4) == 0 ? 6 : 3))];
+    }
+
+    Elements pattern()
+    {
+        Elements elements;
+        for (int k = 1 + pick(4); k > 0; --k) {
+            switch (pick(12)) {
+            case 0:
+                elements.push_back(Any);
+                break;
+            case 1:
+                elements.push_back(Opt);
+                break;
+            case 2:
+                elements.insert(elements.end(), { Mask, 0xFE, 'A' });
+                break;
+            case 3:
+                elements.insert(elements.end(), { Not, 'A' });
+                break;
+            case 4:
+                elements.insert(elements.end(), { Delay, static_cast<int16_t>(pick(4) * 10) });
+                break;
+            case 5:
+                elements.push_back(Brk);
+                break;
+            case 6:
+                elements.insert(elements.end(), { Line, static_cast<int16_t>(pick(3)) });
+                break;
+            default:
+                elements.push_back(anyByte());
+            }
+        }
+        return elements;
+    }
+
+    // Records as the receive loop hands them over: line change and state, break, then data.
+    std::vector<Step> traffic()
+    {
+        std::vector<Step> steps;
+        int32_t time = 0;
+        for (int n = 0; n < 40; ++n) {
+            time += pick(15);
+            const int16_t direction = pick(3) == 0 ? tx : rx;
+            const int kind = pick(10);
+            if (kind == 0) {
+                steps.push_back(loopCallEnds);
+            } else if (kind <= 2) {
+                steps.push_back({ time, {}, direction });
+            } else {
+                Elements elements;
+                if (pick(8) == 0)
+                    elements.insert(elements.end(), { Line, static_cast<int16_t>(pick(3)) });
+                if (pick(8) == 0)
+                    elements.push_back(Brk);
+                for (int k = 1 + pick(4); k > 0; --k)
+                    elements.push_back(anyByte());
+                steps.push_back({ time, elements, direction });
+            }
+        }
+        return steps;
+    }
+
+    // The matches, then each sequence's count, cursors and captured data.
+    QStringList outcome(bool index, const std::vector<Step> &steps)
+    {
+        indexed = index;
+        start();
+        offers = 0;
+        QStringList log = run(steps);
+        for (const ReceiveSequenceRecord &record : modSequenceManagement::receiveSeqList) {
+            QString state = record.name + QLatin1Char(' ') + QString::number(record.matchCount);
+            for (const int16_t direction : { tx, rx })
+                state += QStringLiteral(" | %1 %2")
+                             .arg(record.matchSequence.Cursors(direction))
+                             .arg(record.capturedData.at(static_cast<std::size_t>(direction))
+                                      .getClipboardText(SequenceRepresentation::HEX));
+            log.append(state);
+        }
+        return log;
+    }
+
+    std::mt19937 random { 39u };
+};
+
+TEST_F(IndexAgainstEverySequence, changesNoResult)
+{
+    ProgramSettings::commSettings.CommType = 1;
+    const std::array<int16_t, 3> validations { right, wrong, either };
+    for (int round = 0; round < 200; ++round) {
+        modSequenceManagement::receiveSeqList.clear();
+        for (int n = 1 + pick(10); n > 0; --n) {
+            const int checksum = pick(6);
+            add({ QStringLiteral("s%1").arg(n), pattern(), checksum == 0 ? QStringLiteral("XOR") : QString(),
+                validations[static_cast<std::size_t>(pick(3))] });
+        }
+        ProgramSettings::noParallelMatching = pick(4) == 0;
+        ProgramSettings::frameBasedMatching = pick(4) == 0;
+        const std::vector<Step> steps = traffic();
+        ASSERT_EQ(outcome(false, steps), outcome(true, steps)) << "round " << round;
     }
 }
 

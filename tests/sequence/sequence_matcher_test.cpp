@@ -192,3 +192,22 @@ TEST(SequenceMatcherCursors, CursorArgumentErrors)
     expectInternalError([&] { seq.setCursors(-1, 0); }, 1003, "Illegal cursor index");
     expectInternalError([&] { seq.setCursors(2, 0); }, 1003, "Illegal cursor index");
 }
+
+// The receive matching leaves a sequence that waits at its start out of the offers of elements
+// that cannot start it: which those are must be what the matcher does with a first offer.
+TEST(SequenceMatcherStart, StartsWithAgreesWithAFirstOffer)
+{
+    const std::vector<Elements> patterns { { A, B }, { Opt, A }, { Opt }, { Any, A }, { Mask, 0xF0, 0x30, A },
+        { Mask, 0x0F }, { Not, A, B }, { Not }, { Delay, 10, A }, { Brk, A }, { Line, 3 }, {} };
+    for (const Elements &pattern : patterns) {
+        ClSequence seq = sequenceOf(pattern);
+        seq.setNumOfCursors(1);
+        for (int c = -128; c <= 255; ++c) {
+            seq.resetCursors();
+            seq.characterMatching(0, static_cast<int16_t>(c));
+            ASSERT_EQ(seq.startsWith(static_cast<int16_t>(c)), seq.Cursors(0) > 0)
+                << seq.getSeqRepresentation(SequenceRepresentation::HEX, true).toStdString() << " offered "
+                << c;
+        }
+    }
+}

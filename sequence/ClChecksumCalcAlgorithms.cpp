@@ -12,6 +12,19 @@
 
 namespace {
 
+// The receive matching checks the checksum of every frame that fits its pattern, each time with
+// the same specifier: it is read once per thread and specifier in a row, not for every frame.
+const std::optional<ChecksumSpec::CrcSpec> &parsedCrcSpec(const QString &specifier)
+{
+    thread_local QString lastSpecifier;
+    thread_local std::optional<ChecksumSpec::CrcSpec> lastSpec;
+    if (specifier != lastSpecifier || lastSpecifier.isNull()) {
+        lastSpec = ChecksumSpec::parseCrcSpec(specifier);
+        lastSpecifier = specifier;
+    }
+    return lastSpec;
+}
+
 struct ChecksumValue
 {
     uint32_t value = 0;
@@ -110,16 +123,20 @@ QString ClChecksumCalc::calc(const ClSequence &sequenceData, int32_t startPos, i
     } else if (specifier == QLatin1String("XOR")) {
         checksum.value = xorOfLowBytes(sequenceData, startPos, endPos);
     } else {
-        const std::optional<ChecksumSpec::CrcSpec> crc = ChecksumSpec::parseCrcSpec(specifier);
+        const std::optional<ChecksumSpec::CrcSpec> &crc = parsedCrcSpec(specifier);
         if (!crc)
             throw ChecksumCalcError(ChecksumCalcError::illegalValueOffset, QStringLiteral("ClCalcChecksm"),
                 QStringLiteral("Illegal CRC checksum specification"));
-        const std::vector<SequenceElement> elements = sequenceData.IntSequence();
+        // Only the area: the receive matching checks a checksum for every frame that fits.
+        std::vector<SequenceElement> area;
+        area.reserve(static_cast<std::size_t>(endPos - startPos + 1));
+        for (int32_t i = startPos; i <= endPos; ++i)
+            area.push_back(sequenceData.getCharacter(i));
         checksum.width = crc->width;
         checksum.value = static_cast<uint32_t>(
             calcCRCWithParameters(static_cast<int16_t>(crc->width), static_cast<int32_t>(crc->polynomial),
                 static_cast<int32_t>(crc->initialRemainder), static_cast<int32_t>(crc->finalXOR),
-                crc->reflectedInput, crc->reflectedOutput, elements, startPos, endPos));
+                crc->reflectedInput, crc->reflectedOutput, area, 0, static_cast<int32_t>(area.size()) - 1));
         if (crc->negate)
             checksum.value = twosComplement(checksum.value);
     }

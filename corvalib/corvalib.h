@@ -155,6 +155,18 @@ CORVALIB_EXPORT int32_t libRXQueueBytes(void);
 // Any thread. Removes every receive entry; 0.
 CORVALIB_EXPORT int32_t libRXQueueErase(void);
 
+// Any thread. The data words dropped since the last call: refused by the full receive queue or
+// removed by libRXQueueErase (at most 2^31 - 1; the rest stays for the next call).
+CORVALIB_EXPORT int32_t libRXQueueDropped(void);
+
+// The program's thread. Forwarding inside the library: the COM, pipe and HID workers that receive
+// data on the queue `channel` (0 to 255) also put them into the transmit queue txChannel (0 to
+// 10), before the receive queue, waking the worker of the COM port `port` (-1 for none) as
+// libTXQueueWrite does. A block that the transmit queue refuses waits in the worker, which reads
+// nothing more from its device meanwhile. txChannel -1 ends the route (a waiting block is
+// dropped). 0, or -1 for a channel or txChannel out of range.
+CORVALIB_EXPORT int32_t libRXQueueForward(int32_t channel, int32_t txChannel, int32_t port);
+
 // The program's thread. Writes the oldest receive record into buffer (which holds 8202 words) and
 // returns its number of data words; -1 (after nine zeros and -1) when the queue is empty.
 CORVALIB_EXPORT int32_t libRXQueueRead(int16_t *buffer);

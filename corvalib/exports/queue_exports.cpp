@@ -2,6 +2,7 @@
 #include "corvalib/frame/export_guard.h"
 #include "corvalib/frame/hires_clock.h"
 #include "corvalib/frame/port_link.h"
+#include "corvalib/frame/rx_forwarding.h"
 #include "corvalib/frame/rx_queue.h"
 #include "corvalib/frame/tx_queues.h"
 
@@ -31,6 +32,16 @@ extern "C" int32_t libRXQueueErase(void)
 {
     corvalib::rxQueueErase();
     return 0;
+}
+
+extern "C" int32_t libRXQueueDropped(void)
+{
+    return corvalib::rxQueueTakeDropped();
+}
+
+extern "C" int32_t libRXQueueForward(int32_t channel, int32_t txChannel, int32_t port)
+{
+    return corvalib::setRxForwarding(channel, txChannel, port) ? 0 : -1;
 }
 
 extern "C" int32_t libRXQueueRead(int16_t *buffer)

@@ -5,8 +5,8 @@
 #include "corvalib/frame/resident.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
+#include <climits>
 #include <memory>
 #include <mutex>
 
@@ -48,9 +48,8 @@ struct RxQueue
     alignas(cacheLine) std::atomic<uint64_t> entryHead { 0 };
     std::atomic<uint64_t> wordHead { 0 };
     alignas(cacheLine) std::mutex readLock; // the reader's side: the head moves only under it
-    // Channels (by their low byte) that lost an entry to a refusal since their last accepted one;
-    // producers' side, under rxQueueLock.
-    std::array<bool, 256> lostSinceLastEntry {};
+    // Data words refused by a full queue or erased, not yet taken by rxQueueTakeDropped.
+    std::atomic<uint64_t> droppedWords { 0 };
 };
 
 Resident<RxQueue> &resident()
@@ -95,15 +94,11 @@ bool push(int16_t channel, uint16_t status, const CorvalibSystemTime &time, std:
     RxQueue &q = queue();
     count = std::min(count, entryWordLimit);
     std::lock_guard guard(rxQueueLock);
-    // A loss must never go unseen: the channel's next entry that gets in carries the overflow bit.
-    bool &lost = q.lostSinceLastEntry[static_cast<uint8_t>(channel)];
+    // A loss must never go unseen: the reader takes the count of what never got in.
     if (atLimit(q)) {
-        lost = true;
+        q.droppedWords.fetch_add(count, std::memory_order_relaxed);
         return false;
     }
-    if (lost)
-        status |= RxFlags::bufferOverflow;
-    lost = false;
     const uint64_t entry = q.entryTail.load(std::memory_order_relaxed);
     const uint64_t first = q.wordTail.load(std::memory_order_relaxed);
     forWordStretches(first, count, [&](std::size_t ring, std::size_t source, std::size_t length) {
@@ -218,9 +213,22 @@ void rxQueueErase()
     RxQueue &q = queue();
     std::lock_guard reading(q.readLock);
     std::lock_guard guard(rxQueueLock);
-    q.wordHead.store(q.wordTail.load());
+    const uint64_t tail = q.wordTail.load();
+    q.droppedWords.fetch_add(tail - q.wordHead.load(), std::memory_order_relaxed);
+    q.wordHead.store(tail);
     q.entryHead.store(q.entryTail.load());
-    q.lostSinceLastEntry.fill(false);
+}
+
+int32_t rxQueueTakeDropped()
+{
+    std::atomic<uint64_t> &dropped = queue().droppedWords;
+    uint64_t count = dropped.load(std::memory_order_relaxed);
+    uint64_t taken = 0;
+    // What does not fit the result stays for the next call.
+    do {
+        taken = std::min<uint64_t>(count, INT32_MAX);
+    } while (!dropped.compare_exchange_weak(count, count - taken, std::memory_order_relaxed));
+    return static_cast<int32_t>(taken);
 }
 
 void releaseRxQueue()

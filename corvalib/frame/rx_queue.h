@@ -60,8 +60,7 @@ struct RxQueueEntry
 };
 
 // Appends the entry (its first entryWordLimit data words) unless the queue is at its limits; false
-// when refused. After a refusal, the channel's next entry that is accepted carries bufferOverflow,
-// so that the reader sees where data were lost.
+// when refused. The data words of a refused entry count as dropped (rxQueueTakeDropped).
 bool rxQueuePush(RxQueueEntry &&entry);
 
 // Queues the first min(count, entryWordLimit) bytes as one entry. Returns the number of data words
@@ -90,7 +89,11 @@ int32_t rxQueueRead(int16_t *record);
 int32_t rxQueueStatus();
 // The sum of the data words of all entries.
 uint32_t rxQueueWords();
+// Removes every entry; their data words count as dropped.
 void rxQueueErase();
+// The data words dropped (refused by a full queue, or erased) since the last call, at most
+// INT32_MAX; the rest stays for the next call.
+int32_t rxQueueTakeDropped();
 
 // Frees the queue at unload; nothing may use it afterwards.
 void releaseRxQueue();

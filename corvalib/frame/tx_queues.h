@@ -18,7 +18,8 @@ inline bool isTxQueueChannel(int channel)
     return channel >= 0 && channel < txQueueCount;
 }
 
-// Appends an entry to a channel's queue; false for a channel outside 0 to 10 or at the limits.
+// Appends an entry to a channel's queue; false for a channel outside 0 to 10 or at the limits,
+// and then words are left as they were.
 bool txQueuePush(int channel, std::vector<uint16_t> &&words);
 
 // Queues the first min(count, entryWordLimit) words as one entry. Returns the number of words

@@ -1,6 +1,7 @@
 #include "corvalib/hid/hid_device_thread.h"
 
 #include "corvalib/frame/hires_clock.h"
+#include "corvalib/frame/rx_forwarding.h"
 #include "corvalib/frame/rx_queue.h"
 #include "corvalib/frame/tx_queues.h"
 #include "corvalib/hid/hid_device.h"
@@ -100,6 +101,9 @@ private:
     // True when a report arrived.
     bool receive()
     {
+        // While the other channel has no room for the last report, the reports stay in the device.
+        if (!forwarding.ready())
+            return false;
         const int n = hidApi().readTimeout(record.device, buffer.data(), buffer.size(), readWaitMs);
         if (n < 0)
             error = true;
@@ -110,6 +114,7 @@ private:
         InputReportData data { 0, length };
         if (record.mode == hidReportMode)
             data = reportModeData(buffer.data(), length, startsWithIdentifier(length));
+        forwarding.forward(buffer.data() + data.start, data.count);
         rxQueuePushBytes(record.channel, 0, now, buffer.data() + data.start, data.count);
         return true;
     }
@@ -129,6 +134,7 @@ private:
     int failedReopens = 0;
     std::array<uint8_t, bufferBytes> buffer {};
     std::size_t pending = 0;
+    ReceiveForwarding forwarding { record.channel };
 };
 
 } // namespace

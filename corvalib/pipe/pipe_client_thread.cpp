@@ -1,6 +1,7 @@
 #include "corvalib/pipe/pipe_client_thread.h"
 
 #include "corvalib/frame/hires_clock.h"
+#include "corvalib/frame/rx_forwarding.h"
 #include "corvalib/frame/rx_queue.h"
 #include "corvalib/frame/tx_queues.h"
 #include "corvalib/pipe/pipe_client.h"
@@ -72,7 +73,10 @@ private:
     bool receive(bool &idle)
     {
         int64_t waiting = pipeBytesWaiting(record.fd);
-        while (waiting > 0) {
+        if (waiting < 0)
+            return false;
+        // While the other channel has no room for the last chunk, the bytes stay in the socket.
+        while (waiting > 0 && forwarding.ready()) {
             const auto chunk = static_cast<std::size_t>(std::min<int64_t>(waiting, chunkBytes));
             waiting -= static_cast<int64_t>(chunk);
             const int64_t n = readPipe(record.fd, buffer.data(), chunk);
@@ -80,11 +84,12 @@ private:
                 return false;
             if (n > 0) {
                 const CorvalibSystemTime now = hiresTimeStamp();
+                forwarding.forward(buffer.data(), static_cast<std::size_t>(n));
                 rxQueuePushBytes(record.channel, 0, now, buffer.data(), static_cast<std::size_t>(n));
                 idle = false;
             }
         }
-        return waiting == 0;
+        return true;
     }
 
     bool send()
@@ -97,6 +102,7 @@ private:
     PipeClientRecord &record;
     std::array<uint8_t, chunkBytes> buffer {};
     std::size_t pending = 0;
+    ReceiveForwarding forwarding { record.channel };
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "corvalib/frame/library_state.h"
 #include "corvalib/frame/port_link.h"
 #include "corvalib/frame/resident.h"
+#include "corvalib/frame/rx_forwarding.h"
 #include "corvalib/frame/rx_queue.h"
 #include "corvalib/frame/tx_queues.h"
 #include "corvalib/frame/worker_thread.h"
@@ -54,6 +55,7 @@ public:
         , stop(std::move(stop))
         , channel(static_cast<int16_t>(record.channel.load()))
         , idleMs(record.idleMs.load())
+        , forwarding(channel)
     {
     }
 
@@ -133,11 +135,13 @@ private:
     void cycleSteps()
     {
         takeEvents();
-        if (events & receiveEvents)
+        // While the other channel has no room for the last block, the bytes stay in the driver.
+        const bool held = !forwarding.ready();
+        if ((events & receiveEvents) && !held)
             receive();
         if (!record.lost.load() && txQueueWords(channel) > 0)
             transmit();
-        if (events == 0)
+        if (events == 0 || held)
             idle();
     }
 
@@ -190,6 +194,8 @@ private:
             return;
         if (linesChanged)
             record.modemStatus = currentLines;
+        if (n > 0)
+            forwarding.forward(receiveBuffer.data(), static_cast<std::size_t>(n));
         queueReceiveEntry(channel, status, stamp, receiveBuffer.data(), n);
     }
 
@@ -235,6 +241,7 @@ private:
     uint32_t idleCount = 0;
     int failedReopens = 0;
     bool readMore = false; // the last read brought bytes
+    ReceiveForwarding forwarding;
 
     std::array<uint8_t, transferBytes> receiveBuffer {};
     std::array<uint8_t, transferBytes> sendBuffer {};

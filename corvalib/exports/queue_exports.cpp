@@ -51,9 +51,13 @@ extern "C" int32_t libRXQueueRead(int16_t *buffer)
 
 extern "C" int32_t libRXQueueWriteBytes(const uint8_t *data, int32_t length, int32_t channel)
 {
-    // A full queue refuses at once, without the cost of a time stamp.
-    if (length <= 0 || corvalib::rxQueueStatus() == corvalib::QueueStatus::full)
+    if (length <= 0)
         return 0;
+    // A full queue refuses at once, without the cost of a time stamp.
+    if (corvalib::rxQueueStatus() == corvalib::QueueStatus::full) {
+        corvalib::rxQueueCountDropped(static_cast<std::size_t>(length));
+        return 0;
+    }
     return corvalib::guardedExport(0, [&] {
         const CorvalibSystemTime now = corvalib::hiresTimeStamp();
         return corvalib::rxQueuePushBytes(channelOf(channel), 0, now, data, static_cast<std::size_t>(length));

@@ -219,6 +219,11 @@ void rxQueueErase()
     q.entryHead.store(q.entryTail.load());
 }
 
+void rxQueueCountDropped(std::size_t words)
+{
+    queue().droppedWords.fetch_add(std::min(words, entryWordLimit), std::memory_order_relaxed);
+}
+
 int32_t rxQueueTakeDropped()
 {
     std::atomic<uint64_t> &dropped = queue().droppedWords;

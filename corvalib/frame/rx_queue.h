@@ -91,6 +91,9 @@ int32_t rxQueueStatus();
 uint32_t rxQueueWords();
 // Removes every entry; their data words count as dropped.
 void rxQueueErase();
+// Counts the data words of a block refused before it was offered to the queue (at most one
+// entry's worth).
+void rxQueueCountDropped(std::size_t words);
 // The data words dropped (refused by a full queue, or erased) since the last call, at most
 // INT32_MAX; the rest stays for the next call.
 int32_t rxQueueTakeDropped();

@@ -20,6 +20,7 @@ protected:
     decltype(&libRXQueueStatus) rxStatus = CORVALIB_BOUND(lib, libRXQueueStatus);
     decltype(&libRXQueueBytes) rxWords = CORVALIB_BOUND(lib, libRXQueueBytes);
     decltype(&libRXQueueErase) rxErase = CORVALIB_BOUND(lib, libRXQueueErase);
+    decltype(&libRXQueueDropped) rxDropped = CORVALIB_BOUND(lib, libRXQueueDropped);
     decltype(&libRXQueueRead) rxRead = CORVALIB_BOUND(lib, libRXQueueRead);
     decltype(&libRXQueueWriteBytes) rxWriteBytes = CORVALIB_BOUND(lib, libRXQueueWriteBytes);
     decltype(&libRXQueueWriteWordsAndTime) rxWriteWords = CORVALIB_BOUND(lib, libRXQueueWriteWordsAndTime);
@@ -114,8 +115,9 @@ TEST_F(QueueExports, WriteExportsRefuseEmptyBlocksAndCutLongOnes)
     EXPECT_EQ(record[recordWords], 0x5A5A) << "and not one more";
 }
 
-TEST_F(QueueExports, ReceiveQueueRefusesTheEntryAfter16000AndMarksTheLossOnTheNextEntry)
+TEST_F(QueueExports, ReceiveQueueRefusesTheEntryAfter16000AndCountsWhatItDrops)
 {
+    rxDropped();
     for (int i = 0; i < 16000; ++i)
         ASSERT_EQ(pushBytes(1), 1) << "entry " << i;
     EXPECT_EQ(rxWords(), 16000);
@@ -134,14 +136,14 @@ TEST_F(QueueExports, ReceiveQueueRefusesTheEntryAfter16000AndMarksTheLossOnTheNe
     EXPECT_EQ(pushBytes(1), 1);
     for (int i = 3; i < 16000; ++i)
         ASSERT_EQ(rxRead(record.data()), 1);
-    // The first entry of each channel after its refused ones carries the overflow bit; the other
-    // channel lost nothing.
-    const std::array<std::array<int16_t, 2>, 3> expected { { { 2, 0 }, { 1, 0x0001 }, { 1, 0 } } };
-    for (const auto &[channel, status] : expected) {
+    // The entries after the loss are as they were written: the reader learns of it by the count.
+    for (const int16_t channel : { 2, 1, 1 }) {
         ASSERT_EQ(rxRead(record.data()), 1);
         EXPECT_EQ(record[0], channel);
-        EXPECT_EQ(record[8], status) << "channel " << channel;
+        EXPECT_EQ(record[8], 0) << "channel " << channel;
     }
+    EXPECT_EQ(rxDropped(), 2) << "a byte and a word refused";
+    EXPECT_EQ(rxDropped(), 0) << "taken by the first call";
 }
 
 TEST_F(QueueExports, WordLimitLetsOneEntryPastAndRefusesTheNext)
@@ -158,7 +160,9 @@ TEST_F(QueueExports, WordLimitLetsOneEntryPastAndRefusesTheNext)
     EXPECT_EQ(pushBytes(1), 0);
     EXPECT_EQ(rxWords(), 258191);
 
+    rxDropped();
     EXPECT_EQ(rxErase(), 0);
+    EXPECT_EQ(rxDropped(), 258191) << "what was erased counts as dropped";
     EXPECT_EQ(rxWords(), 0);
     EXPECT_EQ(rxStatus(), 0);
     EXPECT_EQ(rxRead(record.data()), -1);

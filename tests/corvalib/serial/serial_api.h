@@ -38,6 +38,10 @@ struct SerialApi
     decltype(&::libInitQueueing) libInitQueueing = CORVALIB_BOUND(library, libInitQueueing);
     decltype(&::libRXQueueRead) libRXQueueRead = CORVALIB_BOUND(library, libRXQueueRead);
     decltype(&::libRXQueueStatus) libRXQueueStatus = CORVALIB_BOUND(library, libRXQueueStatus);
+    decltype(&::libRXQueueBytes) libRXQueueBytes = CORVALIB_BOUND(library, libRXQueueBytes);
+    decltype(&::libRXQueueErase) libRXQueueErase = CORVALIB_BOUND(library, libRXQueueErase);
+    decltype(&::libRXQueueDropped) libRXQueueDropped = CORVALIB_BOUND(library, libRXQueueDropped);
+    decltype(&::libRXQueueForward) libRXQueueForward = CORVALIB_BOUND(library, libRXQueueForward);
     decltype(&::libTXQueueWrite) libTXQueueWrite = CORVALIB_BOUND(library, libTXQueueWrite);
     decltype(&::libTXQueueStatus) libTXQueueStatus = CORVALIB_BOUND(library, libTXQueueStatus);
     decltype(&::libTXQueueBytes) libTXQueueBytes = CORVALIB_BOUND(library, libTXQueueBytes);

@@ -109,6 +109,8 @@ inline constinit BoundExport<decltype(::libCalcCRC)> libCalcCRC { "libCalcCRC" }
 
 inline constinit BoundExport<decltype(::libRXQueueStatus)> libRXQueueStatus { "libRXQueueStatus" };
 inline constinit BoundExport<decltype(::libRXQueueErase)> libRXQueueErase { "libRXQueueErase" };
+inline constinit BoundExport<decltype(::libRXQueueDropped)> libRXQueueDropped { "libRXQueueDropped" };
+inline constinit BoundExport<decltype(::libRXQueueForward)> libRXQueueForward { "libRXQueueForward" };
 inline constinit BoundExport<decltype(::libRXQueueRead)> libRXQueueRead { "libRXQueueRead" };
 inline constinit BoundExport<decltype(::libRXQueueWriteBytes)> libRXQueueWriteBytes {
     "libRXQueueWriteBytes"

@@ -263,6 +263,11 @@ QString ClCommChannel::server_remoteHost() const
     return m_core.isOpen && m_kind ? m_kind->remoteHost() : QString();
 }
 
+int32_t ClCommChannel::libraryWorkerPort() const
+{
+    return m_core.isOpen && m_kind ? m_kind->libraryWorkerPort() : ChannelKind::noLibraryWorker;
+}
+
 void ClCommChannel::setSocketEnvironment(SocketChannelEnvironment environment)
 {
     m_socketEnvironment = std::move(environment);

@@ -88,6 +88,9 @@ public:
     // The peer of a socket channel, "<address>:<port>" ("10.0.0.7:50123"): the one connected, or
     // the last one after it left; empty when there was none or the channel is closed.
     QString server_remoteHost() const override;
+    // While open: the COM port whose library worker receives and transmits for the channel, -1
+    // for a pipe's or HID device's worker; ChannelKind::noLibraryWorker for every other channel.
+    int32_t libraryWorkerPort() const;
     // What socket channels ask of the program: its quit flag and a steady clock.
     void setSocketEnvironment(SocketChannelEnvironment environment);
 

@@ -24,6 +24,10 @@ public:
 
     bool readyForTransmission() override { return line.clearToSend(); }
     bool transmitBufferEmpty() override { return line.transmitBufferEmpty(core.queueNumber); }
+    int32_t libraryWorkerPort() const override
+    {
+        return core.queueNumber != 0 ? line.portIndex() : noLibraryWorker;
+    }
 
     // Without a queue no worker runs, and received bytes wait in the driver until read here.
     void fetchIncomingData() override

@@ -35,6 +35,7 @@ public:
 
     // No serial worker to wake: the device's worker takes its queue by itself.
     bool transmit(std::span<const SequenceElement> data) override { return core.queueTransmit(-1, data); }
+    int32_t libraryWorkerPort() const override { return -1; }
     bool readyForTransmission() override { return true; }
 
 private:

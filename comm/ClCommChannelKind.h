@@ -35,6 +35,10 @@ public:
     virtual void fetchIncomingData() { }
     // A socket's peer, "<address>:<port>"; empty when there is none.
     virtual QString remoteHost() const { return QString(); }
+    // A kind whose received data a library worker queues and whose transmit queue that worker
+    // drains: the COM port to wake for a transmit, -1 when its worker polls; noLibraryWorker else.
+    static constexpr int32_t noLibraryWorker = -2;
+    virtual int32_t libraryWorkerPort() const { return noLibraryWorker; }
 };
 
 // The kind that serves a channel with these stored settings. core, serialLine and sockets belong

@@ -32,6 +32,7 @@ public:
 
     // No serial worker to wake: the pipe's worker takes its queue by itself.
     bool transmit(std::span<const SequenceElement> data) override { return core.queueTransmit(-1, data); }
+    int32_t libraryWorkerPort() const override { return -1; }
     bool readyForTransmission() override { return true; }
 
 private:

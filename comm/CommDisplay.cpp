@@ -13,6 +13,7 @@ public:
     void printHeader(int16_t, bool, const QDateTime &, int16_t) override { }
     QString formatTimeStamp(const QDateTime &, int16_t) override { return QString(); }
     void printMessage(const QString &, bool) override { }
+    void requireHeader() override { }
     void flushLineBuffers(bool) override { }
     void appendLineBreak() override { }
     void resetLineBuffers() override { }

@@ -33,6 +33,8 @@ public:
     virtual QString formatTimeStamp(const QDateTime &timestamp, int16_t milliseconds) = 0;
     // A comment or message line in all four representations.
     virtual void printMessage(const QString &text, bool pad) = 0;
+    // The next data get a header whatever their direction: a report line has broken their run.
+    virtual void requireHeader() = 0;
     // Outputs and empties the line buffers.
     virtual void flushLineBuffers(bool completeLineBreak) = 0;
     // CR LF into the ASCII line buffer.

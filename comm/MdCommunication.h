@@ -148,6 +148,12 @@ public:
     // 0 empty, 1 not empty, 2 full (an input overflow).
     int32_t rxQueueStatus();
     void rxQueueErase();
+    // The data words the receive queue dropped (refused while full, or erased) since the last
+    // call; 0 while the outside driver is attached.
+    int32_t rxQueueDropped();
+    // Has the library's workers forward what arrives on the queue `channel` into the transmit
+    // queue txChannel (-1: no longer), waking the worker of COM port `port`; true when taken.
+    bool rxQueueForward(int32_t channel, int32_t txChannel, int32_t port);
     // Copies the oldest receive record into buffer and returns its number of data words; -1
     // when the queue is empty. A record longer than the buffer holds counts as none.
     int32_t rxQueueRead(RxRecordBuffer &buffer);
@@ -338,7 +344,8 @@ public:
     // closes it, a client side that is lost restarts both; each step is reported.
     void superviseProxy();
     // Prints an event of the engine into the communication windows and logs: two line breaks,
-    // the time stamp of now, "TESSALINE reports: " and the text.
+    // the time stamp of now, "TESSALINE reports: " and the text. The data after it start with a
+    // header again, so that every line of data names its channel and time.
     void printReport(const QString &text);
 
     // --- Name tables ------------------------------------------------------------------------
@@ -367,9 +374,27 @@ private:
         int32_t time10ms = 0;
     };
 
-    void reportRxQueueOverflow();
+    // A receive-queue overflow lasts from the first drop until a pass has read the queue empty
+    // without a new one, or communication stops; it is reported once, when it ends, with what it
+    // dropped.
+    struct RxOverflow
+    {
+        bool active = false;
+        int64_t droppedWords = 0;
+    };
+    RxOverflow rxOverflow;
+    void eraseFullRxQueue();
+    void followRxOverflow(bool caughtUp);
+    void endRxOverflow();
+
     void giveRxPauseTicks();
     void handleRxRecord(int32_t dataWords);
+    // Monitoring: by the direction of the data, whether the library's workers forward them, so
+    // that the line stays whole however late the receive loop reads them.
+    std::array<bool, 2> forwardedByLibrary {};
+    void startLibraryForwarding();
+    void endLibraryForwarding();
+    bool forwardsInto(int32_t channelIndex) const;
     void forwardRxData(const RxRecordRange &record);
     bool forwardRxDataTo(int32_t channelIndex, const RxRecordRange &record);
     void keepRefusedForward(int32_t channelIndex);

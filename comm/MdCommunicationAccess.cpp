@@ -142,6 +142,26 @@ void MdCommunication::rxQueueErase()
     }
 }
 
+int32_t MdCommunication::rxQueueDropped()
+{
+    if (externalDriverAttached)
+        return 0;
+    try {
+        return modDLLSupport::libRXQueueDropped();
+    } catch (const modDLLSupport::CoreLibraryError &) {
+        return 0;
+    }
+}
+
+bool MdCommunication::rxQueueForward(int32_t channel, int32_t txChannel, int32_t port)
+{
+    try {
+        return !externalDriverAttached && modDLLSupport::libRXQueueForward(channel, txChannel, port) == 0;
+    } catch (const modDLLSupport::CoreLibraryError &) {
+        return false;
+    }
+}
+
 int32_t MdCommunication::rxQueueRead(RxRecordBuffer &buffer)
 {
     if (!externalDriverAttached) {

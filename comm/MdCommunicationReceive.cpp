@@ -30,7 +30,7 @@ bool MdCommunication::receiveLoop()
     do {
         if (rxQueueStatus() == rxQueueFull) {
             idle = false;
-            reportRxQueueOverflow();
+            eraseFullRxQueue();
         } else {
             const int32_t dataWords = rxQueueRead(rxRecordBuffer);
             queueEmpty = dataWords < 0;
@@ -44,23 +44,12 @@ bool MdCommunication::receiveLoop()
         if (stopRequested)
             stopCommunication();
     } while (!cycleTooLong() && !stopRequested && !queueEmpty);
+    followRxOverflow(queueEmpty);
     CommDisplay::current().flushLineBuffers(false);
     updateLoadMonitor();
     if (idle)
         followSystemClock();
     return idle;
-}
-
-// The queue is emptied and reading goes on: what is lost is said once.
-void MdCommunication::reportRxQueueOverflow()
-{
-    rxQueueErase();
-    QString names = channel1Name();
-    if (monitoringMode())
-        names += QStringLiteral(" / ") + channel2Name();
-    printReport(QStringLiteral("Input data queue overflow on ") + names + lineBreak
-        + QStringLiteral("Tessaline/PC is too slow, some packets have been dropped.") + lineBreak);
-    displayTooSlow = true;
 }
 
 // One tick per direction that has data (channel 1's only in Monitoring mode), so that a

@@ -1,5 +1,5 @@
 // The line errors a receive record carries, reported into the communication windows in a fixed
-// order; some of them make the record's data useless.
+// order (some of them make the record's data useless), and the overflows of the receive queue.
 #include "comm/MdCommunication.h"
 
 #include "project/settings/ProgramSettings.h"
@@ -14,6 +14,44 @@ const QString lineBreak = QStringLiteral("\r\n");
 const QString tooSlow = QStringLiteral("Tessaline/PC is too slow, some packets have been dropped.");
 
 } // namespace
+
+// The windows jump to the present and reading goes on; the overflow is reported when it ends.
+void MdCommunication::eraseFullRxQueue()
+{
+    rxQueueErase();
+    rxOverflow.active = true;
+    displayTooSlow = true;
+}
+
+// Workers drop what a full queue refuses also between the loop's looks at it.
+void MdCommunication::followRxOverflow(bool caughtUp)
+{
+    const int32_t dropped = rxQueueDropped();
+    if (dropped > 0) {
+        rxOverflow.active = true;
+        rxOverflow.droppedWords += dropped;
+        displayTooSlow = true;
+    } else if (caughtUp) {
+        endRxOverflow();
+    }
+}
+
+void MdCommunication::endRxOverflow()
+{
+    if (!rxOverflow.active)
+        return;
+    rxOverflow.droppedWords += rxQueueDropped();
+    QString names = channel1Name();
+    if (monitoringMode())
+        names += QStringLiteral(" / ") + channel2Name();
+    QString text = QStringLiteral("Input data queue overflow on ") + names + lineBreak + tooSlow + lineBreak;
+    // The outside driver does not count what it drops.
+    if (rxOverflow.droppedWords > 0)
+        text += QString::number(rxOverflow.droppedWords)
+            + QStringLiteral(" bytes were dropped from the windows and logs.") + lineBreak;
+    printReport(text);
+    rxOverflow = {};
+}
 
 QString MdCommunication::rxChannelName(int16_t direction) const
 {

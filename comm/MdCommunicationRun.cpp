@@ -84,6 +84,9 @@ void MdCommunication::startCommunication()
         }
         if (ok) {
             settleChannels();
+            // What the settling dropped is no overflow.
+            rxQueueDropped();
+            startLibraryForwarding();
             commStopped = 0;
             if (!monitoring && userControlMode == 1)
                 keyboardConsoleOn = keyboardConsoleSaved;
@@ -110,6 +113,7 @@ void MdCommunication::resetRunState()
     parityRestorePending = false;
     refusedForwardError = {};
     lostByDirection = {};
+    rxOverflow = {};
 }
 
 int64_t MdCommunication::bitTimeOf(const QString &settingsText)
@@ -231,7 +235,9 @@ void MdCommunication::stopCommunication()
         externalDriver->setPriorityLevel(driverPriorityStopped);
         ProcessPriority::restore();
     }
+    endRxOverflow();
     if (monitoringMode()) {
+        endLibraryForwarding();
         CommunicationPortClose(0);
         CommunicationPortClose(1);
     } else {

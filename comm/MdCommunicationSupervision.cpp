@@ -18,6 +18,7 @@ void MdCommunication::printReport(const QString &text)
     display.printMessage(lineBreak + lineBreak + display.formatTimeStamp(QDateTime(), -1)
             + QStringLiteral(" TESSALINE reports: ") + text,
         true);
+    display.requireHeader();
 }
 
 void MdCommunication::superviseChannels()

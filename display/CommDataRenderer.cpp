@@ -260,6 +260,11 @@ void CommDataRenderer::printMessage(const QString &text, bool pad)
         outputText(representation, false, 0, view(bytes));
 }
 
+void CommDataRenderer::requireHeader()
+{
+    m_lastHeaderDirection = -1;
+}
+
 bool CommDataRenderer::snapshotArmed() const
 {
     return MdCommunication::current().snapshotArmed;

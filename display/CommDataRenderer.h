@@ -65,6 +65,7 @@ public:
         int16_t direction, bool force, const QDateTime &timestamp, int16_t milliseconds) override;
     QString formatTimeStamp(const QDateTime &timestamp, int16_t milliseconds) override;
     void printMessage(const QString &text, bool pad) override;
+    void requireHeader() override;
     void flushLineBuffers(bool completeLineBreak) override;
     void appendLineBreak() override;
     void resetLineBuffers() override;

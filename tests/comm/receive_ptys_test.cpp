@@ -1,12 +1,16 @@
 // The receive loop on pseudo-terminal COM ports through libcorvalib.so: Monitoring with forwarding
-// between two lines, a receive queue that overflows, a port that is lost and a stop asked for in
-// the middle of a record (the matching scripted).
+// between two lines (also while the idle pass stalls), a receive queue that overflows, a port
+// that is lost and a stop asked for in the middle of a record (the matching scripted).
 
+#include "comm/MdMain.h"
 #include "tests/comm/engine_test_support.h"
+#include "tests/comm/idle_test_support.h"
 #include "tests/comm/receive_test_support.h"
+#include "tests/comm/socket_test_support.h"
 #include "tests/common/pty_peer.h"
 #include "tests/common/waiting.h"
 
+#include <QRegularExpression>
 #include <atomic>
 #include <thread>
 
@@ -121,28 +125,28 @@ TEST_F(ReceivePtys, monitoringForwardsABurstOfEachSideWholeAndInOrderToTheOther)
     communication.stopCommunication();
 }
 
-// A pseudo-terminal hands over at most 4095 bytes per read; a real port's records reach 8192 data
-// words, twice what one transmission takes. They are written into the queue as a worker would.
-TEST_F(ReceivePtys, aRecordIsForwardedWholeWhateverItsSizeAndEvenWhenALineErrorDropsIt)
+// A channel that no library worker serves (a UDP port here) is forwarded by the receive loop as it
+// reads the channel's records. Records reach 8192 data words, twice what one transmission takes;
+// they are written into the queue as the channel would.
+TEST_F(ReceivePtys, aRecordOfAChannelWithoutWorkerIsForwardedWholeWhateverItsSizeAndEvenWhenALineErrorDropsIt)
 {
     settings.CommType = 1;
+    settings.CommChannelA = QStringLiteral("UDP:%1").arg(freeUdpPort());
     start();
     RxQueueWriter queue;
     const std::string full = pattern(8192, 4);
     const std::string odd = pattern(4097, 5);
     ASSERT_EQ(queue.push(1, 0, full), 8192);
-    ASSERT_EQ(queue.push(2, 0, odd), 4097);
     ASSERT_EQ(queue.push(1, 0x0002, "lost here"), 9);
-    ASSERT_TRUE(receiveUntil([&] { return !display.messages.empty(); }));
-    EXPECT_TRUE(textOf(line2.read(8192 + 9)) == full + "lost here");
-    EXPECT_TRUE(textOf(line1.read(4097)) == odd);
-    EXPECT_TRUE(display.data[0] == full) << display.data[0].size() << " bytes shown";
-    EXPECT_TRUE(display.data[1] == odd) << display.data[1].size() << " bytes shown";
+    ASSERT_EQ(queue.push(1, 0, odd), 4097);
+    ASSERT_TRUE(receiveUntil([&] { return display.data[0].size() == full.size() + odd.size(); }));
+    EXPECT_TRUE(textOf(line2.read(8192 + 9 + 4097)) == full + "lost here" + odd);
+    EXPECT_TRUE(display.data[0] == full + odd) << display.data[0].size() << " bytes shown";
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].text,
-        RecordingDisplay::report(QStringLiteral(
-            "COM port overrun on COM5\r\nThe COM device "
-            "reports lost bytes. Possible cause: FiFo buffer has been disabled by user.\r\n")));
+        RecordingDisplay::report(QStringLiteral("COM port overrun on ") + settings.CommChannelA
+            + QStringLiteral("\r\nThe COM device reports lost bytes. Possible cause: FiFo buffer has been "
+                             "disabled by user.\r\n")));
     communication.stopCommunication();
 }
 
@@ -157,18 +161,80 @@ TEST_F(ReceivePtys, aReceiveQueueOverflowIsReportedOnceAndReadingGoesOn)
     }
     ASSERT_FALSE(communication.receiveLoop());
     EXPECT_TRUE(communication.displayTooSlow);
-    ASSERT_FALSE(display.messages.empty());
-    EXPECT_EQ(display.messages[0].text,
-        RecordingDisplay::report(QStringLiteral("Input data queue overflow on COM5\r\nTessaline/PC is too "
-                                                "slow, some packets have been dropped.\r\n")));
+    EXPECT_TRUE(display.messages.empty()) << "reported when it has ended";
 
     // The queue was emptied: what the line brings afterwards comes through in order, and the
-    // loss is not reported again.
+    // loss is reported once, with what it dropped, once the loop has caught up.
     line1.write("END");
-    ASSERT_TRUE(receiveUntil([&] { return display.data[1].ends_with("END"); }));
-    EXPECT_EQ(display.messages.size(), 1u);
+    ASSERT_TRUE(receiveUntil([&] { return display.data[1].ends_with("END") && !display.messages.empty(); }));
+    for (int pass = 0; pass < 3; ++pass)
+        communication.receiveLoop();
+    ASSERT_EQ(display.messages.size(), 1u);
     const std::string tail = display.data[1].substr(0, display.data[1].size() - 3);
     EXPECT_TRUE(stream.ends_with(tail)) << tail.size() << " bytes shown";
+    EXPECT_EQ(display.messages[0].text,
+        RecordingDisplay::report(QStringLiteral("Input data queue overflow on COM5\r\nTessaline/PC is too "
+                                                "slow, some packets have been dropped.\r\n%1 bytes were "
+                                                "dropped from the windows and logs.\r\n")
+                                     .arg(stream.size() - tail.size())));
+    communication.stopCommunication();
+}
+
+// The windows cannot keep up for a while: an event handler blocks the idle pass for two seconds.
+// The workers forward meanwhile, so both far ends get every byte in order; the receive queue
+// drops what it cannot hold, and the overflow is reported once, naming what it dropped: with what
+// was shown, every byte.
+TEST_F(ReceivePtys, aStalledIdlePassInMonitoringLosesNothingOnTheLine)
+{
+    settings.CommType = 1;
+    start();
+    PassLog log;
+    RecordingPump pump { log };
+    MdMain program { pump, communication };
+    std::atomic<bool> stall { true };
+    pump.onProcess = [&] {
+        if (stall.exchange(false))
+            std::this_thread::sleep_for(2s);
+        log.calls.clear();
+    };
+    constexpr std::size_t length = 1500000;
+    const std::string fromLine1 = pattern(length, 6);
+    const std::string fromLine2 = pattern(length, 7);
+    std::string atLine1, atLine2;
+    std::atomic<int> read { 0 };
+    {
+        std::thread reader1([&] {
+            atLine1 = textOf(line1.read(length, 60s));
+            ++read;
+        });
+        std::thread reader2([&] {
+            atLine2 = textOf(line2.read(length, 60s));
+            ++read;
+        });
+        Writer writer1(line1, fromLine1);
+        Writer writer2(line2, fromLine2);
+        const QString overflow = QStringLiteral("Input data queue overflow on COM5 / COM16");
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                program.idleProcessing();
+                return read == 2 && messagesContaining(overflow) > 0;
+            },
+            60s));
+        reader1.join();
+        reader2.join();
+        EXPECT_FALSE(writer1.failed || writer2.failed);
+    }
+    EXPECT_FALSE(stall) << "the stall happened";
+    EXPECT_TRUE(atLine2 == fromLine1) << atLine2.size() << " bytes forwarded to line 2";
+    EXPECT_TRUE(atLine1 == fromLine2) << atLine1.size() << " bytes forwarded to line 1";
+
+    for (int pass = 0; pass < 3; ++pass)
+        program.idleProcessing();
+    ASSERT_EQ(display.messages.size(), 1u);
+    const QRegularExpressionMatch count
+        = QRegularExpression(QStringLiteral("\r\n(\\d+) bytes were dropped")).match(display.messages[0].text);
+    ASSERT_TRUE(count.hasMatch()) << display.messages[0].text.toStdString();
+    EXPECT_EQ(count.captured(1).toULongLong() + display.data[0].size() + display.data[1].size(), 2 * length);
     communication.stopCommunication();
 }
 

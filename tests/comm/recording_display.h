@@ -33,6 +33,7 @@ public:
     // "[TX] - " and "[RX] - " of every start, in order.
     std::vector<QStringList> headers;
     int lineBufferResets = 0;
+    int headerRequests = 0;
     bool windowsDisabled = false;
     QStringList output;
     std::string data[2];
@@ -63,6 +64,8 @@ public:
         messages.push_back({ text, pad });
         output << QStringLiteral("message ") + text;
     }
+    // Counted, not put into the output: the header itself comes with the next printHeader.
+    void requireHeader() override { ++headerRequests; }
     void flushLineBuffers(bool) override { }
     void appendLineBreak() override { }
     void resetLineBuffers() override { ++lineBufferResets; }

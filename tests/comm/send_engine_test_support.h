@@ -62,6 +62,7 @@ public:
     }
     QString formatTimeStamp(const QDateTime &, int16_t) override { return QStringLiteral("12:00:00.000"); }
     void printMessage(const QString &text, bool) override { messages << text; }
+    void requireHeader() override { }
     void flushLineBuffers(bool) override { }
     void appendLineBreak() override { m_timeline << QStringLiteral("line break"); }
     void resetLineBuffers() override { }

@@ -508,3 +508,20 @@ TEST_F(Renderer, waitingSnapshotKeepsTheNewestHalfOfTheCapacity)
 }
 
 } // namespace
+
+// A report breaks the run of data: what follows gets its channel and time again, also where it
+// continues the direction before the report.
+TEST_F(Renderer, dataAfterAReportOfTheEngineStartWithAHeader)
+{
+    ScopedInstall<CommDisplay> installedRenderer { renderer };
+    clock.now = QDateTime(QDate(2024, 6, 5), QTime(10, 0, 2));
+    renderer.printHeader(1, false, at(10, 0, 0), 0);
+    print(renderer, 1, bytesOf("ab"));
+    engine.printReport(QStringLiteral("Input data queue overflow on COM5\r\n"));
+    renderer.printHeader(1, false, at(10, 0, 3), 0);
+    print(renderer, 1, bytesOf("cd"));
+    renderer.flushLineBuffers(false);
+    EXPECT_EQ(pending(renderer, 0),
+        "\r\n10:00:00.000 [RX] - ab \r\n\r\n10:00:02.000 TESSALINE reports: Input data queue overflow on "
+        "COM5\r\n\r\n10:00:03.000 [RX] - cd");
+}

@@ -522,6 +522,6 @@ TEST_F(Renderer, dataAfterAReportOfTheEngineStartWithAHeader)
     print(renderer, 1, bytesOf("cd"));
     renderer.flushLineBuffers(false);
     EXPECT_EQ(pending(renderer, 0),
-        "\r\n10:00:00.000 [RX] - ab \r\n\r\n10:00:02.000 TESSALINE reports: Input data queue overflow on "
+        "\r\n10:00:00.000 [RX] - ab \r\n\r\n10:00:02.000  TESSALINE reports: Input data queue overflow on "
         "COM5\r\n\r\n10:00:03.000 [RX] - cd");
 }

@@ -225,7 +225,8 @@ public:
                 if (Clock::now() >= end)
                     stopWriting = true;
                 const bool ahead = rate > 0
-                    && double(sent) >= rate * std::chrono::duration<double>(Clock::now() - begin).count();
+                    && double(written + sent)
+                        >= rate * std::chrono::duration<double>(Clock::now() - begin).count();
                 if (ahead)
                     std::this_thread::sleep_for(std::chrono::microseconds(500));
                 return ahead && !stopWriting;

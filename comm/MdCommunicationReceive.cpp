@@ -12,7 +12,6 @@ namespace {
 constexpr int32_t rxQueueFull = 2;
 // How far the time base may drift from the system clock while no data flow.
 constexpr double clockDriftLimitMs = 500.0;
-const QString lineBreak = QStringLiteral("\r\n");
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "tests/comm/receive_test_support.h"
 #include "tests/comm/socket_test_support.h"
 #include "tests/common/pty_peer.h"
+#include "tests/common/scoped_state.h"
 #include "tests/common/waiting.h"
 
 #include <QRegularExpression>
@@ -122,6 +123,19 @@ TEST_F(ReceivePtys, monitoringForwardsABurstOfEachSideWholeAndInOrderToTheOther)
     EXPECT_TRUE(display.messages.empty()) << display.messages[0].text.toStdString();
     EXPECT_EQ(communication.channel1()->channelStatus(), ChannelStatus::Open);
     EXPECT_EQ(communication.channel2()->channelStatus(), ChannelStatus::Open);
+    communication.stopCommunication();
+}
+
+TEST_F(ReceivePtys, theExpertOptionKeepsBothLinesApartAndTheDataAreStillShown)
+{
+    const ScopedValue<bool> noForwarding { ProgramSettings::expertNoDataForwarding, true };
+    settings.CommType = 1;
+    start();
+    line1.write("from 1");
+    line2.write("from 2");
+    ASSERT_TRUE(receiveUntil([&] { return display.data[0] == "from 1" && display.data[1] == "from 2"; }));
+    EXPECT_TRUE(line1.read(1, 300ms).empty());
+    EXPECT_TRUE(line2.read(1, 300ms).empty());
     communication.stopCommunication();
 }
 

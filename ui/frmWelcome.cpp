@@ -57,13 +57,14 @@ const Offer offers[] = {
     { frmWelcome::blankProject, "Start with a blank project / blank script", QStyle::SP_FileIcon },
 };
 
-// Opens a project file after the save question, with the communication stopped.
+// Opens a sample project after the save question, with the communication stopped. A sample is
+// for learning the program itself: it never points at a script of the scripting edition.
 void openSample(const QString &path)
 {
     if (!ProjectCommands::VerifyIfSaveActualProject())
         return;
     MainWindowServices::current().execUserStop();
-    ProgramSettings::openProject(path, true, false);
+    ProgramSettings::openProject(path, false, false);
 }
 
 } // namespace

@@ -17,9 +17,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +151,27 @@ TEST_F(WelcomeDialog, theSampleFolderOpensInTheFileManagerOrTheOpenDialog)
     EXPECT_EQ(fileDialogs.shown[0].folder, frmWelcome::samplesFolder());
     EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("ModbusRtuMaster"));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A script beside a sample is never mentioned, while File > Open of the same file mentions it.
+TEST_F(WelcomeDialog, aSampleNeverShowsTheScriptHint)
+{
+    const QString script = frmWelcome::samplesFolder() + QStringLiteral("PingPong_auto.pts");
+    ASSERT_FALSE(QFile::exists(script));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const auto removeScript = qScopeGuard([&] { QFile::remove(script); });
+
+    continueWith(frmWelcome::pingPongSample, false, [&] { window->showWelcome(); });
+    EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("PingPong"));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+
+    fileDialogs.script.push_back({ frmWelcome::samplesFolder() + QStringLiteral("PingPong.ptp"), 0 });
+    continueWith(frmWelcome::openExisting, false, [&] { window->showWelcome(); });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        QStringLiteral("This project also has an accompanying Tessaline script (_auto.pts file).")));
 }
 
 // A sample replaces the project only after the question whether to save it.

@@ -167,8 +167,15 @@ QByteArray write(const RtfContent &content, const QString &defaultFont, int32_t 
     QByteArray out = head({ tables.fonts, windowsWesternCodePage, 0, tables.colours, defaultHalfPoints });
     std::optional<RtfRunFormat> current;
     for (size_t index = 0; index < content.paragraphs.size(); ++index) {
-        if (index > 0)
+        if (index > 0) {
+            // An empty line has no text of its own: its mark does not carry on an underline,
+            // so that text typed on it later is not underlined either.
+            if (content.paragraphs[index - 1].runs.empty() && current && current->underline) {
+                current->underline = false;
+                out += formatWords(*current, tables);
+            }
             out += "\\par\r\n";
+        }
         for (const RtfRun &run : content.paragraphs[index].runs) {
             if (current != run.format) {
                 out += formatWords(run.format, tables);

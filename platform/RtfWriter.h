@@ -43,7 +43,8 @@ QByteArray escapeAnsi(QByteArrayView bytes);
 QByteArray escapeText(QStringView text);
 
 // A whole document: the fonts of the runs (after defaultFont, the font of runs without one),
-// the colours of the runs, then every paragraph, separated by "\par" and CR LF, and "}".
+// the colours of the runs, then every paragraph, separated by "\par" and CR LF, and "}". The
+// mark of an empty paragraph is never underlined.
 QByteArray write(const RtfContent &content, const QString &defaultFont = QStringLiteral("Calibri"),
     int32_t defaultHalfPoints = 22);
 

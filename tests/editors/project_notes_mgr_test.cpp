@@ -5,6 +5,7 @@
 #include "sequence/MainWindowServices.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -188,6 +189,62 @@ TEST_F(ProjectNotesMgr, savingDecidesByTheModifiedStateAndTheDocumentation)
     ASSERT_TRUE(save());
     EXPECT_FALSE(QFile::exists(notesPath()));
     EXPECT_TRUE(written.startsWith("{\\rtf1"));
+}
+
+// Each paragraph mark of a notes file written by this program, with its paragraph's plain text
+// and whether the mark is underlined. Reads the writer's own control words only.
+struct ParagraphMark
+{
+    QString text;
+    bool underlined = false;
+};
+std::vector<ParagraphMark> paragraphMarks(const QByteArray &rtf)
+{
+    std::vector<ParagraphMark> marks;
+    static const QRegularExpression token(QStringLiteral(R"(\\([a-z]+)(-?\d+)? ?|\\(.)|([{}])|\r\n|(.))"));
+    ParagraphMark current;
+    const QString text = QString::fromLatin1(rtf.mid(rtf.indexOf('}', rtf.indexOf("\\colortbl")) + 1));
+    for (auto match = token.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        if (m.captured(1) == QLatin1String("plain")) {
+            current.underlined = false;
+        } else if (m.captured(1) == QLatin1String("ul")) {
+            current.underlined = true;
+        } else if (m.captured(1) == QLatin1String("par")) {
+            marks.push_back(current);
+            current.text.clear();
+        } else if (!m.captured(3).isEmpty() || !m.captured(5).isEmpty()) {
+            current.text += m.captured(3) + m.captured(5);
+        }
+    }
+    return marks;
+}
+
+// A header line is underlined to its line break; the empty lines before and after it are not,
+// so that what is typed on them is plain text.
+TEST_F(ProjectNotesMgr, onlyTheHeaderLinesOfTheFileAreUnderlined)
+{
+    addSend(QStringLiteral("Ping"));
+    addSend(QStringLiteral("Reset"), QStringLiteral("{\\rtf1\\ansi {\\ul resets} the pump\\par}"));
+    addReceive(QStringLiteral("Pong"));
+    write(-1, -1, QStringLiteral("Pump test bench."));
+    ASSERT_TRUE(save());
+
+    const std::vector<ParagraphMark> marks = paragraphMarks(fileBytes());
+    QStringList texts;
+    for (const ParagraphMark &mark : marks) {
+        texts.append(mark.text);
+        const bool header = mark.text.startsWith(QLatin1String(ProjectNotesDocument::headerStart));
+        if (header || mark.text.isEmpty())
+            EXPECT_EQ(mark.underlined, header) << mark.text.toStdString();
+    }
+    EXPECT_EQ(texts,
+        (QStringList { QString(), ProjectNotesDocument::projectHeader(), QString(),
+            QStringLiteral("Pump test bench."), QString(),
+            ProjectNotesDocument::sendHeader(0, QStringLiteral("Ping")), QString(), QString(),
+            ProjectNotesDocument::sendHeader(1, QStringLiteral("Reset")), QString(),
+            QStringLiteral("resets the pump"), QString(),
+            ProjectNotesDocument::receiveHeader(0, QStringLiteral("Pong")) }));
 }
 
 TEST_F(ProjectNotesMgr, aBrokenFileTakesNothingOverAndSaysWhy)

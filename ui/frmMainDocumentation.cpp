@@ -165,10 +165,13 @@ bool frmMain::LoadDocumentation(const QString &notesFile, bool addToExistingProj
     const QString projectNotes = notesMgr.rtfDocNotepadPart;
     const bool read = notesMgr.LoadRTFContents(
         *m_rtfNotesHiddenBuffer, notesFile, actionIdStartOffset, eventIdStartOffset);
-    if (addToExistingProject)
+    if (addToExistingProject) {
         notesMgr.rtfDocNotepadPart = projectNotes;
-    else if (!notesMgr.rtfDocFileContents.isEmpty())
-        m_tsTabDocAndScript->setCurrentIndex(0);
+    } else if (!notesMgr.rtfDocFileContents.isEmpty()) {
+        // A documented project shows its notes, also where the area was minimised.
+        setDocAndScriptVisibility(true);
+        setDocAndScriptTabs(1);
+    }
     ResetSequenceDoc();
     return read;
 }

@@ -221,10 +221,10 @@ bool ClProjectNotesMgr::LoadRTFContents(QTextDocument &rtfBuffer, const QString 
         return false;
     }
     // Read once before anything is taken over, so that a broken file changes nothing.
-    if (const RtfReader::Result read = RtfReader::read(bytes); !read.ok()) {
-        m_lastError = read.error;
+    const RtfReader::Result read = RtfReader::read(bytes);
+    m_lastError = read.ok() ? ProjectNotesDocument::sizeFault(read.content) : read.error;
+    if (!m_lastError.isEmpty())
         return false;
-    }
     rtfDocFileContents = bytes;
     rtfFileExtractContents(rtfBuffer, actionIdStartOffset, eventIdStartOffset);
     readRtfFromSequence(true, -1, -1);

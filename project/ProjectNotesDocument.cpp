@@ -168,6 +168,31 @@ std::optional<RtfContent> contentOf(const QString &text)
     return content;
 }
 
+QString sizeFault(const RtfContent &content)
+{
+    const qsizetype paragraphs = qsizetype(content.paragraphs.size());
+    qsizetype runs = 0;
+    qsizetype characters = 0;
+    for (const RtfParagraph &paragraph : content.paragraphs) {
+        runs += qsizetype(paragraph.runs.size());
+        for (const RtfRun &run : paragraph.runs)
+            characters += run.text.size();
+    }
+    const auto fault = [](const char *what, qsizetype count, qsizetype limit) {
+        return QStringLiteral("The notes hold %1 %2, more than the %3 the documentation box can show.")
+            .arg(count)
+            .arg(QLatin1String(what))
+            .arg(limit);
+    };
+    if (characters > maximumCharacters)
+        return fault("characters", characters, maximumCharacters);
+    if (runs > maximumRuns)
+        return fault("pieces of formatted text", runs, maximumRuns);
+    if (paragraphs > maximumParagraphs)
+        return fault("paragraphs", paragraphs, maximumParagraphs);
+    return QString();
+}
+
 bool isBlank(const RtfContent &content)
 {
     for (const RtfParagraph &paragraph : content.paragraphs) {

@@ -46,6 +46,15 @@ QString storedText(const RtfContent &content, int points);
 // nothing but blanks and line breaks (an unreadable RTF text is kept as it is).
 QString normalised(const QString &text, int points);
 
+// The most a notes document may hold: the documentation box lays out every run of text in one
+// format and every paragraph, and beyond these a crafted file would keep the program busy for
+// seconds to minutes.
+inline constexpr qsizetype maximumCharacters = 1000000;
+inline constexpr qsizetype maximumRuns = 20000;
+inline constexpr qsizetype maximumParagraphs = 50000;
+// Why a document is too large to be shown, or an empty text.
+QString sizeFault(const RtfContent &content);
+
 bool isBlank(const RtfContent &content);
 void removeOuterEmptyLines(RtfContent &content);
 

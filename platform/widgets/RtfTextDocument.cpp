@@ -71,6 +71,8 @@ void setContent(QTextDocument &document, const RtfContent &content)
 {
     document.clear();
     QTextCursor cursor(&document);
+    // One edit: a shown document is laid out once, not after every run.
+    cursor.beginEditBlock();
     bool first = true;
     for (const RtfParagraph &paragraph : content.paragraphs) {
         if (!first)
@@ -84,6 +86,7 @@ void setContent(QTextDocument &document, const RtfContent &content)
             cursor.insertText(text, charFormatOf(run.format));
         }
     }
+    cursor.endEditBlock();
 }
 
 QByteArray toRtf(const QTextDocument &document)

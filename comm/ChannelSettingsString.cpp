@@ -201,6 +201,27 @@ QString illegalSettingsMessage(ChannelType kind)
         "10.0.0.1:3001), or connect to a server on the same PC (e.g. LOCALHOST:502)");
 }
 
+QString illegalSettingsMessage(ChannelType kind, const QString &preparedText)
+{
+    if (!isDevicePort(kind) || !checkCOMSettings(getColonField(preparedText, 0, false)))
+        return illegalSettingsMessage(kind);
+    // The port is one of the valid ones: the fault lies in the line parameters.
+    const QString device = kind == ChannelType::Com ? QStringLiteral("a local serial port (COM)")
+        : kind == ChannelType::Tap                  ? QStringLiteral("USB Monitoring Tap")
+                                                    : QStringLiteral("Tap Kestro / Wendel Tap");
+    const QString parameters = getColonField(preparedText, 1, false);
+    const QStringList fields = parameters.split(QLatin1Char(','));
+    const QString fault = fields.size() < 4
+        ? QStringLiteral("the line parameters \"%1\" need a baud rate, parity, data bits and stop bits, "
+                         "e.g. %2.")
+              .arg(parameters, defaultLineParameters())
+        : QStringLiteral("the baud rate \"%1\" is not a whole number above 0.")
+              .arg(Common_Function::trimBlanks(fields[0]));
+    return QStringLiteral("Illegal settings for ") + device + QStringLiteral(" \"")
+        + getColonField(preparedText, 0, false) + QLatin1Char(':') + parameters + QStringLiteral("\": ")
+        + fault;
+}
+
 bool isDevicePort(ChannelType kind)
 {
     return kind == ChannelType::Com || kind == ChannelType::Tap || kind == ChannelType::Wtp;

@@ -49,6 +49,9 @@ QString normalisedText(const ChannelSettingsValues &values);
 
 // The message for a text of that kind that does not parse.
 QString illegalSettingsMessage(ChannelType kind);
+// The message for a prepared text that does not parse, naming what is wrong with it: for a
+// device port whose port is fine, its line parameters; otherwise the kind's message.
+QString illegalSettingsMessage(ChannelType kind, const QString &preparedText);
 
 // COM, TAP and WTP.
 bool isDevicePort(ChannelType kind);

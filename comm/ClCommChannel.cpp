@@ -72,7 +72,8 @@ void ClCommChannel::setChannelSettings(const QString &text)
             return;
         if (!parse.isLegal()) {
             m_core.status = ChannelStatus::IllegalSettings;
-            m_core.setLastError(ChannelSettingsString::illegalSettingsMessage(parse.kind), -1);
+            m_core.setLastError(
+                ChannelSettingsString::illegalSettingsMessage(parse.kind, parse.preparedText), -1);
             return;
         }
         if (m_core.isOpen)

@@ -95,6 +95,9 @@ public:
     // The project's settings text of channel index 0 or 1: the channel name, and for a COM,
     // TAP or WTP port ":" and serialParameterString(). Another index is internal error 1002.
     static QString channelSettingsString(int32_t channelIndex);
+    // The name of the channel that channelSettingsString asks for ("COM3", "COM1.5"), also
+    // when the channel object refused that text and kept its previous one.
+    static QString configuredChannelName(int32_t channelIndex);
     // The line-parameter part of a device port's settings text, from the project's settings.
     static QString serialParameterString();
     // Hands channelSettingsString(0) and (1) to the two channel objects.

@@ -27,14 +27,6 @@ void checkChannelIndex(int32_t channelIndex, const char *routine)
     }
 }
 
-// The channel name that the project's settings text asks for.
-QString configuredChannelName(int32_t channelIndex)
-{
-    const QString prepared
-        = ChannelSettingsString::prepare(MdCommunication::channelSettingsString(channelIndex));
-    return ChannelSettingsString::channelName(prepared, ChannelSettingsString::kindOf(prepared));
-}
-
 // Sets the status word's bits of the handshake lines that are on, so the lamps show them before
 // any data arrive.
 int16_t withHandshakeLines(int16_t statusWord, CommChannel &channel)
@@ -50,6 +42,12 @@ int16_t withHandshakeLines(int16_t statusWord, CommChannel &channel)
 }
 
 } // namespace
+
+QString MdCommunication::configuredChannelName(int32_t channelIndex)
+{
+    const QString prepared = ChannelSettingsString::prepare(channelSettingsString(channelIndex));
+    return ChannelSettingsString::channelName(prepared, ChannelSettingsString::kindOf(prepared));
+}
 
 bool MdCommunication::CommunicationPortInit(int32_t channelIndex, bool waitForProxy)
 {

@@ -48,10 +48,16 @@ StatusBarTexts::ChannelView channelView(int number)
     return view;
 }
 
+// A channel that refused the project's settings text still holds its previous one: the name
+// shown is the project's.
 QString channelName(int number)
 {
     const CommChannel *channel = MdCommunication::current().channelByNumber(number);
-    return channel ? channel->channelName() : QString();
+    if (!channel)
+        return QString();
+    if (channel->channelStatus() == ChannelStatus::IllegalSettings)
+        return MdCommunication::configuredChannelName(number - 1);
+    return channel->channelName();
 }
 
 } // namespace

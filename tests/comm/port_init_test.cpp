@@ -118,6 +118,17 @@ TEST_F(PortInit, illegalSettingsNameTheConfiguredPort)
         QStringLiteral("The communication port COM0 could not be opened. Illegal settings for a local serial "
                        "port (COM). Valid ports are COM1 to COM256."));
     EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::critical);
+
+    // A valid port with wrong line parameters: the box names the parameters, not the ports.
+    boxes.shown.clear();
+    settings.CommChannelA = QStringLiteral("COM200:-9600,N,8,1");
+    EXPECT_FALSE(communication.CommunicationPortInit(0, false));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+        QStringLiteral(
+            "The communication port COM200 could not be opened. Illegal settings for a local serial "
+            "port (COM) \"COM200:-9600,N,8,1\": the baud rate \"-9600\" is not a whole number "
+            "above 0."));
 }
 
 TEST_F(PortInit, aChannelIndexOtherThanZeroOrOneIsAnInternalError)

@@ -1,3 +1,4 @@
+#include "project/ProjectLifeCycle.h"
 #include "project/settings/ProgramSettings.h"
 #include "tests/common/pty_peer.h"
 #include "tests/common/qstring_printer.h"
@@ -8,8 +9,10 @@
 #include "ui/StatusBarControls.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -75,6 +78,22 @@ TEST_F(MainWindowStatus, PanelsFollowTheProjectSettings)
     ProgramSettings::commSettings.CommType = 1;
     window->setMainScreenDisplayStatus();
     EXPECT_TRUE(control(QStringLiteral("sbStatusBar_5"))->isHidden());
+}
+
+// A project whose channel text no channel takes: the status bar names the project's channel,
+// not the one the channel object kept, and the opening says once what is wrong.
+TEST_F(MainWindowStatus, anIllegalChannelOfAnOpenedProjectIsNamedAsTheProjectHasIt)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("Odd.ptp")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("VERSION\r\n8\r\nCOMMSETTINGS\r\n0\r\nCOM1.5\r\nCOM2\r\n9600\r\n2\r\n63\r\n4\r\n0\r\n0\r\n");
+    file.close();
+    ASSERT_TRUE(ProgramSettings::openProject(file.fileName(), false, false));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Channel 1 is \"COM1.5\". Illegal settings")));
+    EXPECT_EQ(panel(3), "  COM1.5  ");
+    EXPECT_EQ(panel(1), "Error while accessing the communication port(s)");
 }
 
 TEST_F(MainWindowStatus, LampsFollowTheModemLinesAndRepaintOnlyOnChange)

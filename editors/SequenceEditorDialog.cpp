@@ -29,7 +29,6 @@ namespace {
 
 constexpr int clientWidth = 9570;
 constexpr int clientHeight = 9105;
-constexpr int maximumNameLength = 255;
 constexpr int shortcutsOptionsTab = 4;
 constexpr int32_t sequenceEditorStyle = 2;
 
@@ -100,7 +99,7 @@ void SequenceEditorDialog::buildDefinition(QVBoxLayout *layout)
     auto *column = new QVBoxLayout(frame);
     column->addWidget(heading(QStringLiteral("1 - Name"), frame));
     m_txtName = named(new QLineEdit(frame), m_form.nameBox);
-    m_txtName->setMaxLength(maximumNameLength);
+    m_txtName->setMaxLength(int(modSequenceManagement::maximumNameLength));
     column->addWidget(m_txtName);
 
     column->addWidget(heading(QStringLiteral("2 - Sequence"), frame));

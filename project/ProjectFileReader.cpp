@@ -4,6 +4,7 @@
 #include "project/ProjectFileKeywords.h"
 #include "project/ProjectFileNumbers.h"
 #include "sequence/SequenceCodec.h"
+#include "sequence/modSequenceManagement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,10 +87,11 @@ public:
             readHeader();
             while (!m_file.EndOfFile())
                 dispatch(*m_file.ReadInfo());
-            mapAnswers();
         } catch (const Failure &failure) {
             m_result.error = failure.error;
+            dropUnfinishedRecord();
         }
+        mapAnswers();
         m_result.lineFeedLineEnds = m_file.sawLoneLineFeed();
         return std::move(m_result);
     }
@@ -278,22 +280,37 @@ private:
     {
         const QString &text = source.text;
         if (isLegacy()) {
+            // Legacy files keep every special character they hold: they come from program
+            // generations whose sequences this one runs as they were.
             QString reason;
             std::optional<std::vector<SequenceElement>> elements
                 = ProgramSettings::parseLegacySequence(text, reason);
             if (!elements)
                 failOnLine(source.line, reason);
+            // The windows, the logs and the channels rely on the length limit.
             if (static_cast<int32_t>(elements->size()) > m_options.maximumSequenceLen) {
                 elements->resize(static_cast<std::size_t>(m_options.maximumSequenceLen));
                 m_result.truncated = true;
             }
             elements->push_back(sequenceEndMarker);
             sequence.setSequence(*elements);
-        } else if (sequence.parseText(SequenceRepresentation::HEX, text, m_options.maximumSequenceLen)) {
-            m_result.truncated = true;
+            return;
         }
+        if (sequence.parseText(SequenceRepresentation::HEX, text, m_options.maximumSequenceLen))
+            m_result.truncated = true;
         if (sequence.filterSpecialCharacters(allowedSpecialCharacters))
             m_result.unsupportedFound = true;
+    }
+
+    // A name as long as the editors allow; a longer one is cut and told about.
+    QString readName()
+    {
+        QString name = nextLine();
+        if (name.size() > modSequenceManagement::maximumNameLength) {
+            name.truncate(modSequenceManagement::maximumNameLength);
+            m_result.namesTruncated = true;
+        }
+        return name;
     }
 
     int32_t readRepeatInterval()
@@ -308,19 +325,23 @@ private:
         if (!m_options.canAddSend(static_cast<int32_t>(records.size())))
             fail(QStringLiteral("No more send sequences fit into the list."));
         SendSequenceRecord &record = records.emplace_back();
+        m_openRecord = OpenRecord::send;
+        m_recordUsable = false;
         const int16_t fileIndex = readInteger<int16_t>();
         if (fileIndex < 0)
             fail(QStringLiteral("The send sequence index %1 is negative.").arg(fileIndex));
-        record.name = nextLine();
+        record.name = readName();
         const SequenceLine sequenceLine = readSequenceLine();
         if (!isLegacy()) {
             record.repeat = readInteger<int16_t>();
             record.repeatInterval = readRepeatInterval();
         }
-        if (m_result.version >= 9)
-            record.checksumSpec = readPrefixed(Keyword::checksum);
         readSequence(record.sequence, sequenceLine, Common_Function::sendSeqAllowedSpecialChars());
         rememberSendIndex(fileIndex, static_cast<int16_t>(m_options.sendStart + records.size() - 1));
+        m_recordUsable = true;
+        if (m_result.version >= 9)
+            record.checksumSpec = readPrefixed(Keyword::checksum);
+        m_openRecord = OpenRecord::none;
     }
 
     void rememberSendIndex(int16_t fileIndex, int16_t listPosition)
@@ -336,9 +357,11 @@ private:
         if (!m_options.canAddReceive(static_cast<int32_t>(records.size())))
             fail(QStringLiteral("No more receive sequences fit into the list."));
         ReceiveSequenceRecord &record = records.emplace_back();
+        m_openRecord = OpenRecord::receive;
+        m_recordUsable = false;
         const int16_t version = m_result.version;
         readInteger<int16_t>(); // the index in the file; records keep their order instead
-        record.name = nextLine();
+        record.name = readName();
         const SequenceLine sequenceLine = readSequenceLine();
         const int16_t answer = readInteger<int16_t>();
         // Versions up to 5 count answers from 1, with 0 for none.
@@ -355,11 +378,40 @@ private:
             record.stopCommunication = readInteger<int16_t>();
             record.timeStampAfterComment = readInteger<int16_t>();
         }
+        readSequence(record.sequence, sequenceLine, Common_Function::receiveSeqAllowedSpecialChars());
+        m_recordUsable = true;
         if (version >= 9) {
             record.checksumSpec = readPrefixed(Keyword::checksum);
             record.checksumValidation = static_cast<int16_t>(readInRange(validationRange));
         }
-        readSequence(record.sequence, sequenceLine, Common_Function::receiveSeqAllowedSpecialChars());
+        m_openRecord = OpenRecord::none;
+    }
+
+    // After a read error: the record being read is kept when everything but its checksum lines
+    // was read, without a checksum specification; otherwise it is dropped.
+    void dropUnfinishedRecord()
+    {
+        auto &sends = m_result.content.sendSequences;
+        auto &receives = m_result.content.receiveSequences;
+        const bool inSend = m_openRecord == OpenRecord::send;
+        const bool inReceive = m_openRecord == OpenRecord::receive;
+        if (!inSend && !inReceive)
+            return;
+        if (m_recordUsable) {
+            if (inSend) {
+                sends.back().checksumSpec.clear();
+            } else {
+                receives.back().checksumSpec.clear();
+                receives.back().checksumValidation = 0;
+            }
+            return;
+        }
+        if (inSend) {
+            sends.pop_back();
+        } else {
+            receives.pop_back();
+            m_fileAnswers.resize(receives.size());
+        }
     }
 
     // Turns the file's answers into list positions once every send record is known; an answer
@@ -384,6 +436,9 @@ private:
     const Options &m_options;
     Result m_result;
     QString m_block; // the keyword of the block being read, for messages
+    // The record being read, the last of its list, and whether all but its checksum lines are.
+    enum class OpenRecord { none, send, receive } m_openRecord = OpenRecord::none;
+    bool m_recordUsable = false;
     std::vector<int16_t> m_sendIndexMap; // file send index -> list position, -1 for none
     std::vector<int32_t> m_fileAnswers; // per receive record, the answer as the file gives it
 };

@@ -51,6 +51,8 @@ struct Result
     int16_t version = 0;
     // A sequence was cut to maximumSequenceLen.
     bool truncated = false;
+    // A name was cut to modSequenceManagement::maximumNameLength.
+    bool namesTruncated = false;
     // Special characters the list cannot hold were removed.
     bool unsupportedFound = false;
     // Some line ended in a lone LF instead of CR LF.
@@ -60,8 +62,9 @@ struct Result
     std::optional<Error> error;
 };
 
-// Reads the open file to its end or its first error; the content is meaningful only without
-// an error.
+// Reads the open file to its end or its first error. After an error the content holds the
+// settings and the records read before it (a record whose checksum lines are missing without
+// its checksum specification), their answers mapped as far as the file got.
 Result read(ClInputFile &file, const Options &options);
 
 } // namespace ProjectFileReader
@@ -70,8 +73,8 @@ namespace ProgramSettings {
 
 // The elements of a sequence line of versions 1 to 5: decimal numbers separated by "|", each
 // read as a leading number and rounded (an empty piece is 0); a text without "|" is one
-// element, an empty or blank text none. Nothing, and the reason in reason, when a value is no
-// byte (0 to 255) and no special character.
+// element, an empty or blank text none. Every special character is kept. Nothing, and the reason in reason,
+// when a value is no byte (0 to 255) and no special character.
 std::optional<std::vector<SequenceElement>> parseLegacySequence(const QString &text, QString &reason);
 
 } // namespace ProgramSettings

@@ -1,5 +1,7 @@
 #include "project/ProjectLifeCycle.h"
 
+#include "comm/ChannelSettingsString.h"
+#include "comm/MdCommunication.h"
 #include "platform/BusyPointer.h"
 #include "project/ProjectFileReader.h"
 #include "project/ProjectLifeCycleServices.h"
@@ -130,13 +132,35 @@ bool loadNotes(const QString &path, const QString &name, bool addToExistingProje
     return false;
 }
 
-void warnTruncated()
+// Sequences and names longer than the program holds, told once in one box.
+void warnTruncated(const ProjectFileReader::Result &result)
 {
-    const QString limit = QString::number(maximumSequenceLen);
-    ProjectMessages::tell(QStringLiteral("Non-standard project file which uses sequence sizes > ") + limit
+    QStringList texts;
+    if (result.truncated) {
+        const QString limit = QString::number(maximumSequenceLen);
+        texts.append(QStringLiteral("Non-standard project file which uses sequence sizes > ") + limit
             + QStringLiteral(" bytes. The sequences have been truncated to max. ") + limit
-            + QStringLiteral(" bytes. Please contact our support for more information."),
-        MsgBoxIcon::exclamation);
+            + QStringLiteral(" bytes. Please contact our support for more information."));
+    }
+    if (result.namesTruncated) {
+        const QString limit = QString::number(modSequenceManagement::maximumNameLength);
+        texts.append(QStringLiteral("Non-standard project file which uses sequence names longer than ")
+            + limit + QStringLiteral(" characters. The names have been truncated to max. ") + limit
+            + QStringLiteral(" characters."));
+    }
+    if (!texts.isEmpty())
+        ProjectMessages::tell(texts.join(QStringLiteral("\n\n")), MsgBoxIcon::exclamation);
+}
+
+// An import that failed part-way keeps the records read before the error, and the records that
+// fitted into a full list.
+void keepRecordsRead(ProjectFileContent &content)
+{
+    if (content.sendSequences.empty() && content.receiveSequences.empty())
+        return;
+    appendSequences(content);
+    MainWindowServices::current().EnableSave();
+    refreshLists();
 }
 
 // Open: true when the user agrees to go on without the removed characters. Import: says so.
@@ -192,6 +216,29 @@ void tellRepairs(const ProjectFileReader::Result &result)
         ProjectMessages::tell(notes.join(QStringLiteral("\n\n")), MsgBoxIcon::information);
 }
 
+// Channel texts that no channel takes, told once: the channels keep their previous settings
+// until the project's are corrected. Channel 2 counts in Monitoring mode only.
+void tellIllegalChannels()
+{
+    QStringList faults;
+    const int channels = commSettings.CommType == 1 ? 2 : 1;
+    for (int index = 0; index < channels; ++index) {
+        const ChannelSettingsParse parse
+            = ChannelSettingsString::parse(MdCommunication::channelSettingsString(index));
+        if (parse.isLegal())
+            continue;
+        const QString &text = index == 0 ? commSettings.CommChannelA : commSettings.CommChannelB;
+        faults.append(QStringLiteral("Channel %1 is \"%2\". ").arg(index + 1).arg(text)
+            + ChannelSettingsString::illegalSettingsMessage(parse.kind, parse.preparedText));
+    }
+    if (faults.isEmpty())
+        return;
+    ProjectMessages::tell(faults.join(QStringLiteral("\n\n"))
+            + QStringLiteral("\n\nCorrect the channel in Tools > Project Settings before starting the "
+                             "communication."),
+        MsgBoxIcon::exclamation);
+}
+
 // The project read becomes the program's: channels, stored settings, name and display.
 void finishRead(const QString &path, const QString &name, bool addToExistingProject)
 {
@@ -207,6 +254,8 @@ void finishRead(const QString &path, const QString &name, bool addToExistingProj
     services.setSequenceVisibility(true);
     refreshLists();
     services.ResetSequenceDoc();
+    if (!addToExistingProject)
+        tellIllegalChannels();
 }
 
 } // namespace
@@ -219,13 +268,15 @@ bool loadProjectFile(const QString &path, QString &name, bool addToExistingProje
     ProjectFileReader::Result result = readFile(file, options);
     if (result.error) {
         ProjectMessages::tell(readErrorText(QFileInfo(file).fileName(), *result.error), MsgBoxIcon::critical);
+        // Opening replaces the project only by a whole file.
+        if (addToExistingProject)
+            keepRecordsRead(result.content);
         return false;
     }
     applyContent(result.content, addToExistingProject);
     if (!loadNotes(path, name, addToExistingProject, options))
         return false;
-    if (result.truncated)
-        warnTruncated();
+    warnTruncated(result);
     if ((result.unsupportedFound && !acceptRemovedCharacters(name, addToExistingProject))
         || (!addToExistingProject && !acceptSerialChannels(name))) {
         newProject();

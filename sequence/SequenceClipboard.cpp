@@ -18,8 +18,6 @@ namespace {
 
 using namespace sides;
 
-constexpr qsizetype maxNameLength = 255;
-
 // The elements up to the end marker, which closes the array.
 std::vector<SequenceElement> elementArray(const ClSequence &sequence)
 {
@@ -107,7 +105,7 @@ bool pasteReceiveSeqFromClipboard(ReceiveSequenceRecord &record, int32_t represe
 
 QString nameFromText(const QString &text)
 {
-    const QString head = text.left(maxNameLength);
+    const QString head = text.left(maximumNameLength);
     for (qsizetype i = 0; i < head.size(); ++i) {
         // A character the code page lacks counts as printable.
         if (Common_Function::safeAnsiCode(head.at(i)) < 32)

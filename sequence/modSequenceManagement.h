@@ -20,6 +20,10 @@
 // "modSequenceManagement"). Callers that add ask canAddSendSeq / canAddReceiveSeq first.
 namespace modSequenceManagement {
 
+// The longest sequence name, in characters, of both lists: the editors take no longer one, and
+// names from files and the clipboard are cut to it.
+inline constexpr qsizetype maximumNameLength = 255;
+
 extern std::vector<SendSequenceRecord> sendSeqList;
 extern std::vector<ReceiveSequenceRecord> receiveSeqList;
 extern int16_t sendSeqCount; // also the index of the placeholder

@@ -251,10 +251,11 @@ TEST(ProjectFileReader, sequencesAreCutToTheLengthLimitAndFilteredByKind)
     EXPECT_EQ(elementsOf(result.content.receiveSequences[0].sequence),
         (Elements { Mask, 0x0F, 0x01, Not, 0x15, Delay, 0x02 }));
 
-    result = readProject(crlfLines({ "VERSION", "4", "SEND", "0", "legacy", "65|-126|66" }));
+    // Legacy sequences keep every special character.
+    result = readProject(crlfLines({ "VERSION", "4", "SEND", "0", "legacy", "65|-126|66|-94|15|1" }));
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();
-    EXPECT_TRUE(result.unsupportedFound) << "a send sequence cannot hold \"~\"";
-    EXPECT_EQ(elementsOf(result.content.sendSequences[0].sequence), (Elements { 65 }));
+    EXPECT_FALSE(result.unsupportedFound);
+    EXPECT_EQ(elementsOf(result.content.sendSequences[0].sequence), (Elements { 65, Not, 66, Mask, 15, 1 }));
 }
 
 TEST(ProjectFileReader, aCorruptFileIsRefusedNamingTheLine)

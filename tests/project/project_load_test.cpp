@@ -115,21 +115,50 @@ TEST_F(ProjectLoad, importingAppendsTheSequencesAndKeepsEverythingElse)
         EXPECT_FALSE(calls.contains(QLatin1String(notDone))) << notDone;
 }
 
-TEST_F(ProjectLoad, aCorruptFileLeavesTheProjectAsItWas)
+TEST_F(ProjectLoad, aCorruptFileOpensNothingAndImportsTheRecordsBeforeTheError)
 {
     QByteArray corrupt = twoSends;
     corrupt.replace("COMMENT ", "COMMENT \r\nnot a flag");
     writeFile(QStringLiteral("Bad.ptp"), corrupt);
-    for (const bool add : { false, true }) {
-        SCOPED_TRACE(add);
-        messageBox.shown.clear();
-        EXPECT_FALSE(load(QStringLiteral("Bad"), add));
-        ASSERT_EQ(messageTexts().size(), 1);
-        EXPECT_EQ(messageTexts()[0],
-            QStringLiteral("Error opening project file Bad.ptp\n\nLine 46: \"not a flag\" is not a number."));
-        EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::critical);
-        expectOldProject();
-    }
+    const QString message
+        = QStringLiteral("Error opening project file Bad.ptp\n\nLine 46: \"not a flag\" is not a number.");
+
+    EXPECT_FALSE(load(QStringLiteral("Bad"), false));
+    EXPECT_EQ(messageTexts(), QStringList { message });
+    EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::critical);
+    expectOldProject();
+
+    messageBox.shown.clear();
+    EXPECT_FALSE(load(QStringLiteral("Bad"), true));
+    EXPECT_EQ(messageTexts(), QStringList { message });
+    EXPECT_EQ(sendNames(),
+        (QStringList {
+            QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("First"), QStringLiteral("Second") }));
+    EXPECT_EQ(receiveNames(), QStringList { QStringLiteral("r") }) << "the broken record is not kept";
+    EXPECT_TRUE(calls.contains(QStringLiteral("EnableSave")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("RefreshSendSeqList1")));
+    EXPECT_TRUE(services.loadedNotes.isEmpty()) << "no notes after an error";
+    EXPECT_EQ(ProgramSettings::commSettings.CommSpeed, 4800);
+    EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Old"));
+}
+
+// A version 9 record that ends before its checksum lines is imported without a specification;
+// the receive record's answer is mapped onto the list as read.
+TEST_F(ProjectLoad, anImportEndingInsideTheChecksumLinesKeepsTheRecord)
+{
+    writeFile(QStringLiteral("Cut.ptp"),
+        crlfLines({ "VERSION", "9", "SEND", "0", "Ask", "41", "0", "5", "CHECKSUM MOD256", "RECEIVE", "0",
+            "Reply", "42", "0", "1", "COMMENT seen", "0", "1", "0", "0", "CHECKSUM MOD256" }));
+    EXPECT_FALSE(load(QStringLiteral("Cut"), true));
+    EXPECT_EQ(messageTexts(),
+        QStringList { QStringLiteral(
+            "Error opening project file Cut.ptp\n\nLine 22: The file ends inside the RECEIVE block.") });
+    ASSERT_EQ(receiveNames(), (QStringList { QStringLiteral("r"), QStringLiteral("Reply") }));
+    const ReceiveSequenceRecord &reply = modSequenceManagement::receiveSeqList[1];
+    EXPECT_EQ(reply.checksumSpec, QString());
+    EXPECT_EQ(reply.comment, QStringLiteral("seen"));
+    EXPECT_EQ(reply.answerIndex, 2) << "the file's send record, imported at position 2";
+    EXPECT_EQ(modSequenceManagement::sendSeqList[2].checksumSpec, QStringLiteral("MOD256"));
 }
 
 TEST_F(ProjectLoad, eachReadErrorHasItsMessage)
@@ -171,7 +200,10 @@ TEST_F(ProjectLoad, aFullListSaysSoBeforeTheGeneralMessage)
     EXPECT_EQ(messageTexts()[1],
         QStringLiteral(
             "Error opening project file Two.ptp\n\nLine 32: No more send sequences fit into the list."));
-    EXPECT_EQ(sendNames(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
+    EXPECT_EQ(
+        sendNames(), (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("First") }))
+        << "the record that fitted";
+    EXPECT_TRUE(calls.contains(QStringLiteral("EnableSave")));
 
     messageBox.shown.clear();
     EXPECT_TRUE(load(QStringLiteral("Two"), false));
@@ -220,6 +252,51 @@ TEST_F(ProjectLoad, removedFunctionCharactersAreAskedAboutWhenOpening)
     }
 }
 
+// Names longer than the editors take are cut, and told with the long sequences in one box.
+TEST_F(ProjectLoad, longNamesAreCutAndToldWithTheLongSequences)
+{
+    const QByteArray longName(300, 'n');
+    ProgramSettings::maximumSequenceLen = 2;
+    writeFile(QStringLiteral("Names.ptp"),
+        crlfLines({ "VERSION", "8", "SEND", "0", longName.constData(), "01 02 03", "0", "5", "RECEIVE", "0",
+            longName.constData(), "42", "-1", "1", "COMMENT ", "0", "1", "0", "0" }));
+    ASSERT_TRUE(load(QStringLiteral("Names"), false));
+    const QString cut = QString(255, QLatin1Char('n'));
+    EXPECT_EQ(sendNames(), QStringList { cut });
+    EXPECT_EQ(receiveNames(), QStringList { cut });
+    EXPECT_EQ(messageTexts(),
+        QStringList { QStringLiteral(
+            "Non-standard project file which uses sequence sizes > 2 bytes. The sequences have been "
+            "truncated "
+            "to max. 2 bytes. Please contact our support for more information.\n\nNon-standard project file "
+            "which uses sequence names longer than 255 characters. The names have been truncated to max. "
+            "255 characters.") });
+    EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::exclamation);
+
+    // A name of exactly the limit is kept as it is, without a word.
+    messageBox.shown.clear();
+    writeFile(QStringLiteral("Fits.ptp"),
+        crlfLines({ "VERSION", "8", "SEND", "0", QByteArray(255, 'f').constData(), "01", "0", "5" }));
+    ASSERT_TRUE(load(QStringLiteral("Fits"), true));
+    EXPECT_EQ(sendNames().last(), QString(255, QLatin1Char('f')));
+    EXPECT_TRUE(messageBox.shown.empty());
+}
+
+// Legacy files keep their special characters: no question, no new name.
+TEST_F(ProjectLoad, legacySequencesOpenWithEverySpecialCharacter)
+{
+    writeFile(QStringLiteral("Old5.ptp"),
+        crlfLines({ "VERSION", "5", "SEND", "0", "masked", "65|-94|15|1|-126|66", "RECEIVE", "0", "r",
+            "-94|15|1", "1", "1", "COMMENT ", "0", "1" }));
+    ASSERT_TRUE(load(QStringLiteral("Old5"), false));
+    EXPECT_TRUE(messageBox.shown.empty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Old5"));
+    EXPECT_EQ(
+        elementsOf(modSequenceManagement::sendSeqList[0].sequence), (Elements { 65, Mask, 15, 1, Not, 66 }));
+    EXPECT_EQ(elementsOf(modSequenceManagement::receiveSeqList[0].sequence), (Elements { Mask, 15, 1 }));
+    EXPECT_EQ(modSequenceManagement::receiveSeqList[0].answerIndex, 0);
+}
+
 TEST_F(ProjectLoad, removedFunctionCharactersAreToldWhenImporting)
 {
     writeFile(QStringLiteral("Masks.ptp"),
@@ -261,6 +338,50 @@ TEST_F(ProjectLoad, channelsThisProgramCannotOpenAreAskedAbout)
     messageBox.shown.clear();
     EXPECT_TRUE(load(QStringLiteral("Net"), true));
     EXPECT_TRUE(messageBox.shown.empty());
+}
+
+// A channel text that no channel takes is told once, naming what is wrong with it; channel 2
+// counts in Monitoring mode only.
+TEST_F(ProjectLoad, illegalChannelTextsAreToldOnceWhenOpened)
+{
+    const struct
+    {
+        const char *mode;
+        const char *channel1;
+        const char *channel2;
+        QString told;
+    } cases[] = {
+        { "0", "COM1.5", "COM2",
+            QStringLiteral("Channel 1 is \"COM1.5\". Illegal settings for a local serial port (COM). Valid "
+                           "ports are COM1 to COM256.") },
+        { "0", "COM200:-9600,N,8,1", "COM2",
+            QStringLiteral("Channel 1 is \"COM200:-9600,N,8,1\". Illegal settings for a local serial port "
+                           "(COM) \"COM200:-9600,N,8,1\": the baud rate \"-9600\" is not a whole number "
+                           "above 0.") },
+        { "1", "COM3", "TAP1:19200",
+            QStringLiteral("Channel 2 is \"TAP1:19200\". Illegal settings for USB Monitoring Tap "
+                           "\"TAP1:19200\": the line parameters \"19200\" need a baud rate, parity, data "
+                           "bits and stop bits, e.g. 9600,NONE,8,1.") },
+        { "0", "COM3", "COM1.5", QString() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.channel1);
+        messageBox.shown.clear();
+        writeFile(QStringLiteral("Chan.ptp"),
+            crlfLines({ "VERSION", "8", "COMMSETTINGS", c.mode, c.channel1, c.channel2, "9600", "2", "63",
+                "4", "0", "0" }));
+        ASSERT_TRUE(load(QStringLiteral("Chan"), false));
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(messageBox.shown.empty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        EXPECT_EQ(messageTexts(),
+            QStringList { c.told
+                + QStringLiteral("\n\nCorrect the channel in Tools > Project Settings before starting the "
+                                 "communication.") });
+        EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::exclamation);
+        EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Chan")) << "the project opens";
+    }
 }
 
 TEST_F(ProjectLoad, notesThatCannotBeReadEndTheRead)

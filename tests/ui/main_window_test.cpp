@@ -12,6 +12,7 @@
 #include "platform/fakes/FakeMessageBox.h"
 #include "platform/fakes/FakePrintDialog.h"
 #include "project/ProjectLifeCycle.h"
+#include "project/ProjectNotesDocument.h"
 #include "project/settings/ProgramSettings.h"
 #include "project/settings/SettingsStore.h"
 #include "sequence/modSequenceManagement.h"
@@ -36,6 +37,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -455,6 +457,110 @@ TEST_F(DocumentedMainWindow, theDocumentationGoesWithTheProjectThroughItsNotesFi
     window->showSequenceDoc(-1, 0);
     EXPECT_EQ(window->rtfDoc()->toPlainText(), QStringLiteral("Reply to Ping."));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Opening a documented project shows its notes where the area was minimised; a project without
+// notes, and an added list, leave the area as it is.
+TEST_F(DocumentedMainWindow, aDocumentedProjectShowsItsMinimisedNotes)
+{
+    const QString path = folder.path() + QLatin1Char('/');
+    int16_t version = 0;
+    window->EnableSave();
+    ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QStringLiteral("Bare"), version));
+    ASSERT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Bare.ptn"))));
+    typeDocumentation(*window, -1, -1, QStringLiteral("Pump test bench."));
+    window->showSequenceDoc(-1, -1);
+    window->EnableSave();
+    version = 0;
+    ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QStringLiteral("Demo"), version));
+
+    const struct
+    {
+        const char *file;
+        bool add;
+        bool shown;
+    } cases[] = { { "Bare.ptp", false, false }, { "Demo.ptp", true, false }, { "Demo.ptp", false, true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.add);
+        window->setDocAndScriptVisibility(false);
+        ASSERT_FALSE(window->rtfDoc()->isVisibleTo(window));
+        ASSERT_TRUE(ProgramSettings::openProject(folder.filePath(QLatin1String(c.file)), false, c.add));
+        EXPECT_EQ(window->docAreaVisible(), c.shown);
+        EXPECT_EQ(window->rtfDoc()->isVisibleTo(window), c.shown);
+    }
+    EXPECT_EQ(window->rtfDoc()->toPlainText(), QStringLiteral("Pump test bench."));
+    EXPECT_TRUE(window->rtfDoc()->isReadOnly()) << "locked";
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+}
+
+// Notes of many small groups are laid out in the box once, not after every run of text.
+TEST_F(DocumentedMainWindow, notesOfManyRunsFillTheBoxInOneEdit)
+{
+    const QString path = folder.path() + QLatin1Char('/');
+    int16_t version = 0;
+    window->EnableSave();
+    ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QStringLiteral("Runs"), version));
+    QByteArray notes = "{\\rtf1\\ansi \\par |~~~~ TESSALINE PROJECT DOCUMENTATION\\par\\par ";
+    for (int run = 0; run < 2000; ++run)
+        notes += run % 2 ? "{\\b x}" : "y";
+    notes += "}";
+    QFile file(folder.filePath(QStringLiteral("Runs.ptn")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(notes);
+    file.close();
+
+    int changes = 0;
+    QObject::connect(window->rtfDoc()->document(), &QTextDocument::contentsChange, window,
+        [&changes](int, int, int) { ++changes; });
+    ASSERT_TRUE(ProgramSettings::openProject(folder.filePath(QStringLiteral("Runs.ptp")), false, false));
+    EXPECT_EQ(window->rtfDoc()->toPlainText().size(), 2000);
+    EXPECT_LT(changes, 40) << "not one per run";
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+}
+
+// A notes file larger than the box can show is refused with its reason, like a broken one.
+TEST_F(DocumentedMainWindow, notesTooLargeForTheBoxAreRefusedWithTheReason)
+{
+    const QString path = folder.path() + QLatin1Char('/');
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        QString reason;
+    } cases[] = {
+        { "Runs", QByteArray("{\\b x}y").repeated(ProjectNotesDocument::maximumRuns / 2 + 1),
+            QStringLiteral(
+                "The notes hold 20002 pieces of formatted text, more than the 20000 the documentation "
+                "box can show.") },
+        { "Chars", QByteArray("{\\b x}").repeated(ProjectNotesDocument::maximumCharacters + 1),
+            QStringLiteral(
+                "The notes hold 1000001 characters, more than the 1000000 the documentation box can "
+                "show.") },
+        { "Lines", QByteArray("\\par ").repeated(ProjectNotesDocument::maximumParagraphs),
+            QStringLiteral("The notes hold 50001 paragraphs, more than the 50000 the documentation box can "
+                           "show.") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        int16_t version = 0;
+        window->EnableSave();
+        ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QLatin1String(c.name), version));
+        QFile file(folder.filePath(QLatin1String(c.name) + QStringLiteral(".ptn")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1\\ansi " + c.body + "}");
+        file.close();
+
+        EXPECT_FALSE(ProgramSettings::openProject(
+            folder.filePath(QLatin1String(c.name) + QStringLiteral(".ptp")), false, false));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text,
+            QStringLiteral("Error opening project documentation ") + QLatin1String(c.name)
+                + QStringLiteral(".ptn - check if file is already open in second application, e.g. Word.\n\n")
+                + c.reason);
+        EXPECT_EQ(ProgramSettings::projectName, QString()) << "an empty project";
+    }
 }
 
 TEST_F(DocumentedMainWindow, aBrokenNotesFileIsToldAndNothingOfTheProjectIsLost)

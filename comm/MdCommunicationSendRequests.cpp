@@ -3,6 +3,7 @@
 #include "comm/MdCommunication.h"
 
 #include "comm/SendMode.h"
+#include "comm/SendSteps.h"
 #include "comm/WildcardDialogService.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/InternalError.h"
@@ -20,6 +21,7 @@ bool fillInWildcards(SendSequenceRecord &record)
     if (!WildcardDialogService::current().fillInWildcards(record.sequence, expanded))
         return false;
     record.preparedSequence.copyFrom(expanded);
+    SendSteps::dropReceiveOnlyOperators(record.preparedSequence);
     record.containsFunctionCharacters = record.preparedSequence.containsFunctionCharacters() ? -1 : 0;
     if (record.checksumCalc.valid())
         record.checksumCalc.calcFromSpec(record.preparedSequence, true);

@@ -2,6 +2,7 @@
 // their match patterns and cursors.
 #include "comm/MdCommunication.h"
 
+#include "comm/SendSteps.h"
 #include "sequence/modSequenceManagement.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ void MdCommunication::prepareSendSequences()
             continue;
         }
         record.preparedSequence.copyFrom(record.sequence);
+        SendSteps::dropReceiveOnlyOperators(record.preparedSequence);
         if (record.checksumCalc.valid())
             record.checksumCalc.calcFromSpec(record.preparedSequence, true);
         record.containsFunctionCharacters = record.preparedSequence.containsFunctionCharacters() ? -1 : 0;

@@ -1,5 +1,7 @@
 #include "comm/SendSteps.h"
 
+#include "sequence/SequenceCodec.h"
+
 namespace SendSteps {
 
 namespace {
@@ -49,6 +51,11 @@ LineControl lineControlOf(int32_t operand, int32_t flowControl)
     if (parityCode >= 1 && parityCode <= 5)
         control.parity = static_cast<int16_t>(parityCode - 1);
     return control;
+}
+
+void dropReceiveOnlyOperators(ClSequence &sequence)
+{
+    sequence.filterSpecialCharacters(Common_Function::sendSeqAllowedSpecialChars());
 }
 
 int32_t dataRunEnd(const ClSequence &sequence, int32_t cursor)

@@ -53,6 +53,19 @@ protected:
     MdCommunication communication;
 };
 
+// A send sequence from a legacy project may hold the match operators of receive sequences; what
+// is sent holds neither them nor their operands, only the bytes the sequence defines.
+TEST_F(SequencePreparation, receiveOnlyOperatorsOfASendSequenceAreNotSent)
+{
+    SendSequenceRecord &legacy
+        = addSend({ 'A', SpecialCharacter::MaskedByte, 0x0F, 0x01, SpecialCharacter::NotByte, 'x', 'B', 0 },
+            QStringLiteral("MOD256"));
+    communication.prepareSendSequences();
+    EXPECT_EQ(elementsOf(legacy.preparedSequence), (Elements { 'A', 'B', 'A' + 'B' }));
+    EXPECT_EQ(legacy.containsFunctionCharacters, 0);
+    EXPECT_EQ(elementsOf(legacy.sequence).size(), 8u) << "the sequence itself stays as read";
+}
+
 TEST_F(SequencePreparation, sendSequencesGetTheirChecksumAndFlags)
 {
     SendSequenceRecord &summed = addSend({ 1, 2, 3, 0 }, QStringLiteral("mod256"));

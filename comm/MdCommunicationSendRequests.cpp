@@ -18,10 +18,9 @@ constexpr int32_t flowManualRtsDtr = 1;
 bool fillInWildcards(SendSequenceRecord &record)
 {
     ClSequence expanded;
-    if (!WildcardDialogService::current().fillInWildcards(record.sequence, expanded))
+    if (!WildcardDialogService::current().fillInWildcards(SendSteps::sendableCopy(record.sequence), expanded))
         return false;
     record.preparedSequence.copyFrom(expanded);
-    SendSteps::dropReceiveOnlyOperators(record.preparedSequence);
     record.containsFunctionCharacters = record.preparedSequence.containsFunctionCharacters() ? -1 : 0;
     if (record.checksumCalc.valid())
         record.checksumCalc.calcFromSpec(record.preparedSequence, true);

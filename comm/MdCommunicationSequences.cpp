@@ -56,13 +56,13 @@ void MdCommunication::prepareSendSequences()
     for (int16_t index = 0; index < modSequenceManagement::sendSeqCount; ++index) {
         SendSequenceRecord &record = modSequenceManagement::sendSeqList.at(static_cast<std::size_t>(index));
         record.checksumCalc.setChecksumSpec(record.checksumSpec);
-        if (record.sequence.containsWildcards()) {
+        const ClSequence sendable = SendSteps::sendableCopy(record.sequence);
+        if (sendable.containsWildcards()) {
             // The wildcard dialog builds the prepared sequence when it is sent.
             record.containsWildcards = -1;
             continue;
         }
-        record.preparedSequence.copyFrom(record.sequence);
-        SendSteps::dropReceiveOnlyOperators(record.preparedSequence);
+        record.preparedSequence.copyFrom(sendable);
         if (record.checksumCalc.valid())
             record.checksumCalc.calcFromSpec(record.preparedSequence, true);
         record.containsFunctionCharacters = record.preparedSequence.containsFunctionCharacters() ? -1 : 0;

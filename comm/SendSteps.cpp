@@ -53,9 +53,12 @@ LineControl lineControlOf(int32_t operand, int32_t flowControl)
     return control;
 }
 
-void dropReceiveOnlyOperators(ClSequence &sequence)
+ClSequence sendableCopy(const ClSequence &sequence)
 {
-    sequence.filterSpecialCharacters(Common_Function::sendSeqAllowedSpecialChars());
+    ClSequence sendable;
+    sendable.copyFrom(sequence);
+    sendable.filterSpecialCharacters(Common_Function::sendSeqAllowedSpecialChars());
+    return sendable;
 }
 
 int32_t dataRunEnd(const ClSequence &sequence, int32_t cursor)

@@ -46,10 +46,11 @@ struct LineControl
 };
 LineControl lineControlOf(int32_t operand, int32_t flowControl);
 
-// Removes the match operators of receive sequences ("^", "~") with their operands. Send
-// sequences of legacy project files may hold them; on the way out they mean nothing, and sent
-// as they stand they would put bytes on the line that the sequence never defined.
-void dropReceiveOnlyOperators(ClSequence &sequence);
+// A send sequence as it can go out: without the match operators of receive sequences ("^",
+// "~") and their operands. Send sequences of legacy project files may hold them; on the way out
+// they mean nothing, sent as they stand they would put bytes on the line that the sequence
+// never defined, and taken for wildcards they would ask the user for values.
+ClSequence sendableCopy(const ClSequence &sequence);
 
 // The end (exclusive) of the data run that starts at cursor: the next function character, or the
 // size of the sequence.

@@ -63,6 +63,7 @@ TEST_F(SequencePreparation, receiveOnlyOperatorsOfASendSequenceAreNotSent)
     communication.prepareSendSequences();
     EXPECT_EQ(elementsOf(legacy.preparedSequence), (Elements { 'A', 'B', 'A' + 'B' }));
     EXPECT_EQ(legacy.containsFunctionCharacters, 0);
+    EXPECT_EQ(legacy.containsWildcards, 0) << "no values are asked for";
     EXPECT_EQ(elementsOf(legacy.sequence).size(), 8u) << "the sequence itself stays as read";
 }
 

@@ -152,7 +152,7 @@ TEST_F(ProjectLoad, anImportEndingInsideTheChecksumLinesKeepsTheRecord)
     EXPECT_FALSE(load(QStringLiteral("Cut"), true));
     EXPECT_EQ(messageTexts(),
         QStringList { QStringLiteral(
-            "Error opening project file Cut.ptp\n\nLine 22: The file ends inside the RECEIVE block.") });
+            "Error opening project file Cut.ptp\n\nLine 21: The file ends inside the RECEIVE block.") });
     ASSERT_EQ(receiveNames(), (QStringList { QStringLiteral("r"), QStringLiteral("Reply") }));
     const ReceiveSequenceRecord &reply = modSequenceManagement::receiveSeqList[1];
     EXPECT_EQ(reply.checksumSpec, QString());

@@ -201,7 +201,7 @@ TEST_F(ProjectSettingsDialog, eachFieldSaysWhyItRefuses)
     };
     const Case cases[] = {
         { "comboChannel1", "SERVER:4000", "SERVER:4000", illegalPort },
-        { "comboChannel1", "COM3:19200,EVEN,9", "COM3:19200,EVEN,9", illegalCom },
+        { "comboChannel1", "COM3:19200,EVEN,9", "COM3:19200,EVEN,9", illegalComParameters },
         { "comboCommSpeed", "-3", "1", "Illegal value. Please correct." },
         { "comboCommSpeed", "123456789", "99999999", "Illegal value. Please correct." },
         { "PicOp0ParErrCombo", "300", "255", "Illegal value. Please correct." },

@@ -74,7 +74,7 @@ TEST_F(ProjectSettingsLogic, channelFieldsTakeDevicePortsByTheirNames)
         // Refused by the channel class after a device port: the entry stays to be corrected
         // instead of turning silently into the previous port.
         { "COM300", "COM300", illegalCom },
-        { "COM3:19200,EVEN,9", "COM3:19200,EVEN,9", illegalCom },
+        { "COM3:19200,EVEN,9", "COM3:19200,EVEN,9", illegalComParameters },
     };
     loaded();
     for (const Case &c : cases) {

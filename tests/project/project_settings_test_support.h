@@ -70,5 +70,9 @@ inline const QString illegalPort
     = QStringLiteral("Illegal communication port. Valid ports are COM1 to COM256.");
 inline const QString illegalCom
     = QStringLiteral("Illegal settings for a local serial port (COM). Valid ports are COM1 to COM256.");
+// A valid port with too few line parameters: the message names the parameters.
+inline const QString illegalComParameters = QStringLiteral(
+    "Illegal settings for a local serial port (COM) \"COM3:19200,EVEN,9\": the line parameters "
+    "\"19200,EVEN,9\" need a baud rate, parity, data bits and stop bits, e.g. 9600,NONE,8,1.");
 
 } // namespace projectsettingstest

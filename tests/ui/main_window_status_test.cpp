@@ -1,5 +1,6 @@
 #include "project/ProjectLifeCycle.h"
 #include "project/settings/ProgramSettings.h"
+#include "sequence/modSequenceManagement.h"
 #include "tests/common/pty_peer.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/scoped_core_library.h"
@@ -84,12 +85,14 @@ TEST_F(MainWindowStatus, PanelsFollowTheProjectSettings)
 // not the one the channel object kept, and the opening says once what is wrong.
 TEST_F(MainWindowStatus, anIllegalChannelOfAnOpenedProjectIsNamedAsTheProjectHasIt)
 {
+    modSequenceManagement::allocateSequenceLists();
     QTemporaryDir folder;
     QFile file(folder.filePath(QStringLiteral("Odd.ptp")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("VERSION\r\n8\r\nCOMMSETTINGS\r\n0\r\nCOM1.5\r\nCOM2\r\n9600\r\n2\r\n63\r\n4\r\n0\r\n0\r\n");
     file.close();
-    ASSERT_TRUE(ProgramSettings::openProject(file.fileName(), false, false));
+    ASSERT_TRUE(ProgramSettings::openProject(file.fileName(), false, false))
+        << (boxes.shown.empty() ? std::string() : boxes.shown.front().text.toStdString());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Channel 1 is \"COM1.5\". Illegal settings")));
     EXPECT_EQ(panel(3), "  COM1.5  ");

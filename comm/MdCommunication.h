@@ -203,12 +203,16 @@ public:
     // stopped after its box, with every channel of the attempt closed again. Refreshes the main
     // window in any case. Shows message boxes; GUI thread only.
     void startCommunication();
-    // When running: closes the channels (in Send/Receive mode after the transmitter drained for
-    // at most 0.1 s, unless the program is quitting), marks communication stopped, empties the
-    // receive queue, detaches the outside driver, ends snapshot mode and keeps the keyboard
-    // console for the next start; unless the program is quitting, ends periodic sending and
-    // refreshes the main window. When stopped it does nothing. Shows no box.
+    // When running: outputs the display's pending line, closes the channels (in Send/Receive
+    // mode after the transmitter drained for at most 0.1 s, unless the program is quitting),
+    // marks communication stopped, empties the receive queue, detaches the outside driver, ends
+    // snapshot mode and keeps the keyboard console for the next start; unless the program is
+    // quitting, ends periodic sending and refreshes the main window. When stopped it does
+    // nothing. Shows no box.
     void stopCommunication();
+    // A triggered snapshot ends with the receive loop or send turn in which one of its windows
+    // passed its limit: communication stops, which leaves the snapshot complete.
+    void stopWhenSnapshotFull();
 
     // Prepares every send sequence for sending: normalised checksum line, prepared sequence
     // with its checksum, wildcard and function-character flags.

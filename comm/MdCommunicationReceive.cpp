@@ -26,6 +26,7 @@ bool MdCommunication::receiveLoop()
     // No user action runs before the loop returns: the receive sequences stay as they are.
     const ReceiveMatchIndexScope indexed(*this);
     bool queueEmpty = false;
+    CommDisplay &display = CommDisplay::current();
     do {
         if (rxQueueStatus() == rxQueueFull) {
             idle = false;
@@ -42,9 +43,10 @@ bool MdCommunication::receiveLoop()
         }
         if (stopRequested)
             stopCommunication();
-    } while (!cycleTooLong() && !stopRequested && !queueEmpty);
+    } while (!cycleTooLong() && !stopRequested && !queueEmpty && !display.snapshotFull());
     followRxOverflow(queueEmpty);
-    CommDisplay::current().flushLineBuffers(false);
+    display.flushLineBuffers(false);
+    stopWhenSnapshotFull();
     updateLoadMonitor();
     if (idle)
         followSystemClock();

@@ -230,6 +230,8 @@ void MdCommunication::stopCommunication()
     if (commStopped != 0)
         return;
     BusyPointer busy;
+    // What was sent last may still wait in the line buffers for the next receive pass.
+    CommDisplay::current().flushLineBuffers(true);
     const bool quitting = MdMain::current().quitRequested;
     if (externalDriverAttached) {
         externalDriver->setPriorityLevel(driverPriorityStopped);
@@ -255,6 +257,12 @@ void MdCommunication::stopCommunication()
         MainWindowServices::current().resetRepeatSend();
         MainWindowServices::current().setMainScreenDisplayStatus();
     }
+}
+
+void MdCommunication::stopWhenSnapshotFull()
+{
+    if (CommDisplay::current().snapshotFull())
+        stopCommunication();
 }
 
 // Lets channel 1's transmitter drain for a bounded time; it handles no events meanwhile.

@@ -55,7 +55,9 @@ void MdCommunication::processSendQueue()
             return;
         restoreParity(*this);
     }
-    while (processQueueHead()) { }
+    const CommDisplay &display = CommDisplay::current();
+    while (!display.snapshotFull() && processQueueHead()) { }
+    stopWhenSnapshotFull();
 }
 
 bool MdCommunication::processQueueHead()

@@ -69,9 +69,17 @@ void CommDataRenderer::outputText(
                 markSelection, colourIndex, text, !m_settings.plainText, windowCapacity());
         const MdCommunication &engine = MdCommunication::current();
         if (engine.snapshotArmed && engine.snapshotTriggered)
-            m_windows[representation].snapshot().charsSinceTrigger += static_cast<int32_t>(text.size());
+            countSinceTrigger(m_windows[representation].snapshot(), text.size());
     }
     m_log.writeLogData(representation, colourIndex, QByteArrayView(text.data(), qsizetype(text.size())));
+}
+
+// The count only has to pass the limit: it stops growing there, so output that goes on until the
+// engine stops (a long receive loop, output between its calls) never overflows it.
+void CommDataRenderer::countSinceTrigger(SnapshotWindowState &window, size_t characters)
+{
+    const int64_t count = int64_t(window.charsSinceTrigger) + int64_t(characters);
+    window.charsSinceTrigger = static_cast<int32_t>(std::min<int64_t>(count, snapshotCharLimit + 1));
 }
 
 void CommDataRenderer::printAndLogIntCommData(

@@ -81,6 +81,7 @@ private:
     static constexpr int32_t snapshotCharLimit = 64000;
     static constexpr int32_t noTime = -86400000;
 
+    static void countSinceTrigger(SnapshotWindowState &window, size_t characters);
     void renderBytes(int16_t direction, bool markSelection, std::span<const SequenceElement> data,
         int32_t first, int32_t last);
     void renderAscii(uint8_t byte, int colourIndex, bool markSelection);

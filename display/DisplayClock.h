@@ -19,3 +19,13 @@ class SystemDisplayClock final : public DisplayClock
 public:
     QDateTime currentDateTime() override { return QDateTime::currentDateTime(); }
 };
+
+// The program's clock: while communication runs, a fresh reading of the engine's time base (the
+// clock the received and sent data are stamped with, the outside driver's while it is attached),
+// so that reports and log lines of "now" fit between the data around them; the system's local
+// time while communication is stopped or the time base cannot be read.
+class EngineDisplayClock final : public DisplayClock
+{
+public:
+    QDateTime currentDateTime() override;
+};

@@ -19,7 +19,7 @@ public:
     LogFiles &logFiles() { return m_log; }
 
 private:
-    SystemDisplayClock m_clock;
+    EngineDisplayClock m_clock;
     LogFiles m_log;
     CommDataRenderer m_renderer { m_log, m_clock };
 };

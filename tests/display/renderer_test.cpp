@@ -5,6 +5,7 @@
 #include "tests/display/display_test_support.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace displaytest;
 
@@ -487,6 +488,11 @@ TEST_F(Renderer, snapshotTriggersOnceAndAsksToStopWhenAWindowIsFull)
     EXPECT_EQ(renderer.windowBuffer(3).snapshot().charsSinceTrigger, 0) << "a disabled window counts nothing";
     EXPECT_FALSE(renderer.snapshotFull());
     print(renderer, 1, bytesOf("x"));
+    renderer.flushLineBuffers(false);
+    EXPECT_TRUE(renderer.snapshotFull());
+    // However long output goes on before the stop, the count stays past the limit.
+    renderer.windowBuffer(1).snapshot().charsSinceTrigger = std::numeric_limits<int32_t>::max() - 5;
+    print(renderer, 1, bytesOf("xxxx"));
     renderer.flushLineBuffers(false);
     EXPECT_TRUE(renderer.snapshotFull());
 

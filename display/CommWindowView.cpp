@@ -2,9 +2,12 @@
 
 #include "display/CommWindowBuffer.h"
 #include "display/CommWindowText.h"
+#include "platform/widgets/RtfTextDocument.h"
 
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <algorithm>
 
@@ -45,6 +48,39 @@ std::vector<int32_t> CommWindowView::softBreaks() const
             positions.push_back(block.position() - 1);
     }
     return positions;
+}
+
+QByteArray CommWindowView::selectionRtf(const QTextCursor &selection) const
+{
+    QTextDocument copy;
+    copy.setDefaultFont(font());
+    QTextCursor(&copy).insertFragment(QTextDocumentFragment(selection));
+    // The copy has a block for each the selection spans; those that continue a line after a
+    // soft break are joined to the block before them again, from the last on.
+    std::vector<int> continued;
+    const QTextBlock last = document()->findBlock(selection.selectionEnd());
+    int number = 0;
+    for (QTextBlock block = document()->findBlock(selection.selectionStart());
+         block.isValid() && block != last;) {
+        block = block.next();
+        ++number;
+        if (block.userState() == continuedLine)
+            continued.push_back(number);
+    }
+    for (auto joined = continued.rbegin(); joined != continued.rend(); ++joined)
+        QTextCursor(copy.findBlockByNumber(*joined)).deletePreviousChar();
+    return RtfTextDocument::toRtf(copy);
+}
+
+void CommWindowView::insertRichText(QTextDocument &text)
+{
+    const QString lineSeparator(QChar::LineSeparator);
+    for (QTextCursor found = text.find(lineSeparator); !found.isNull();
+         found = text.find(lineSeparator, found))
+        found.insertBlock();
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(QTextDocumentFragment(&text));
+    setTextCursor(cursor);
 }
 
 QString CommWindowView::plainText(const QTextCursor &selection) const
@@ -102,6 +138,18 @@ void CommWindowView::showEvent(QShowEvent *event)
         m_caretToEnd = false;
     }
     QPlainTextEdit::showEvent(event);
+}
+
+void CommWindowView::mousePressEvent(QMouseEvent *event)
+{
+    const QTextCursor selection = textCursor();
+    if (event->button() == Qt::LeftButton && !event->modifiers().testFlag(Qt::ShiftModifier)
+        && selection.hasSelection()) {
+        const int at = cursorForPosition(event->position().toPoint()).position();
+        if (at >= selection.selectionStart() && at <= selection.selectionEnd())
+            setTextCursor(cursorForPosition(event->position().toPoint()));
+    }
+    QPlainTextEdit::mousePressEvent(event);
 }
 
 void CommWindowView::trimWindowControl(SnapshotWindowState &mark, int32_t room)

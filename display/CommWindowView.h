@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <array>
@@ -43,6 +44,11 @@ public:
     QString documentText() const;
     // The positions of the line breaks the window added to keep lines short, ascending.
     std::vector<int32_t> softBreaks() const;
+    // The selection as RTF: its text in the window's font, with the colours and styles it shows,
+    // without the breaks that keep long lines short.
+    QByteArray selectionRtf(const QTextCursor &selection) const;
+    // Replaces the selection by rich text; each of its lines becomes a line of the window.
+    void insertRichText(QTextDocument &text);
 
     // Moves the pending text into the window behind its text, trimming the window first so
     // that it keeps at most the limit; while held back (a snapshot waiting for its trigger)
@@ -58,6 +64,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A press inside the selection starts a new selection: the window gives no text away by
+    // dragging (a drag taken as a move elsewhere would delete it from the window).
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     // The user state of a block that continues the line before it after a soft break.

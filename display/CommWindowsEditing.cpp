@@ -4,7 +4,9 @@
 #include "display/CommWindowKeys.h"
 #include "display/CommWindows.h"
 #include "display/CommWindowsHost.h"
+#include "platform/AnsiCodePage.h"
 #include "platform/ClipboardService.h"
+#include "platform/widgets/RtfTextDocument.h"
 #include "platform/widgets/VirtualKey.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/ClSequence.h"
@@ -12,8 +14,10 @@
 #include "sequence/SequenceClipboard.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTextDocument>
 
 namespace {
 
@@ -22,18 +26,34 @@ QString selectedText(const CommWindowView &view)
     return view.plainText(view.textCursor());
 }
 
-bool changesTextByMouse(const QEvent &event)
+bool isDrag(const QEvent &event)
 {
     switch (event.type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
         return true;
-    case QEvent::MouseButtonRelease:
-        return static_cast<const QMouseEvent &>(event).button() == Qt::MiddleButton;
     default:
         return false;
     }
+}
+
+// A window takes no drops: the drag ends on it, refused, and goes to no control around it.
+void refuseDrag(QEvent &event)
+{
+    auto &drag = static_cast<QDropEvent &>(event);
+    if (event.type() == QEvent::DragEnter) {
+        drag.setDropAction(Qt::IgnoreAction);
+        drag.accept();
+    } else {
+        drag.ignore();
+    }
+}
+
+bool pastesByMiddleButton(const QEvent &event)
+{
+    return event.type() == QEvent::MouseButtonRelease
+        && static_cast<const QMouseEvent &>(event).button() == Qt::MiddleButton;
 }
 
 // Window text as the sequence parser reads it: line breaks are the CR LF they stand for.
@@ -95,6 +115,7 @@ void CommWindows::commWindowCopy()
     ClipboardService &clipboard = ClipboardService::current();
     clipboard.clear();
     clipboard.setText(selectedText(view), ClipboardFormat::plainText);
+    clipboard.setText(AnsiCodePage::decode(view.selectionRtf(view.textCursor())), ClipboardFormat::richText);
     const QString text = clipboard.text(ClipboardFormat::plainText);
     const int representation = view.representation();
     modSequenceManagement::clipboardSequence.parseText(
@@ -123,10 +144,13 @@ void CommWindows::commWindowPaste()
     ClipboardService &clipboard = ClipboardService::current();
     CommWindowView &view = *selectedView();
     if (m_host.commStopped()) {
-        if (!clipboard.hasFormat(ClipboardFormat::plainText))
-            return;
-        commWindowApplyDefaultFormat();
-        view.insertPlainText(clipboard.text(ClipboardFormat::plainText));
+        // Rich text keeps its own formats; plain text looks like a typed note.
+        if (QTextDocument pasted; RtfTextDocument::fromClipboard(pasted)) {
+            view.insertRichText(pasted);
+        } else if (clipboard.hasFormat(ClipboardFormat::plainText)) {
+            commWindowApplyDefaultFormat();
+            view.insertPlainText(clipboard.text(ClipboardFormat::plainText));
+        }
     } else if (m_host.keyboardConsoleOn()) {
         ClSequence sequence;
         sequence.parseText(view.representation(), clipboard.text(ClipboardFormat::plainText),
@@ -220,11 +244,17 @@ bool CommWindows::eventFilter(QObject *watched, QEvent *event)
             m_findStartPosition = view->textCursor().selectionStart();
             updateCommPopupMenu(view->representation());
         }
-        if (watched == view->viewport() && event->type() == QEvent::MouseButtonPress
+        if (watched != view->viewport())
+            continue;
+        if (event->type() == QEvent::MouseButtonPress
             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             MainWindowServices::current().showSequenceDoc(-1, -1);
-        // While communication runs the window takes no text by dragging or the middle button.
-        if (watched == view->viewport() && !m_host.commStopped() && changesTextByMouse(*event))
+        if (isDrag(*event)) {
+            refuseDrag(*event);
+            return true;
+        }
+        // While communication runs the window takes no text by the middle button.
+        if (!m_host.commStopped() && pastesByMiddleButton(*event))
             return true;
     }
     return QWidget::eventFilter(watched, event);

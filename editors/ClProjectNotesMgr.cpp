@@ -1,6 +1,5 @@
 #include "editors/ClProjectNotesMgr.h"
 
-#include "platform/AnsiCodePage.h"
 #include "platform/AtomicFileWrite.h"
 #include "platform/RtfReader.h"
 #include "platform/widgets/RtfTextDocument.h"
@@ -95,9 +94,7 @@ QByteArray selectionRtf(const QTextCursor &cursor)
 bool clipboardDocument(QTextDocument &pasted)
 {
     using namespace Common_Function;
-    if (clipboardHasText(clipboardFormatRtf)
-        && RtfTextDocument::fromRtf(pasted, AnsiCodePage::encode(clipboardGetText(clipboardFormatRtf)))
-               .isEmpty())
+    if (RtfTextDocument::fromClipboard(pasted))
         return true;
     if (!clipboardHasText(clipboardFormatText))
         return false;

@@ -259,7 +259,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    // File lists dragged over the documentation box and the communication windows.
+    // File lists dragged over the documentation box.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

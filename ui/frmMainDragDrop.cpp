@@ -1,9 +1,8 @@
 // Project and notes files dropped on the main window: the window itself takes them, also
 // through the controls that take no drops of their own (lists, titles, splitters, the
 // receive-only panel); the documentation box reports a copy for any file list; the
-// communication windows take no file lists at all.
+// communication windows take no drops at all (they refuse every drag themselves).
 
-#include "display/CommWindows.h"
 #include "project/ProjectLifeCycle.h"
 #include "ui/frmMain.h"
 
@@ -32,12 +31,8 @@ bool isFileList(const QEvent &event)
 void frmMain::buildDropTargets()
 {
     setAcceptDrops(true);
-    // Text boxes take drags themselves; a file list over them is decided here instead.
-    QWidget *boxes[]
-        = { m_rtfDoc->viewport(), m_commWindows->rtfWin(0)->viewport(), m_commWindows->rtfWin(1)->viewport(),
-              m_commWindows->rtfWin(2)->viewport(), m_commWindows->rtfWin(3)->viewport() };
-    for (QWidget *box : boxes)
-        box->installEventFilter(this);
+    // The documentation box takes drags itself; a file list over it is decided here instead.
+    m_rtfDoc->viewport()->installEventFilter(this);
 }
 
 bool frmMain::findDroppedProjectFile(const QMimeData *data, QString &path, ArgumentKind &kind) const
@@ -104,25 +99,15 @@ void frmMain::dropEvent(QDropEvent *event)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!isFileList(*event))
+    if (!isFileList(*event) || watched != m_rtfDoc->viewport())
         return QMainWindow::eventFilter(watched, event);
+    // A copy for any file list; only project and notes files do something.
     auto &drop = static_cast<QDropEvent &>(*event);
-    if (watched == m_rtfDoc->viewport()) {
-        // A copy for any file list; only project and notes files do something.
-        if (event->type() == QEvent::Drop)
-            handleDrop(drop);
-        else
-            checkDragOver(drop);
-        drop.setDropAction(Qt::CopyAction);
-        drop.accept();
-        return true;
-    }
-    // A communication window: the drag ends here, refused.
-    if (event->type() == QEvent::DragEnter) {
-        drop.setDropAction(Qt::IgnoreAction);
-        drop.accept();
-    } else {
-        drop.ignore();
-    }
+    if (event->type() == QEvent::Drop)
+        handleDrop(drop);
+    else
+        checkDragOver(drop);
+    drop.setDropAction(Qt::CopyAction);
+    drop.accept();
     return true;
 }

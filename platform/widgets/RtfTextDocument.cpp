@@ -1,5 +1,7 @@
 #include "platform/widgets/RtfTextDocument.h"
 
+#include "platform/AnsiCodePage.h"
+#include "platform/ClipboardService.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 
@@ -103,6 +105,13 @@ QString fromRtf(QTextDocument &document, QByteArrayView rtf)
     if (result.ok())
         setContent(document, result.content);
     return result.error;
+}
+
+bool fromClipboard(QTextDocument &document)
+{
+    ClipboardService &clipboard = ClipboardService::current();
+    return clipboard.hasFormat(ClipboardFormat::richText)
+        && fromRtf(document, AnsiCodePage::encode(clipboard.text(ClipboardFormat::richText))).isEmpty();
 }
 
 } // namespace RtfTextDocument

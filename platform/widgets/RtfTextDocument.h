@@ -26,5 +26,8 @@ QByteArray toRtf(const QTextDocument &document);
 // Reads RTF into the document. Returns an empty text on success; otherwise the reader's error,
 // and the document is left as it was.
 QString fromRtf(QTextDocument &document, QByteArrayView rtf);
+// Reads the clipboard's RTF into the document. False, with the document left as it was, when the
+// clipboard holds no RTF or none that can be read.
+bool fromClipboard(QTextDocument &document);
 
 } // namespace RtfTextDocument

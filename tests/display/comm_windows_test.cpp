@@ -1,3 +1,5 @@
+#include "platform/AnsiCodePage.h"
+#include "platform/RtfReader.h"
 #include "tests/common/test_environment.h"
 #include "tests/display/comm_windows_fixture.h"
 
@@ -10,7 +12,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace displaytest;
 
@@ -331,6 +335,73 @@ TEST_F(CommWindowsTest, findRunsOverTheBreaksOfAnEndlessLine)
     EXPECT_EQ(view.plainText(view.textCursor()), QStringLiteral("A\nB"));
 }
 
+// Copy puts the selection on the clipboard as plain text and as RTF with the colours it shows;
+// a stopped window takes the RTF back with them.
+TEST_F(CommWindowsTest, copyAndPasteCarryTheChannelColoursAsRichText)
+{
+    renderer.printHeader(1, true, at(14, 3, 22), 123);
+    print(renderer, 1, bytesOf("AB"));
+    renderer.printHeader(0, false, at(14, 3, 23), 0);
+    print(renderer, 0, bytesOf("C"));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    const QString text = shown(0);
+    windows.rtfWin(0)->selectAll();
+    windows.commWindowCopy();
+
+    EXPECT_EQ(clipboard.text(ClipboardFormat::plainText), text);
+    const RtfReader::Result copied
+        = RtfReader::read(AnsiCodePage::encode(clipboard.text(ClipboardFormat::richText)));
+    ASSERT_TRUE(copied.ok()) << copied.error.toStdString();
+    EXPECT_EQ(copied.content.plainText(), text);
+    std::map<QString, uint32_t> colours;
+    for (const RtfParagraph &paragraph : copied.content.paragraphs)
+        for (const RtfRun &run : paragraph.runs)
+            colours[run.text] = run.format.colour.value_or(0);
+    EXPECT_EQ(colours[QStringLiteral("AB")], 0xD00000u);
+    EXPECT_EQ(colours[QStringLiteral("C")], 0x2500A7u);
+    EXPECT_EQ(colours[QStringLiteral("14:03:22.123 [RX] - ")], 0x048106u);
+
+    windows.ClearCommWindows();
+    windows.commWindowPaste();
+    EXPECT_EQ(shown(0), text);
+    EXPECT_EQ(colourAt(0, int(text.indexOf(QLatin1Char('A')))), QColor(208, 0, 0));
+    EXPECT_EQ(colourAt(0, int(text.indexOf(QLatin1Char('C')))), QColor(37, 0, 167));
+
+    // RTF that cannot be read leaves the plain text, pasted as a note.
+    windows.ClearCommWindows();
+    clipboard.setText(QStringLiteral("{\\rtf1 text"), ClipboardFormat::richText);
+    windows.commWindowPaste();
+    EXPECT_EQ(shown(0), text);
+    EXPECT_EQ(colourAt(0, int(text.indexOf(QLatin1Char('A')))), QColor(4, 129, 6));
+}
+
+// A line the window broke to keep it short goes on the clipboard whole, as RTF too.
+TEST_F(CommWindowsTest, richTextCopyOfAnEndlessLineHasNoAddedBreaks)
+{
+    selectWindow(1);
+    renderer.setSettings([] {
+        DisplaySettings s = currentDisplaySettings();
+        s.stampTime = s.stampNewLine = false;
+        return s;
+    }());
+    print(renderer, 1, bytesOf(std::string(1000, 'A')));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    CommWindowView &view = *windows.rtfWin(1);
+    ASSERT_GE(view.document()->blockCount(), 3);
+    QTextCursor selection(view.document());
+    selection.setPosition(3);
+    selection.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    view.setTextCursor(selection);
+    windows.commWindowCopy();
+    const RtfReader::Result copied
+        = RtfReader::read(AnsiCodePage::encode(clipboard.text(ClipboardFormat::richText)));
+    ASSERT_TRUE(copied.ok()) << copied.error.toStdString();
+    EXPECT_EQ(copied.content.paragraphs.size(), 1u);
+    EXPECT_EQ(copied.content.plainText(), clipboard.text(ClipboardFormat::plainText));
+}
+
 TEST_F(CommWindowsTest, pasteWhileRunningSendsOnlyWithTheKeyboardConsole)
 {
     selectWindow(1);
@@ -393,12 +464,47 @@ TEST_F(CommWindowsTest, keysOfTheWindow)
     drop();
     EXPECT_EQ(shown(1), QStringLiteral("41 42 "));
 
-    // Stopped: typing writes a note.
+    // Stopped: typing writes a note; a drop writes nothing.
     host.stopped = true;
     QTest::keyClick(view, Qt::Key_X);
     EXPECT_EQ(shown(1), QStringLiteral("41 42 x"));
     drop();
-    EXPECT_TRUE(shown(1).contains(QStringLiteral("zz")));
+    EXPECT_EQ(shown(1), QStringLiteral("41 42 x"));
+}
+
+// The windows take no drops, stopped or running, and give no text away by dragging: a drag
+// taken as a move would delete it from the window.
+TEST_F(CommWindowsTest, windowsTakeNoDropsAndStartNoDrags)
+{
+    selectWindow(1);
+    print(renderer, 1, bytesOf("AB"));
+    renderer.flushLineBuffers(false);
+    windows.copyCommWindowBuffers();
+    CommWindowView *view = windows.rtfWin(1);
+    QMimeData text;
+    text.setText(QStringLiteral("zz"));
+    // Through the window, as the desktop hands a drag over to the control under the pointer.
+    QWindow *handle = windows.windowHandle();
+    const QPoint at = view->viewport()->mapTo(&windows, view->viewport()->rect().center());
+    for (const bool stopped : { true, false }) {
+        host.stopped = stopped;
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &enter);
+        EXPECT_TRUE(!enter.isAccepted() || enter.dropAction() == Qt::IgnoreAction) << stopped;
+        QDropEvent dropped(
+            QPointF(at), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &dropped);
+        EXPECT_EQ(shown(1), QStringLiteral("41 42 ")) << stopped;
+    }
+
+    // A press inside the selection starts a new selection instead of a drag.
+    view->selectAll();
+    QTextCursor second(view->document());
+    second.setPosition(1);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->cursorRect(second).center());
+    EXPECT_FALSE(view->textCursor().hasSelection());
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->cursorRect(second).center());
+    EXPECT_EQ(shown(1), QStringLiteral("41 42 "));
 }
 
 TEST_F(CommWindowsTest, popupMenuFollowsSelectionAndState)

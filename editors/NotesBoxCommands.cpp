@@ -98,13 +98,17 @@ void NotesBoxCommands::updateNotePopupMenu()
 {
     const bool hasText = !m_notesMgr.IsEmpty();
     const bool hasSelection = hasText && m_box.textCursor().hasSelection();
-    const bool locked = m_owner.locked && m_owner.locked();
-    m_cut->setEnabled(hasSelection && !locked);
-    m_delete->setEnabled(hasSelection && !locked);
+    m_cut->setEnabled(hasSelection && !locked());
+    m_delete->setEnabled(hasSelection && !locked());
     m_copy->setEnabled(hasSelection);
     m_selectAll->setEnabled(hasText);
     using namespace Common_Function;
     m_paste->setEnabled(clipboardHasText(clipboardFormatText) || clipboardHasText(clipboardFormatRtf));
+}
+
+bool NotesBoxCommands::locked() const
+{
+    return m_owner.locked && m_owner.locked();
 }
 
 void NotesBoxCommands::editing(const std::function<void()> &command)
@@ -167,9 +171,10 @@ bool NotesBoxCommands::keyDown(const QKeyEvent &key)
         m_owner.edited();
         return true;
     case NoteKey::none:
-        if (key.key() == Qt::Key_Delete && m_owner.mayEdit()) {
+        // The box deletes by itself; a locked box deletes nothing and shows no lock for it.
+        if (key.key() == Qt::Key_Delete && !locked()) {
             m_notesMgr.clearDefaultText(); // a default text goes as a whole
-            m_owner.edited(); // the box deletes by itself
+            m_owner.edited();
         }
         return false;
     }

@@ -40,6 +40,7 @@ private:
     // True when the key is consumed.
     bool keyDown(const QKeyEvent &key);
     void characterTyped();
+    bool locked() const;
     void editing(const std::function<void()> &command);
 
     ClProjectNotesMgr &m_notesMgr;

@@ -5,6 +5,7 @@
 #include "platform/HelpTopics.h"
 #include "platform/ProgramInfo.h"
 #include "platform/widgets/NamedControls.h"
+#include "platform/widgets/WrappingButton.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/MainWindowServices.h"
 #include "sequence/SequenceCodec.h"
@@ -137,19 +138,14 @@ void frmEditEvent::buildTriggerPage(QWidget *page)
 {
     auto *column = new QVBoxLayout(page);
     column->addWidget(new QLabel(QStringLiteral("Tessaline Snapshot Mode"), page));
-    m_chkTrigger = named(new QCheckBox(page), QStringLiteral("chkTrigger"));
-    // The caption is long: a wrapping label beside the box carries it.
-    auto *row = new QHBoxLayout;
-    auto *caption = new QLabel(
-        QStringLiteral("Use this sequence as a trigger for the snapshot: If the sequence appears "
-                       "in the communication data received, Tessaline will create a snapshot "
-                       "of this data in the communication window. "),
-        page);
-    caption->setWordWrap(true);
-    caption->setBuddy(m_chkTrigger);
-    row->addWidget(m_chkTrigger, 0, Qt::AlignTop);
-    row->addWidget(caption, 1);
-    column->addLayout(row);
+    m_chkTrigger
+        = named(new WrappingCheckBox(
+                    QStringLiteral("Use this sequence as a trigger for the snapshot: If the sequence "
+                                   "appears in the communication data received, Tessaline will "
+                                   "create a snapshot of this data in the communication window. "),
+                    page),
+            QStringLiteral("chkTrigger"));
+    column->addWidget(m_chkTrigger);
     column->addStretch(1);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/widgets/FieldValidator.h"
 #include "platform/widgets/NamedControls.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/WrappingButton.h"
 #include "sequence/ShellFunctions.h"
 
 #include <QApplication>
@@ -290,18 +291,17 @@ void frmProjectSettings::buildFlowControlPage(QWidget *page)
     m_optFlowControl = new QButtonGroup(this);
     const std::pair<int, const char *> flowOptions[] = {
         { 0, "Off" },
-        // The one long caption breaks where its sentence does, so the dialog keeps its width.
         { 1,
-            "Manual  -  RTS / DTR can be set or reset manually.\nCTS / DSR lines are displayed, but not used "
-            "for "
-            "synchronization." },
+            "Manual  -  RTS / DTR can be set or reset manually. CTS / DSR lines are displayed, but not used "
+            "for synchronization." },
         { 2, "Hardware Handshaking - RTS/CTS" },
         { 3, "Software Handshaking -  XON/XOFF" },
         { 6, "RS485 Transceiver Control - Set RTS high while sending" },
     };
+    // The long caption wraps, so the dialog keeps its width.
     for (const auto &[index, text] : flowOptions)
-        options->addWidget(namedOption(m_optFlowControl, QStringLiteral("optFlowControl"), index,
-            QLatin1String(text), m_frameFlowControl));
+        options->addWidget(namedOption<WrappingRadioButton>(m_optFlowControl,
+            QStringLiteral("optFlowControl"), index, QLatin1String(text), m_frameFlowControl));
     layout->addWidget(m_frameFlowControl);
     m_labFlowWarning
         = label(QStringLiteral("Warning: The \"RS485 Transceiver Control\" option is an advanced setting "
@@ -544,10 +544,8 @@ void frmProjectSettings::showControlStates()
     for (QAbstractButton *button : m_optFlowControl->buttons())
         button->setEnabled(f.flowControlEnabled);
     m_labFlowWarning->setVisible(f.flowControlEnabled);
-    // One of the two reasons always stands before the link to the communication settings.
-    const bool noLineProperties = !monitoring && f.baudIsNone;
-    m_labNoBaudRate3->setVisible(noLineProperties);
-    m_labFlowControlUnavailable1->setVisible(!f.flowControlEnabled && !noLineProperties);
+    m_labNoBaudRate3->setVisible(!monitoring && f.baudIsNone);
+    m_labFlowControlUnavailable1->setVisible(!f.flowControlEnabled && !f.baudIsNone);
     m_labChangeCommMode->setVisible(!f.flowControlEnabled);
 
     m_txtDefault1->setText(monitoring ? m_model.controls.channel1 : QStringLiteral("TX"));

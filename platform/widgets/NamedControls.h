@@ -24,10 +24,10 @@ inline QLabel *linkLabel(const QString &text, const QString &name, QWidget *pare
 }
 
 // A member of an option-button array: named "name_index", with the index as its id in the group.
-inline QRadioButton *namedOption(
-    QButtonGroup *group, const QString &name, int index, const QString &text, QWidget *parent)
+template <typename Button = QRadioButton>
+Button *namedOption(QButtonGroup *group, const QString &name, int index, const QString &text, QWidget *parent)
 {
-    auto *button = named(new QRadioButton(text, parent), name + QLatin1Char('_') + QString::number(index));
+    auto *button = named(new Button(text, parent), name + QLatin1Char('_') + QString::number(index));
     group->addButton(button, index);
     return button;
 }

@@ -10,6 +10,7 @@
 #include "tests/editors/sequence_editor_fixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -36,6 +37,27 @@ protected:
         control<QTabBar>(dialog, QStringLiteral("tbsEvent"))->setCurrentIndex(tab);
     }
 };
+
+// The trigger option's long caption is the box's own text, wrapped within the dialog: a click
+// on the text ticks the box as a click on the box does.
+TEST_F(ReceiveSequenceEditor, ClickOnTheTriggerCaptionTicksTheBox)
+{
+    const auto dialog = open<frmEditEvent>();
+    selectTab(*dialog, 2);
+    QCoreApplication::processEvents(); // lays the page out
+    auto *trigger = control<QCheckBox>(*dialog, QStringLiteral("chkTrigger"));
+    EXPECT_EQ(trigger->text(),
+        QStringLiteral("Use this sequence as a trigger for the snapshot: If the sequence appears in the "
+                       "communication data received, Tessaline will create a snapshot of this data in "
+                       "the communication window. "));
+    EXPECT_LE(trigger->geometry().right(), trigger->parentWidget()->width());
+    EXPECT_GE(trigger->height(), 2 * trigger->fontMetrics().height()) << "the caption wraps";
+    const bool ticked = trigger->isChecked();
+    QTest::mouseClick(trigger, Qt::LeftButton, Qt::NoModifier, trigger->rect().center());
+    EXPECT_NE(trigger->isChecked(), ticked);
+    QTest::mouseClick(trigger, Qt::LeftButton, Qt::NoModifier, trigger->rect().bottomRight() - QPoint(4, 4));
+    EXPECT_EQ(trigger->isChecked(), ticked);
+}
 
 TEST_F(ReceiveSequenceEditor, OpensOnTheNewSlotWithTheDefaultsOfANewSequence)
 {

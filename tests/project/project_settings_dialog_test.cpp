@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -298,9 +299,10 @@ TEST_F(ProjectSettingsDialog, controlsShowWhatApplies)
             { "labNoBaudRate", "labChangeCommMode", "comboWendelSigLevel",
                 "PicOp0lblSelectPortA_Intercept" } },
         { 1, "TAP0", "TAP1", 0,
-            { "labNoBaudRateTap", "comboChannel2", "labCommChnlHelp_1", "labFlowControlUnavailable1",
-                "labChangeCommMode" },
-            { "labNoBaudRate", "labNoBaudRate3", "PicOp0StopBitsCombo" } },
+            { "labNoBaudRateTap", "comboChannel2", "labCommChnlHelp_1", "labChangeCommMode" },
+            { "labNoBaudRate", "labNoBaudRate3", "PicOp0StopBitsCombo", "labFlowControlUnavailable1" } },
+        { 1, "COM7", "COM2", 9600, { "labFlowControlUnavailable1", "labChangeCommMode" },
+            { "labNoBaudRate3", "labFlowWarning" } },
         { 1, "WTP0", "WTP1", 0, { "labNoBaudRateKestroScan", "comboWendelSigLevel" },
             { "labNoBaudRateTap" } },
     };
@@ -317,6 +319,27 @@ TEST_F(ProjectSettingsDialog, controlsShowWhatApplies)
         EXPECT_EQ(control<QLineEdit>(*dialog, "txtDefault1")->text(), c.mode == 0 ? "TX" : c.channel1);
         EXPECT_TRUE(messages.shown.empty());
     }
+}
+
+// The manual flow control option carries its whole caption, wrapped within the dialog; a click
+// on the text selects it.
+TEST_F(ProjectSettingsDialog, theManualFlowControlOptionCarriesItsWholeCaption)
+{
+    setProject(0, "COM7", "COM2", 9600);
+    ProgramSettings::commSettings.CommFlowControl = 0;
+    auto dialog = open();
+    showActive(*dialog);
+    control<QTabBar>(*dialog, "tbsOptions")->setCurrentIndex(1);
+    QCoreApplication::processEvents(); // lays the page out
+    auto *manual = control<QAbstractButton>(*dialog, "optFlowControl_1");
+    EXPECT_EQ(manual->text(),
+        QStringLiteral(
+            "Manual  -  RTS / DTR can be set or reset manually. CTS / DSR lines are displayed, but "
+            "not used for synchronization."));
+    EXPECT_LE(manual->mapTo(dialog.get(), QPoint(manual->width(), 0)).x(), dialog->width());
+    EXPECT_GE(manual->height(), 2 * manual->fontMetrics().height()) << "the caption wraps";
+    QTest::mouseClick(manual, Qt::LeftButton, Qt::NoModifier, manual->rect().bottomRight() - QPoint(4, 4));
+    EXPECT_TRUE(manual->isChecked());
 }
 
 TEST_F(ProjectSettingsDialog, ctrlTabSwitchesPagesAndOpeningOnATabSelectsIt)

@@ -652,6 +652,9 @@ TEST_F(DocumentedMainWindow, theLockRefusesEditsBlinksAndOnlyUnlockedEditsModify
     EXPECT_FALSE(window->projectModified());
     EXPECT_TRUE(symbol(*window, 0)->isHidden()) << "blinks off";
     QTRY_VERIFY_WITH_TIMEOUT(!symbol(*window, 0)->isHidden(), 10000);
+    // Delete deletes nothing in locked notes and leaves the lock as it is.
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_FALSE(symbol(*window, 0)->isHidden());
 
     symbol(*window, 0)->click();
     EXPECT_EQ(symbols(*window), (std::vector { false, true, false }));

@@ -37,10 +37,12 @@ void MdCommunication::initSendQueue()
     sendQueue.init(sendQueueSize);
 }
 
-void MdCommunication::createChannelObjects()
+void MdCommunication::createChannelObjects(const SocketChannelEnvironment &environment)
 {
     m_channel1 = std::make_unique<ClCommChannel>();
     m_channel2 = std::make_unique<ClCommChannel>();
+    m_channel1->setSocketEnvironment(environment);
+    m_channel2->setSocketEnvironment(environment);
 }
 
 void MdCommunication::releaseChannelObjects()

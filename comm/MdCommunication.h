@@ -81,8 +81,10 @@ public:
 
     // --- Channels -------------------------------------------------------------------------
 
-    // New channel objects for channel 1 and channel 2 (settings "COM1", closed).
-    void createChannelObjects();
+    // New channel objects for channel 1 and channel 2 (settings "COM1", closed), whose socket
+    // kinds ask the program around them through environment.
+    void createChannelObjects(
+        const SocketChannelEnvironment &environment = SocketChannelEnvironment::standalone());
     // Drops both objects; an open channel closes as the object ends. Releasing again does
     // nothing, so the main window's unload and the end of start-up may both call it.
     void releaseChannelObjects();

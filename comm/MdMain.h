@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CommunicationTurns;
+struct SocketChannelEnvironment;
 class EventPump;
 class ProgramHost;
 
@@ -93,6 +94,7 @@ public:
 
 private:
     bool checkCoreLibrary();
+    SocketChannelEnvironment socketEnvironment();
     void handleArguments(ProgramHost &host, const QStringList &arguments);
     void waitAfterPass(bool stopped, bool idle);
 

@@ -23,7 +23,7 @@ int MdMain::Main(ProgramHost &host, const QStringList &arguments)
     m_host = &host;
     ProgramSettings::loadTweaks();
     MdCommunication &communication = MdCommunication::current();
-    communication.createChannelObjects();
+    communication.createChannelObjects(socketEnvironment());
     communication.initCommState();
 
     host.loadMainWindow();
@@ -43,6 +43,14 @@ int MdMain::Main(ProgramHost &host, const QStringList &arguments)
     communication.releaseChannelObjects();
     m_host = nullptr;
     return 0;
+}
+
+// A server channel turns connection requests away while the program shuts down.
+SocketChannelEnvironment MdMain::socketEnvironment()
+{
+    SocketChannelEnvironment environment = SocketChannelEnvironment::standalone();
+    environment.quitRequested = [this] { return quitRequested; };
+    return environment;
 }
 
 // Without a compatible core library the program cannot talk to any channel: say so and end.

@@ -8,11 +8,13 @@
 #include "platform/fakes/FakeMessageBox.h"
 #include "project/settings/ProgramSettings.h"
 #include "tests/comm/idle_test_support.h"
+#include "tests/comm/socket_test_support.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/scoped_core_library.h"
 #include "tests/common/scoped_user_settings.h"
 
 #include <QDir>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,6 +62,29 @@ public:
 
 private:
     MdMain &m_main;
+};
+
+// A host whose main loop runs what the case gives it; the window part does nothing.
+class LoopHost final : public ProgramHost
+{
+public:
+    explicit LoopHost(std::function<void()> loop)
+        : m_loop(std::move(loop))
+    {
+    }
+
+    void loadMainWindow() override { }
+    void newProject() override { }
+    bool openProject(const QString &, bool, bool) override { return true; }
+    bool openProjectNotes(const QString &) override { return true; }
+    void minimizeMainWindow() override { }
+    void showWelcome() override { }
+    void runMainLoop() override { m_loop(); }
+    void unloadMainWindow() override { }
+    QString userOptionsText() override { return QString(); }
+
+private:
+    std::function<void()> m_loop;
 };
 
 class StartUp : public testing::Test
@@ -141,4 +166,40 @@ TEST_F(StartUp, missingLibraryShowsOneBoxAndNoWindow)
         QStringLiteral("\n Please re-install the application or contact the Tessaline support.")));
     EXPECT_TRUE(boxes.shown[0].text.startsWith(modDLLSupport::coreLibraryErrorText));
     EXPECT_EQ(communication.channel1(), nullptr);
+}
+
+// The channel objects that start-up makes know the program's quit flag: once the close request
+// has set it, a server channel turns a connecting client away.
+TEST_F(StartUp, theProgramsServerChannelTurnsClientsAwayWhileTheProgramQuits)
+{
+    using namespace tess::test;
+    const quint16 port = freeTcpPort();
+    bool servedBeforeQuit = false;
+    bool turnedAwayWhileQuitting = false;
+    LoopHost server([&] {
+        ClCommChannel &channel = *MdCommunication::current().channel1();
+        openChannel(channel, QStringLiteral("SERVER:%1").arg(port), 1);
+        ASSERT_EQ(channel.channelStatus(), ChannelStatus::Open) << channel.channelLastError().toStdString();
+        const auto connectClient = [port] {
+            auto client = std::make_unique<QTcpSocket>();
+            client->connectToHost(QHostAddress::LocalHost, port);
+            EXPECT_TRUE(pumpUntil([&] { return client->state() == QAbstractSocket::ConnectedState; }));
+            return client;
+        };
+        std::unique_ptr<QTcpSocket> first = connectClient();
+        servedBeforeQuit = pumpUntil([&] { return channel.readyForTransmission(); });
+        first->close();
+        EXPECT_TRUE(pumpUntil([&] { return !channel.readyForTransmission(); }));
+
+        main.quitRequested = true;
+        std::unique_ptr<QTcpSocket> second = connectClient();
+        turnedAwayWhileQuitting
+            = pumpUntil([&] { return second->state() == QAbstractSocket::UnconnectedState; });
+        EXPECT_FALSE(channel.readyForTransmission());
+        channel.closeChannel();
+    });
+
+    EXPECT_EQ(main.Main(server, {}), 0);
+    EXPECT_TRUE(servedBeforeQuit);
+    EXPECT_TRUE(turnedAwayWhileQuitting);
 }

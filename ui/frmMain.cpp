@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QWindow>
+#include <vector>
 
 frmMain::frmMain(CommDataRenderer &renderer, QWidget *parent)
     : QMainWindow(parent)
@@ -101,17 +102,21 @@ bool frmMain::Form_QueryUnload(CloseReason reason)
 {
     MdMain &main = MdMain::current();
     if (reason == CloseReason::user && !main.quitRequested) {
-        if (!VerifyIfSaveActualProject()) {
-            main.quitRequested = false;
-            return false;
+        const bool mayClose = VerifyIfSaveActualProject();
+        // The session may end while the question is open: it ends as a session end then,
+        // whatever the answer.
+        if (!m_sessionEnding) {
+            if (!mayClose) {
+                main.quitRequested = false;
+                return false;
+            }
+            main.quitRequested = true;
+            ProgramSettings::saveWindowPlacement(*this);
+            ProgramSettings::savePathSettings();
+            ProgramSettings::saveTextSetup();
         }
-        main.quitRequested = true;
-        ProgramSettings::saveWindowPlacement(*this);
-        ProgramSettings::savePathSettings();
-        ProgramSettings::saveTextSetup();
-    } else {
-        main.quitRequested = true;
     }
+    main.quitRequested = true;
     execUserStop();
     // Shutting down: the logs get their footers, whatever fails on the way.
     LogFiles::current().stopLogging(true);
@@ -124,6 +129,9 @@ void frmMain::Form_Unload()
     MdCommunication &communication = MdCommunication::current();
     communication.detachExternalDriver();
     communication.releaseChannelObjects();
+    // An unload without a close request (after an internal error) still ends the logs whole,
+    // with what the windows last received.
+    LogFiles::current().stopLogging(true);
     closeOtherWindows();
 }
 
@@ -131,10 +139,13 @@ void frmMain::Form_Unload()
 // recently opened first.
 void frmMain::closeOtherWindows()
 {
-    // The toolkit lists its windows in the order they were created.
-    const QWindowList windows = QGuiApplication::topLevelWindows();
+    // The toolkit lists its windows in the order they were created. Closing one may end others
+    // (its popups, a window of the same object): those are skipped, never touched.
+    std::vector<QPointer<QWindow>> windows;
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        windows.emplace_back(window);
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
-        if (*window != windowHandle() && (*window)->isVisible())
+        if (*window != nullptr && *window != windowHandle() && (*window)->isVisible())
             (*window)->close();
     }
 }

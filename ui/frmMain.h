@@ -63,8 +63,9 @@ public:
     // path settings and the text setup; a session end asks and saves nothing. Both stop the
     // communication.
     bool Form_QueryUnload(CloseReason reason);
-    // Closes the help windows, detaches the outside driver, releases the channel objects and
-    // closes every other window still open.
+    // Closes the help windows, detaches the outside driver, releases the channel objects, stops
+    // logging (errors ignored; an unload without a close request comes after an internal error)
+    // and closes every other window still open.
     void Form_Unload();
 
     // True when the current project may be discarded: not modified, or the user answered No,

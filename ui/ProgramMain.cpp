@@ -7,8 +7,27 @@
 #include "platform/widgets/DialogInternalErrorReporter.h"
 #include "sequence/InternalError.h"
 #include "ui/ProgramWindows.h"
+#include "ui/TerminationSignals.h"
+#include "ui/frmMain.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace ProgramMain {
+namespace {
+
+// Ended from outside, the program does what it does at the desktop session's end. A modified
+// project is not saved then either; the terminal or the log it was started from says so.
+void endBySignal(ProgramWindows &windows, int signal)
+{
+    const frmMain *window = windows.mainWindow();
+    if (window != nullptr && window->projectModified())
+        std::fprintf(
+            stderr, "Tessaline: %s: the changes to the project were not saved.\n", strsignal(signal));
+    windows.endSession();
+}
+
+} // namespace
 
 int run(const QStringList &arguments)
 {
@@ -26,6 +45,7 @@ int run(const QStringList &arguments)
     int result = 1;
     {
         ProgramWindows windows;
+        const TerminationSignals terminationSignals([&windows](int signal) { endBySignal(windows, signal); });
         try {
             result = mdMain.Main(windows, arguments);
         } catch (const InternalErrorException &) {

@@ -5,6 +5,8 @@
 // The program's run once the QApplication and the Qt services exist: the engine and the start-up
 // routine, the internal-error dialog, the main window from its load to its unload. An internal
 // error ends the run: the user has seen the report, the windows unload and the result is 1.
+// SIGTERM, SIGINT and SIGHUP end it as the desktop session's end does (see
+// ProgramWindows::endSession), with the result 0.
 // arguments: the command line after the toolkit took its own options. Returns the exit code.
 // GUI thread only.
 namespace ProgramMain {

@@ -11,9 +11,31 @@
 #include "ui/Screenshots.h"
 #include "ui/frmMain.h"
 
+#include <QApplication>
+#include <QDialog>
+
+namespace {
+
+// The modal window on top and any open popup menu, as their close boxes close them.
+void closeModalWindows()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal->close())
+        return;
+    // A dialog that refuses its close box (it has no way out but its buttons) is cancelled.
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+}
+
+} // namespace
+
 ProgramWindows::ProgramWindows()
     : m_commDisplay(std::make_unique<ProgramCommDisplay>())
 {
+    // A window that comes up after one was closed (the next question of a command) is closed too.
+    QObject::connect(&m_modalCloser, &QTimer::timeout, &closeModalWindows);
 }
 
 ProgramWindows::~ProgramWindows()
@@ -71,6 +93,21 @@ void ProgramWindows::runMainLoop()
         Screenshots::takeAndQuit(*m_mainWindow);
     }
     m_mainWindow->MainLoop();
+    // Ended by the quit flag, not by a close request: the session end's one comes now, between
+    // passes, where nothing of a pass is left half done.
+    if (m_sessionEnding && m_mainWindow->isVisible())
+        m_mainWindow->close();
+}
+
+void ProgramWindows::endSession()
+{
+    m_sessionEnding = true;
+    // A close request that is asking its save question now takes it as the session's end.
+    if (m_mainWindow)
+        m_mainWindow->sessionEnding();
+    MdMain::current().quitRequested = true;
+    closeModalWindows();
+    m_modalCloser.start(50);
 }
 
 void ProgramWindows::unloadMainWindow()

@@ -2,6 +2,7 @@
 
 #include "comm/ProgramHost.h"
 
+#include <QTimer>
 #include <memory>
 
 class frmMain;
@@ -31,6 +32,13 @@ public:
     void unloadMainWindow() override;
     QString userOptionsText() override;
 
+    // The session ends without the desktop asking (a termination signal): the main loop ends at
+    // the end of the pass, every modal window that is open or comes up closes as its close box
+    // closes it, and the main window gets the session end's close request before it unloads
+    // (nothing asked, nothing saved, communication and logging stopped). Also before the main
+    // loop runs; the program then ends where it would start it.
+    void endSession();
+
     // The loaded main window; nullptr before the load and after the unload.
     frmMain *mainWindow() const { return m_mainWindow.get(); }
 
@@ -41,4 +49,6 @@ private:
     std::unique_ptr<ProgramProjectServices> m_projectServices;
     std::unique_ptr<WildcardParameterDialog> m_wildcardDialog;
     std::unique_ptr<ProgramSequenceEditors> m_sequenceEditors;
+    bool m_sessionEnding = false;
+    QTimer m_modalCloser;
 };

@@ -554,6 +554,11 @@ TEST_F(CommWindowsTest, overloadSwitchesFormattedOutputToPlainTextOnce)
 // A picture of the windows with some traffic, for people to look at (build/screenshots/).
 TEST_F(CommWindowsTest, screenshot)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Qt draws the picture on its own pooled threads, which synchronise inside the uninstrumented
+    // library: ThreadSanitizer reports races there that are none of this program's.
+    GTEST_SKIP() << "drawn by Qt's pooled threads, which ThreadSanitizer cannot follow";
+#endif
     renderer.printHeader(0, true, at(14, 3, 21), 500);
     print(renderer, 0, bytesOf("AT+GMR\r\n"));
     renderer.printHeader(1, false, at(14, 3, 21), 512);

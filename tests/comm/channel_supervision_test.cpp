@@ -136,8 +136,9 @@ TEST_F(ChannelSupervision, aRefusedForwardIsReportedOnceWhateverFollowsIt)
         communication.superviseChannels();
         communication.superviseChannels();
         ASSERT_EQ(display.messages.size(), c.reports) << caseNumber;
-        if (c.reports > 0)
+        if (c.reports > 0) {
             EXPECT_EQ(display.messages[0].text, overflow);
+        }
         std::vector<std::string> forwarded;
         for (const std::vector<SequenceElement> &block : script.transmitted)
             forwarded.emplace_back(block.begin(), block.end() - 1);

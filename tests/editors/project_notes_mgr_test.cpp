@@ -235,8 +235,9 @@ TEST_F(ProjectNotesMgr, onlyTheHeaderLinesOfTheFileAreUnderlined)
     for (const ParagraphMark &mark : marks) {
         texts.append(mark.text);
         const bool header = mark.text.startsWith(QLatin1String(ProjectNotesDocument::headerStart));
-        if (header || mark.text.isEmpty())
+        if (header || mark.text.isEmpty()) {
             EXPECT_EQ(mark.underlined, header) << mark.text.toStdString();
+        }
     }
     EXPECT_EQ(texts,
         (QStringList { QString(), ProjectNotesDocument::projectHeader(), QString(),

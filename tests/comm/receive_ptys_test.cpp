@@ -69,27 +69,6 @@ protected:
     PtyPeer line2;
 };
 
-// Writes on its own thread, so that the line can take the bytes while the engine reads.
-class Writer
-{
-public:
-    Writer(PtyPeer &line, const std::string &bytes)
-        : thread([&line, bytes, this] {
-            try {
-                line.write(bytes);
-            } catch (const std::exception &) {
-                failed = true;
-            }
-        })
-    {
-    }
-    ~Writer() { thread.join(); }
-    std::atomic<bool> failed { false };
-
-private:
-    std::thread thread;
-};
-
 TEST_F(ReceivePtys, monitoringForwardsABurstOfEachSideWholeAndInOrderToTheOther)
 {
     settings.CommType = 1;
@@ -108,8 +87,8 @@ TEST_F(ReceivePtys, monitoringForwardsABurstOfEachSideWholeAndInOrderToTheOther)
             atLine2 = textOf(line2.read(burst, 60s));
             ++read;
         });
-        Writer writer1(line1, fromLine1);
-        Writer writer2(line2, fromLine2);
+        PtyWriter writer1(line1, fromLine1);
+        PtyWriter writer2(line2, fromLine2);
         EXPECT_TRUE(receiveUntil([&] { return read == 2; }));
         reader1.join();
         reader2.join();
@@ -170,7 +149,7 @@ TEST_F(ReceivePtys, aReceiveQueueOverflowIsReportedOnceAndReadingGoesOn)
     const std::string stream = pattern(300000, 3);
     {
         // The queue takes 250000 words: the line brings more than that while nothing is read.
-        Writer writer(line1, stream);
+        PtyWriter writer(line1, stream);
         ASSERT_TRUE(waitUntil([&] { return communication.rxQueueStatus() == 2; }, 60s));
     }
     ASSERT_FALSE(communication.receiveLoop());
@@ -225,8 +204,8 @@ TEST_F(ReceivePtys, aStalledIdlePassInMonitoringLosesNothingOnTheLine)
             atLine2 = textOf(line2.read(length, 60s));
             ++read;
         });
-        Writer writer1(line1, fromLine1);
-        Writer writer2(line2, fromLine2);
+        PtyWriter writer1(line1, fromLine1);
+        PtyWriter writer2(line2, fromLine2);
         const QString overflow = QStringLiteral("Input data queue overflow on COM5 / COM16");
         EXPECT_TRUE(waitUntil(
             [&] {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tess::test {
@@ -40,6 +43,34 @@ public:
 private:
     int master = -1;
     std::string slave;
+};
+
+// Writes into a peer on a thread of its own, so that a line held back (flow control, a full
+// buffer) holds neither the case nor the program that reads the other end.
+class PtyWriter
+{
+public:
+    PtyWriter(PtyPeer &line, std::vector<uint8_t> bytes)
+        : thread([&line, bytes = std::move(bytes), this] {
+            try {
+                line.write(bytes);
+            } catch (const std::exception &) {
+                failed = true;
+            }
+        })
+    {
+    }
+    PtyWriter(PtyPeer &line, const std::string &text)
+        : PtyWriter(line, std::vector<uint8_t>(text.begin(), text.end()))
+    {
+    }
+    PtyWriter(const PtyWriter &) = delete;
+    PtyWriter &operator=(const PtyWriter &) = delete;
+    ~PtyWriter() { thread.join(); }
+    std::atomic<bool> failed { false };
+
+private:
+    std::thread thread;
 };
 
 // Writes ports.conf of the private configuration folder with the given "COMn=/path" lines.

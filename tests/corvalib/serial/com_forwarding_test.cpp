@@ -60,27 +60,6 @@ protected:
     std::unique_ptr<SerialApi> api = std::make_unique<SerialApi>();
 };
 
-// Writes on its own thread, so that a line held back does not hold the case.
-class Writer
-{
-public:
-    Writer(PtyPeer &line, const std::vector<uint8_t> &bytes)
-        : thread([&line, bytes, this] {
-            try {
-                line.write(bytes);
-            } catch (const std::exception &) {
-                failed = true;
-            }
-        })
-    {
-    }
-    ~Writer() { thread.join(); }
-    std::atomic<bool> failed { false };
-
-private:
-    std::thread thread;
-};
-
 } // namespace
 
 TEST_F(ComForwarding, routesAreCheckedAndEnded)
@@ -110,8 +89,8 @@ TEST_F(ComForwarding, bothLinesStayWholeWhileTheReceiveQueueDropsAndTheFarEndsWa
     const std::vector<uint8_t> fromLine2 = pattern(length, 2);
     std::vector<uint8_t> atLine1, atLine2;
     {
-        Writer writer1(line1, fromLine1);
-        Writer writer2(line2, fromLine2);
+        PtyWriter writer1(line1, fromLine1);
+        PtyWriter writer2(line2, fromLine2);
         EXPECT_TRUE(
             waitUntil([&] { return api->libTXQueueStatus(1) == 2 && api->libTXQueueStatus(2) == 2; }, 60s))
             << "the transmit queues fill while the far ends do not read";

@@ -121,6 +121,17 @@ protected:
 
     QString shown(int representation) const { return windows.rtfWin(representation)->windowText(); }
 
+    // "AB" received on channel 2, then "C" sent on channel 1, shown in the windows.
+    void showTwoChannels()
+    {
+        renderer.printHeader(1, true, at(14, 3, 22), 123);
+        print(renderer, 1, bytesOf("AB"));
+        renderer.printHeader(0, false, at(14, 3, 23), 0);
+        print(renderer, 0, bytesOf("C"));
+        renderer.flushLineBuffers(false);
+        windows.copyCommWindowBuffers();
+    }
+
     // The text colour at a window position.
     QColor colourAt(int representation, int position) const
     {

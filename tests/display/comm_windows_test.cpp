@@ -33,12 +33,7 @@ TEST_F(CommWindowsTest, controlsCarryTheirNames)
 
 TEST_F(CommWindowsTest, formattedOutputShowsTheColoursOfEachIndex)
 {
-    renderer.printHeader(1, true, at(14, 3, 22), 123);
-    print(renderer, 1, bytesOf("AB"));
-    renderer.printHeader(0, false, at(14, 3, 23), 0);
-    print(renderer, 0, bytesOf("C"));
-    renderer.flushLineBuffers(false);
-    windows.copyCommWindowBuffers();
+    showTwoChannels();
 
     const QString text = shown(0);
     EXPECT_EQ(text, QStringLiteral("\n14:03:22.123 [RX] - AB\n14:03:23.000 [TX] - C"));
@@ -339,12 +334,7 @@ TEST_F(CommWindowsTest, findRunsOverTheBreaksOfAnEndlessLine)
 // a stopped window takes the RTF back with them.
 TEST_F(CommWindowsTest, copyAndPasteCarryTheChannelColoursAsRichText)
 {
-    renderer.printHeader(1, true, at(14, 3, 22), 123);
-    print(renderer, 1, bytesOf("AB"));
-    renderer.printHeader(0, false, at(14, 3, 23), 0);
-    print(renderer, 0, bytesOf("C"));
-    renderer.flushLineBuffers(false);
-    windows.copyCommWindowBuffers();
+    showTwoChannels();
     const QString text = shown(0);
     windows.rtfWin(0)->selectAll();
     windows.commWindowCopy();

@@ -14,27 +14,17 @@
 // per line, 0 meaning as fast as the lines take it.
 
 #include "bench/bench_main.h"
+#include "bench/monitoring_program.h"
 #include "bench/pty_stream.h"
 #include "comm/CommDisplay.h"
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
-#include "display/CommWindows.h"
-#include "display/LogFiles.h"
-#include "display/MdLogFileSettings.h"
-#include "display/StartLogging.h"
-#include "platform/ScopedInstall.h"
-#include "platform/fakes/FakeMessageBox.h"
-#include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/pty_peer.h"
-#include "tests/common/scoped_user_settings.h"
 #include "tests/common/sequence_lists.h"
 #include "tests/common/test_environment.h"
-#include "ui/ProgramWindows.h"
-#include "ui/frmMain.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -146,60 +136,6 @@ public:
 
 private:
     CommDisplay &inner;
-};
-
-// The program with the load described above, Monitoring line 1 (COM5) and line 2 (COM16).
-// failure is empty when everything started.
-struct RunningProgram
-{
-    tess::test::ScopedUserSettings userSettings;
-    FakeMessageBox boxes;
-    ScopedInstall<MessageBoxService> installedBoxes { boxes };
-    QTemporaryDir logFolder;
-    ProgramWindows windows;
-    MdCommunication &communication = MdCommunication::current();
-    std::unique_ptr<CountingDisplay> display;
-    std::string failure;
-
-    RunningProgram(PtyPeer &line1, PtyPeer &line2)
-    {
-        tess::test::writePortMap({ "COM5=" + line1.slavePath(), "COM16=" + line2.slavePath() });
-        loadReceiveSequences();
-        communication.createChannelObjects();
-        windows.loadMainWindow();
-        CommSettingsRecord &settings = ProgramSettings::commSettings;
-        settings.CommType = 1;
-        settings.CommChannelA = QStringLiteral("COM5");
-        settings.CommChannelB = QStringLiteral("COM16");
-        communication.setupCommChannelObjects();
-        ProgramSettings::commWindowModeEnabled = { true, true, true, true };
-        windows.mainWindow()->commWindows().updateAfterOptionsChanged();
-        display = std::make_unique<CountingDisplay>(CommDisplay::current());
-        CommDisplay::install(display.get());
-
-        MdLogFile::logAscii = MdLogFile::logHex = true;
-        MdLogFile::logDecimal = MdLogFile::logBinary = false;
-        MdLogFile::logFormat = 0;
-        MdLogFile::logAppendMode = false;
-        MdLogFile::commWindowDisabled = false;
-        MdLogFile::logBaseFilePath = logFolder.filePath(QStringLiteral("monitoring"));
-        if (!MdLogFile::startLogging([] { return true; })) {
-            failure = "logging did not start";
-            return;
-        }
-        communication.startCommunication();
-        if (communication.communicationStopped())
-            failure = "communication did not start: "
-                + (boxes.shown.empty() ? std::string() : boxes.shown[0].text.toStdString());
-    }
-
-    ~RunningProgram()
-    {
-        communication.stopCommunication();
-        LogFiles::current().stopLogging(true);
-        CommDisplay::install(nullptr);
-        windows.unloadMainWindow();
-    }
 };
 
 // One direction: a writer into one outer end for the run's time, paced at rate bytes per second
@@ -353,7 +289,17 @@ void monitoring(benchmark::State &state)
 {
     tess::test::isolateEnvironment();
     Lines lines;
-    RunningProgram program(lines.line1, lines.line2);
+    CountingDisplay *counting = nullptr;
+    tess::bench::MonitoringSetup setup;
+    setup.loadReceiveSequences = [] { loadReceiveSequences(); };
+    setup.logged = { true, true, false, false };
+    setup.logName = QStringLiteral("monitoring");
+    setup.wrapDisplay = [&counting](CommDisplay &inner) {
+        auto display = std::make_unique<CountingDisplay>(inner);
+        counting = display.get();
+        return std::unique_ptr<CommDisplay>(std::move(display));
+    };
+    tess::bench::MonitoringProgram program(lines.line1, lines.line2, setup);
     if (!program.failure.empty()) {
         state.SkipWithError(program.failure.c_str());
         return;
@@ -365,7 +311,7 @@ void monitoring(benchmark::State &state)
             lines.line1, lines.line2, double(state.range(0)) * 1e3, [&] { main.idleProcessing(); });
     report(state, figures, figures.programCpu);
     const double megabytes = double(figures.delivered) / 1e6;
-    state.counters["MB_shown"] = double(program.display->shown.load()) / 1e6;
+    state.counters["MB_shown"] = double(counting->shown.load()) / 1e6;
     state.counters["gui_cpu_s_per_MB"] = megabytes > 0 ? figures.guiCpu / megabytes : 0;
     state.counters["too_slow"] = program.communication.displayTooSlow ? 1 : 0;
 }

@@ -22,27 +22,17 @@
 // Both report the matches of the receive sequences: the same data give the same count.
 
 #include "bench/bench_main.h"
+#include "bench/monitoring_program.h"
 #include "bench/pty_stream.h"
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
-#include "display/CommWindows.h"
-#include "display/LogFiles.h"
-#include "display/MdLogFileSettings.h"
-#include "display/StartLogging.h"
-#include "platform/ScopedInstall.h"
-#include "platform/fakes/FakeMessageBox.h"
-#include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/corvalib_library.h"
 #include "tests/common/pty_peer.h"
-#include "tests/common/scoped_user_settings.h"
 #include "tests/common/sequence_lists.h"
 #include "tests/common/test_environment.h"
-#include "ui/ProgramWindows.h"
-#include "ui/frmMain.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -154,56 +144,17 @@ int32_t matchesCounted()
     return matches;
 }
 
-// The program as start-up leaves it, with the receive sequences loaded, all four windows
-// rendered, logging running in the given format, and Monitoring of line 1 (COM5) and line 2
-// (COM16) started. failure is empty when all of that worked.
-struct RunningProgram
+// All four representations logged in the given format, with the given number of receive
+// sequences.
+tess::bench::MonitoringSetup ingestSetup(int16_t logFormat, int receiveSequences)
 {
-    tess::test::ScopedUserSettings userSettings;
-    FakeMessageBox boxes;
-    ScopedInstall<MessageBoxService> installedBoxes { boxes };
-    QTemporaryDir logFolder;
-    ProgramWindows windows;
-    MdCommunication &communication = MdCommunication::current();
-    std::string failure;
-
-    RunningProgram(PtyPeer &line1, PtyPeer &line2, int16_t logFormat, int receiveSequences)
-    {
-        tess::test::writePortMap({ "COM5=" + line1.slavePath(), "COM16=" + line2.slavePath() });
-        loadReceiveSequences(receiveSequences);
-        communication.createChannelObjects();
-        windows.loadMainWindow();
-        // After the load, which reads the user's settings.
-        CommSettingsRecord &settings = ProgramSettings::commSettings;
-        settings.CommType = 1;
-        settings.CommChannelA = QStringLiteral("COM5");
-        settings.CommChannelB = QStringLiteral("COM16");
-        communication.setupCommChannelObjects();
-        ProgramSettings::commWindowModeEnabled = { true, true, true, true };
-        windows.mainWindow()->commWindows().updateAfterOptionsChanged();
-
-        MdLogFile::logAscii = MdLogFile::logHex = MdLogFile::logDecimal = MdLogFile::logBinary = true;
-        MdLogFile::logFormat = logFormat;
-        MdLogFile::logAppendMode = false;
-        MdLogFile::commWindowDisabled = false;
-        MdLogFile::logBaseFilePath = logFolder.filePath(QStringLiteral("ingest"));
-        if (!MdLogFile::startLogging([] { return true; })) {
-            failure = "logging did not start";
-            return;
-        }
-        communication.startCommunication();
-        if (communication.communicationStopped())
-            failure = "communication did not start: "
-                + (boxes.shown.empty() ? std::string() : boxes.shown[0].text.toStdString());
-    }
-
-    ~RunningProgram()
-    {
-        communication.stopCommunication();
-        LogFiles::current().stopLogging(true);
-        windows.unloadMainWindow();
-    }
-};
+    tess::bench::MonitoringSetup setup;
+    setup.loadReceiveSequences = [receiveSequences] { loadReceiveSequences(receiveSequences); };
+    setup.logged = { true, true, true, true };
+    setup.logFormat = logFormat;
+    setup.logName = QStringLiteral("ingest");
+    return setup;
+}
 
 // One line's stream: written into one peer, read back checked at the other, where the program
 // forwards it. Both threads add their own CPU time to benchThreadSeconds.
@@ -342,8 +293,8 @@ void fullSpeed(benchmark::State &state)
     // A pair of its own: a line the program opens later would keep the plain reader's settings.
     PtyPeer rawLine;
     const double rawRate = tess::bench::rawReadRate(rawLine, count);
-    RunningProgram program(
-        lines.line1, lines.line2, static_cast<int16_t>(state.range(0)), static_cast<int>(state.range(2)));
+    tess::bench::MonitoringProgram program(lines.line1, lines.line2,
+        ingestSetup(static_cast<int16_t>(state.range(0)), static_cast<int>(state.range(2))));
     if (!program.failure.empty()) {
         state.SkipWithError(program.failure.c_str());
         return;
@@ -386,8 +337,8 @@ void paced(benchmark::State &state)
     const double seconds = double(state.range(1));
     const double rate = double(state.range(2)) * 1e3;
     const auto count = static_cast<uint64_t>(rate * seconds);
-    RunningProgram program(
-        lines.line1, lines.line2, static_cast<int16_t>(state.range(0)), static_cast<int>(state.range(3)));
+    tess::bench::MonitoringProgram program(lines.line1, lines.line2,
+        ingestSetup(static_cast<int16_t>(state.range(0)), static_cast<int>(state.range(3))));
     if (!program.failure.empty()) {
         state.SkipWithError(program.failure.c_str());
         return;

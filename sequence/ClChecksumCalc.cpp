@@ -91,7 +91,7 @@ void ClChecksumCalc::resolveArea(int32_t size, int32_t &start, int32_t &end, int
     result = resolvePosition(m_resultStart, size);
 }
 
-QString ClChecksumCalc::areaChecksumText(const ClSequence &sequence) const
+ClChecksumCalc::ResultBytes ClChecksumCalc::areaChecksum(const ClSequence &sequence) const
 {
     int32_t start = 0;
     int32_t end = 0;
@@ -102,7 +102,8 @@ QString ClChecksumCalc::areaChecksumText(const ClSequence &sequence) const
     if (end < 0)
         return {};
     try {
-        return calc(sequence, start, end, m_specifier, false, !m_resultLittleEndian);
+        // The line's specifier was stored in upper case, and it holds no blanks.
+        return resultBytes(sequence, start, end, m_specifier, !m_resultLittleEndian);
     } catch (const ChecksumCalcError &) {
         return {};
     }
@@ -112,11 +113,11 @@ bool ClChecksumCalc::calcFromSpec(ClSequence &sequence, bool storeResult) const
 {
     if (!m_valid)
         return false;
-    const QString text = areaChecksumText(sequence);
-    if (text.isEmpty())
+    const ResultBytes checksum = areaChecksum(sequence);
+    if (checksum.count == 0)
         return false;
-    const int32_t digitsPerElement = m_resultIsAsciiText ? 1 : 2;
-    const int32_t count = std::min(m_resultSize, static_cast<int32_t>(text.size()) / digitsPerElement);
+    const int32_t elements = m_resultIsAsciiText ? 2 * checksum.count : checksum.count;
+    const int32_t count = std::min(m_resultSize, elements);
     const int32_t first = resolvePosition(m_resultStart, sequence.size());
     bool equal = true;
     for (int32_t i = 0; i < count; ++i) {
@@ -127,8 +128,8 @@ bool ClChecksumCalc::calcFromSpec(ClSequence &sequence, bool storeResult) const
             continue;
         }
         const SequenceElement value = m_resultIsAsciiText
-            ? static_cast<SequenceElement>(text.at(i).unicode())
-            : static_cast<SequenceElement>(text.mid(2 * i, 2).toShort(nullptr, 16));
+            ? static_cast<SequenceElement>(checksum.digit(i))
+            : static_cast<SequenceElement>(checksum.bytes[static_cast<std::size_t>(i)]);
         if (sequence.getCharacter(position) != value)
             equal = false;
         if (storeResult)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -46,6 +47,15 @@ public:
     // Always true: every line fits the grammar, though it may be invalid.
     bool setChecksumSpec(QString &checksumSpec);
 
+    // A checksum as the bytes a frame holds it in.
+    struct ResultBytes
+    {
+        std::array<uint8_t, 4> bytes {};
+        int32_t count = 0; // 0 for an empty range
+        // The upper-case hexadecimal digit index of the bytes written two digits each.
+        char digit(int32_t index) const;
+    };
+
     bool valid() const { return m_valid; }
     bool notUsed() const { return m_specifier.isEmpty(); }
     int32_t resultStart() const { return m_resultStart; }
@@ -70,9 +80,13 @@ private:
     // A stored position against a sequence of size elements.
     static int32_t resolvePosition(int32_t position, int32_t size);
     void resolveArea(int32_t size, int32_t &start, int32_t &end, int32_t &result) const;
-    // calc over the resolved area with this line's specifier and byte order; "" when the area
-    // lies before the first element or the checksum cannot be computed.
-    QString areaChecksumText(const ClSequence &sequence) const;
+    // calc without the text, for a specifier already in upper case without blanks; the same
+    // errors.
+    ResultBytes resultBytes(const ClSequence &sequenceData, int32_t startPos, int32_t endPos,
+        const QString &specifier, bool bigEndian) const;
+    // resultBytes over the resolved area with this line's specifier and byte order; none when the
+    // area lies before the first element or the checksum cannot be computed.
+    ResultBytes areaChecksum(const ClSequence &sequence) const;
 
     bool m_valid = false;
     QString m_specifier;

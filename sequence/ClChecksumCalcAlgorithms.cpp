@@ -83,25 +83,45 @@ uint32_t lrcOfHexText(const ClSequence &sequence, int32_t start, int32_t end)
     return twosComplement(static_cast<uint32_t>(sum));
 }
 
-// Two upper-case digits per byte: the last byte for widths up to 8, else the last 2, 3 or 4.
-QString formatChecksum(const ChecksumValue &checksum, bool resultWithSeparator, bool bigEndian)
+// The bytes a checksum is written as: the last byte for widths up to 8, else the last 2, 3 or 4,
+// highest first when bigEndian.
+ClChecksumCalc::ResultBytes resultBytesOf(const ChecksumValue &checksum, bool bigEndian)
 {
-    const QString digits = QStringLiteral("%1").arg(checksum.value, 8, 16, QLatin1Char('0')).toUpper();
-    if (checksum.width <= 8)
-        return digits.right(2);
-    const int bytes = checksum.width <= 16 ? 2 : checksum.width <= 24 ? 3 : 4;
-    QStringList pairs;
-    for (int b = 0; b < bytes; ++b)
-        pairs.append(digits.mid(8 - 2 * bytes + 2 * b, 2));
+    ClChecksumCalc::ResultBytes result;
+    result.count = checksum.width <= 8 ? 1 : checksum.width <= 16 ? 2 : checksum.width <= 24 ? 3 : 4;
+    for (int32_t b = 0; b < result.count; ++b)
+        result.bytes[static_cast<std::size_t>(b)]
+            = static_cast<uint8_t>(checksum.value >> (8 * (result.count - 1 - b)));
     if (!bigEndian)
-        std::reverse(pairs.begin(), pairs.end());
-    return pairs.join(resultWithSeparator ? QStringLiteral(" ") : QString());
+        std::reverse(result.bytes.begin(), result.bytes.begin() + result.count);
+    return result;
 }
 
 } // namespace
 
+char ClChecksumCalc::ResultBytes::digit(int32_t index) const
+{
+    const uint8_t byte = bytes[static_cast<std::size_t>(index / 2)];
+    return "0123456789ABCDEF"[index % 2 == 0 ? byte >> 4 : byte & 0x0F];
+}
+
 QString ClChecksumCalc::calc(const ClSequence &sequenceData, int32_t startPos, int32_t endPos,
     const QString &checksumSpec, bool resultWithSeparator, bool bigEndian) const
+{
+    const ResultBytes result = resultBytes(
+        sequenceData, startPos, endPos, Common_Function::trimBlanks(checksumSpec.toUpper()), bigEndian);
+    QString text;
+    for (int32_t b = 0; b < result.count; ++b) {
+        if (b > 0 && resultWithSeparator)
+            text += QLatin1Char(' ');
+        text += QLatin1Char(result.digit(2 * b));
+        text += QLatin1Char(result.digit(2 * b + 1));
+    }
+    return text;
+}
+
+ClChecksumCalc::ResultBytes ClChecksumCalc::resultBytes(const ClSequence &sequenceData, int32_t startPos,
+    int32_t endPos, const QString &specifier, bool bigEndian) const
 {
     const int32_t last = sequenceData.size() - 1;
     startPos = std::max(startPos, 0);
@@ -110,7 +130,6 @@ QString ClChecksumCalc::calc(const ClSequence &sequenceData, int32_t startPos, i
     if (endPos < startPos)
         return {};
 
-    const QString specifier = Common_Function::trimBlanks(checksumSpec.toUpper());
     ChecksumValue checksum;
     if (specifier == QLatin1String("MOD256")) {
         checksum.value = sumModulo(sequenceData, startPos, endPos, 256);
@@ -128,10 +147,8 @@ QString ClChecksumCalc::calc(const ClSequence &sequenceData, int32_t startPos, i
             throw ChecksumCalcError(ChecksumCalcError::illegalValueOffset, QStringLiteral("ClCalcChecksm"),
                 QStringLiteral("Illegal CRC checksum specification"));
         // Only the area: the receive matching checks a checksum for every frame that fits.
-        std::vector<SequenceElement> area;
-        area.reserve(static_cast<std::size_t>(endPos - startPos + 1));
-        for (int32_t i = startPos; i <= endPos; ++i)
-            area.push_back(sequenceData.getCharacter(i));
+        const std::span<const SequenceElement> area = sequenceData.elements().subspan(
+            static_cast<std::size_t>(startPos), static_cast<std::size_t>(endPos - startPos + 1));
         checksum.width = crc->width;
         checksum.value = static_cast<uint32_t>(
             calcCRCWithParameters(static_cast<int16_t>(crc->width), static_cast<int32_t>(crc->polynomial),
@@ -140,7 +157,7 @@ QString ClChecksumCalc::calc(const ClSequence &sequenceData, int32_t startPos, i
         if (crc->negate)
             checksum.value = twosComplement(checksum.value);
     }
-    return formatChecksum(checksum, resultWithSeparator, bigEndian);
+    return resultBytesOf(checksum, bigEndian);
 }
 
 int32_t ClChecksumCalc::calcCRCWithParameters(int16_t Width, int32_t polynominal, int32_t initialRemainder,

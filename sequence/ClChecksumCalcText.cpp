@@ -76,9 +76,9 @@ QString ClChecksumCalc::getDocumentedSequence(const ClSequence &seqExample, int3
     int32_t areaEnd = 0;
     int32_t result = 0;
     resolveArea(copy.size(), areaStart, areaEnd, result);
-    const QString checksumText = areaChecksumText(copy);
-    const int32_t markedLength = std::max<int32_t>(
-        1, static_cast<int32_t>(m_resultIsAsciiText ? checksumText.size() : checksumText.size() / 2));
+    const ResultBytes checksum = areaChecksum(copy);
+    const int32_t markedLength
+        = std::max<int32_t>(1, m_resultIsAsciiText ? 2 * checksum.count : checksum.count);
 
     QString text;
     ClSequence element;

@@ -28,6 +28,11 @@ public:
     // then leftovers of earlier content. Readers stop at the first -1.
     std::vector<SequenceElement> IntSequence() const { return m_elements; }
     int32_t size() const { return m_size; }
+    // The content, without the end marker; valid until the sequence changes.
+    std::span<const SequenceElement> elements() const
+    {
+        return { m_elements.data(), static_cast<std::size_t>(m_size) };
+    }
     // The highest index of the stored array; grows by doubling and never shrinks, except that
     // copyFrom takes over the source's array.
     int32_t capacity() const { return static_cast<int32_t>(m_elements.size()) - 1; }

@@ -125,36 +125,39 @@ public:
             if (m_offeringEnded)
                 break;
             ReceiveSequenceRecord &record = list.at(static_cast<std::size_t>(candidate.index));
-            if (candidate.heldByteFirst) {
-                Offer held = heldOffer(index.heldBefore());
-                offerIfTakingPart(candidate.index, record, held);
-            }
+            if (candidate.heldFrom != 0)
+                giveHeldBytes(candidate.index, record, candidate.heldFrom, index.lastSerial(m_direction) - 1);
             offerIfTakingPart(candidate.index, record, m_offer);
             index.update(m_direction, candidate.index, record);
         }
         return m_anyMatched;
     }
 
-    // At the end of the receive loop, with the direction's held byte as the element: it goes to
-    // the idle sequences it starts, as it would have gone when it came.
-    void giveHeldByte()
+    // At the end of the receive loop: the held bytes go to the idle sequences they start, as they
+    // would have gone when they came.
+    void giveHeldBytes()
     {
         std::vector<ReceiveSequenceRecord> &list = modSequenceManagement::receiveSeqList;
         ReceiveMatchIndex &index = m_engine.matchIndex;
-        for (const int16_t i : index.startedByHeldByte(m_direction)) {
-            ReceiveSequenceRecord &record = list.at(static_cast<std::size_t>(i));
-            offerIfTakingPart(i, record, m_offer);
-            index.update(m_direction, i, record);
+        for (const ReceiveMatchIndex::Candidate candidate : index.startedByHeldBytes(m_direction)) {
+            ReceiveSequenceRecord &record = list.at(static_cast<std::size_t>(candidate.index));
+            giveHeldBytes(candidate.index, record, candidate.heldFrom, index.lastSerial(m_direction));
+            index.update(m_direction, candidate.index, record);
         }
     }
 
 private:
     enum class GapStep { none, passed, completed };
 
-    static Offer heldOffer(const ReceiveMatchIndex::HeldByte &held)
+    // The direction's held bytes with the serials from first to last.
+    void giveHeldBytes(int16_t index, ReceiveSequenceRecord &record, uint64_t first, uint64_t last)
     {
-        // A held byte is a data byte: the element before it was no line change.
-        return { held.byte, sequenceEndMarker, held.time };
+        for (uint64_t serial = first; serial <= last; ++serial) {
+            const ReceiveMatchIndex::HeldByte &held = m_engine.matchIndex.held(m_direction, serial);
+            // A held byte is a data byte: the element before it was no line change.
+            Offer offer { held.byte, sequenceEndMarker, held.time };
+            offerIfTakingPart(index, record, offer);
+        }
     }
 
     ClSequence &capturedOf(ReceiveSequenceRecord &record) const
@@ -354,9 +357,7 @@ ReceiveMatchIndexScope::ReceiveMatchIndexScope(MdCommunication &engine)
 
 ReceiveMatchIndexScope::~ReceiveMatchIndexScope()
 {
-    for (const int16_t direction : { 0, 1 }) {
-        const ReceiveMatchIndex::HeldByte &held = m_engine.matchIndex.held(direction);
-        ReceiveMatching(m_engine, held.byte, sequenceEndMarker, direction, held.time).giveHeldByte();
-    }
+    for (const int16_t direction : { 0, 1 })
+        ReceiveMatching(m_engine, sequenceEndMarker, sequenceEndMarker, direction, -1).giveHeldBytes();
     m_engine.matchIndex.end();
 }

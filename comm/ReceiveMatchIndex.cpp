@@ -22,10 +22,32 @@ bool waitsAtStart(const ReceiveSequenceRecord &record, int16_t direction)
         && record.capturedData[static_cast<std::size_t>(direction)].size() == 0;
 }
 
-uint32_t pairEntry(SequenceElement first, SequenceElement second, int16_t index)
+uint64_t pairEntry(int distance, SequenceElement first, SequenceElement second, int16_t index)
 {
-    return static_cast<uint32_t>(first) << 24 | static_cast<uint32_t>(second) << 16
-        | static_cast<uint16_t>(index);
+    return static_cast<uint64_t>(distance) << 32 | static_cast<uint64_t>(first) << 24
+        | static_cast<uint64_t>(second) << 16 | static_cast<uint16_t>(index);
+}
+
+int16_t indexOf(uint64_t entry)
+{
+    return static_cast<int16_t>(entry & 0xFFFFu);
+}
+
+// Where the second of the two bytes that start a sequence stands, behind its first byte and the
+// "?" after it; 0 when the sequence does not begin so.
+int pairDistance(const ClSequence &pattern)
+{
+    if (pattern.size() < 2 || pattern.getCharacter(0) < 0)
+        return 0;
+    const int32_t last = std::min<int32_t>(pattern.size() - 1, ReceiveMatchIndex::maxDistance);
+    for (int32_t at = 1; at <= last; ++at) {
+        const SequenceElement element = pattern.getCharacter(at);
+        if (element >= 0)
+            return at;
+        if (element != SpecialCharacter::AnyByte)
+            return 0;
+    }
+    return 0;
 }
 
 } // namespace
@@ -40,7 +62,13 @@ void ReceiveMatchIndex::begin(const std::vector<ReceiveSequenceRecord> &list, in
 void ReceiveMatchIndex::end()
 {
     m_enabled = false;
-    m_held = {};
+    dropHeldBytes(0);
+    dropHeldBytes(1);
+}
+
+void ReceiveMatchIndex::dropHeldBytes(int16_t direction)
+{
+    m_held[direction].fill({});
 }
 
 void ReceiveMatchIndex::build(const std::vector<ReceiveSequenceRecord> &list, int16_t count)
@@ -49,11 +77,18 @@ void ReceiveMatchIndex::build(const std::vector<ReceiveSequenceRecord> &list, in
     m_start.assign(n, Start::none);
     m_reacts.assign(n, 0);
     m_pairs.clear();
-    m_pairSeen.reset();
     std::vector<std::pair<uint8_t, int16_t>> byteStarts;
     for (int16_t index = 0; index < count; ++index)
         classify(index, list.at(static_cast<std::size_t>(index)), byteStarts);
     std::sort(m_pairs.begin(), m_pairs.end());
+    m_distances.clear();
+    m_pairSeen.assign(maxDistance + 1, {});
+    for (const uint64_t entry : m_pairs) {
+        const auto distance = static_cast<int>(entry >> 32);
+        if (m_distances.empty() || m_distances.back() != distance)
+            m_distances.push_back(distance);
+        m_pairSeen[static_cast<std::size_t>(distance)].set(static_cast<std::size_t>(entry >> 16 & 0xFFFFu));
+    }
     // By byte, each in list order: the pairs were made in list order.
     std::stable_sort(
         byteStarts.begin(), byteStarts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -71,7 +106,7 @@ void ReceiveMatchIndex::build(const std::vector<ReceiveSequenceRecord> &list, in
         m_busy[direction].clear();
         m_offeredAt[direction].assign(n, 0);
         m_serial[direction] = 0;
-        m_held[direction] = {};
+        dropHeldBytes(direction);
         for (int16_t index = 0; index < count; ++index) {
             const Start start = m_start[static_cast<std::size_t>(index)];
             if (start == Start::never
@@ -96,10 +131,9 @@ void ReceiveMatchIndex::classify(
     m_reacts[at] = static_cast<uint8_t>(
         (functions ? toEvents : 0) | (pattern.containsThisCharacter(SpecialCharacter::Delay) ? toTicks : 0));
     const SequenceElement first = pattern.getCharacter(0);
-    if (!functions && first >= 0 && pattern.size() >= 2 && pattern.getCharacter(1) >= 0) {
+    if (const int distance = functions ? 0 : pairDistance(pattern); distance > 0) {
         m_start[at] = Start::byPair;
-        m_pairs.push_back(pairEntry(first, pattern.getCharacter(1), index));
-        m_pairSeen.set(static_cast<std::size_t>(first << 8 | pattern.getCharacter(1)));
+        m_pairs.push_back(pairEntry(distance, first, pattern.getCharacter(distance), index));
         return;
     }
     // A pause tick may pass a gap at the start, also behind optional bytes; a break or a line
@@ -156,24 +190,42 @@ std::span<const ReceiveMatchIndex::Candidate> ReceiveMatchIndex::candidates(
             [&](const Candidate &c) { return (m_reacts[static_cast<std::size_t>(c.index)] & sees) == 0; });
         return m_candidates;
     }
-    m_heldBefore = m_held[direction];
+    const uint64_t serial = ++m_serial[direction];
     m_startedByHeld.clear();
-    if (m_heldBefore.serial != 0 && m_pairSeen[static_cast<std::size_t>(m_heldBefore.byte << 8 | element)]) {
-        for (const uint32_t entry : pairRange(static_cast<uint32_t>(m_heldBefore.byte << 8 | element), 16)) {
-            const auto index = static_cast<int16_t>(entry & 0xFFFFu);
-            const auto at = static_cast<std::size_t>(index);
-            if (m_isBusy[direction][at] == 0 && m_offeredAt[direction][at] != m_heldBefore.serial)
-                m_startedByHeld.push_back(index);
+    for (const int distance : m_distances) {
+        if (serial <= static_cast<uint64_t>(distance))
+            break;
+        const uint64_t from = serial - static_cast<uint64_t>(distance);
+        const HeldByte &first = held(direction, from);
+        const auto pair = static_cast<uint64_t>(first.byte << 8 | element);
+        if (first.serial != from || !m_pairSeen[static_cast<std::size_t>(distance)][pair])
+            continue;
+        for (const uint64_t entry : pairRange(static_cast<uint64_t>(distance) << 16 | pair, 16)) {
+            if (idleBefore(direction, indexOf(entry), from))
+                m_startedByHeld.push_back({ indexOf(entry), from });
         }
     }
-    m_held[direction] = { element, time, ++m_serial[direction] };
+    // Each distance gave its sequences in list order.
+    if (m_distances.size() > 1)
+        std::sort(m_startedByHeld.begin(), m_startedByHeld.end(),
+            [](const Candidate &a, const Candidate &b) { return a.index < b.index; });
+    m_held[direction][serial % heldBytes] = { element, time, serial };
     mergeCandidates(busy, starting, m_startedByHeld);
     return m_candidates;
 }
 
-// The union of a and b, in list order, with the sequences that the held byte starts first.
+// Whether the sequence stands at its start and was offered none of the bytes from serial on: then
+// they are given to it as they would have been when they came. One that took them and is idle again
+// used them in a match.
+bool ReceiveMatchIndex::idleBefore(int16_t direction, int16_t index, uint64_t serial) const
+{
+    const auto at = static_cast<std::size_t>(index);
+    return m_isBusy[direction][at] == 0 && m_offeredAt[direction][at] < serial;
+}
+
+// The union of a and b, in list order, with the sequences that held bytes start first.
 void ReceiveMatchIndex::mergeCandidates(
-    std::span<const int16_t> a, std::span<const int16_t> b, std::span<const int16_t> heldFirst)
+    std::span<const int16_t> a, std::span<const int16_t> b, std::span<const Candidate> heldFirst)
 {
     constexpr int32_t none = std::numeric_limits<int32_t>::max();
     const auto head = [](std::span<const int16_t> list, std::size_t at) {
@@ -181,23 +233,24 @@ void ReceiveMatchIndex::mergeCandidates(
     };
     std::size_t i = 0, j = 0, k = 0;
     for (;;) {
-        const int32_t x = head(a, i), y = head(b, j), z = head(heldFirst, k);
+        const int32_t x = head(a, i), y = head(b, j);
+        const int32_t z = k < heldFirst.size() ? int32_t { heldFirst[k].index } : none;
         const int32_t next = std::min({ x, y, z });
         if (next == none)
             return;
-        m_candidates.push_back({ static_cast<int16_t>(next), next == z });
+        m_candidates.push_back({ static_cast<int16_t>(next), next == z ? heldFirst[k].heldFrom : 0 });
         i += x == next ? 1 : 0;
         j += y == next ? 1 : 0;
         k += z == next ? 1 : 0;
     }
 }
 
-std::span<const uint32_t> ReceiveMatchIndex::pairRange(uint32_t key, int shift) const
+std::span<const uint64_t> ReceiveMatchIndex::pairRange(uint64_t key, int shift) const
 {
     const auto first = std::lower_bound(m_pairs.begin(), m_pairs.end(), key,
-        [shift](uint32_t entry, uint32_t value) { return entry >> shift < value; });
+        [shift](uint64_t entry, uint64_t value) { return entry >> shift < value; });
     const auto last = std::upper_bound(first, m_pairs.end(), key,
-        [shift](uint32_t value, uint32_t entry) { return value < entry >> shift; });
+        [shift](uint64_t value, uint64_t entry) { return value < entry >> shift; });
     return { first, last };
 }
 
@@ -221,22 +274,37 @@ void ReceiveMatchIndex::dropIdleAfterReset(int16_t direction)
         m_isBusy[direction][at] = 0;
         return true;
     });
-    m_held[direction] = {};
+    dropHeldBytes(direction);
 }
 
-std::span<const int16_t> ReceiveMatchIndex::startedByHeldByte(int16_t direction)
+std::span<const ReceiveMatchIndex::Candidate> ReceiveMatchIndex::startedByHeldBytes(int16_t direction)
 {
     m_startedByHeld.clear();
     m_dataByte = false;
-    const HeldByte &held = m_held[direction];
-    if (held.serial == 0)
-        return m_startedByHeld;
-    for (const uint32_t entry : pairRange(static_cast<uint32_t>(held.byte), 24)) {
-        const auto index = static_cast<int16_t>(entry & 0xFFFFu);
-        const auto at = static_cast<std::size_t>(index);
-        if (m_isBusy[direction][at] == 0 && m_offeredAt[direction][at] != held.serial)
-            m_startedByHeld.push_back(index);
+    const uint64_t last = m_serial[direction];
+    // An attempt that a held byte starts is still within the "?" behind the first byte when the
+    // last byte came: the held bytes from the earliest one that starts it on go to it.
+    for (const int distance : m_distances) {
+        for (int back = distance - 1; back >= 0; --back) {
+            if (last <= static_cast<uint64_t>(back))
+                continue;
+            const uint64_t from = last - static_cast<uint64_t>(back);
+            const HeldByte &first = held(direction, from);
+            if (first.serial != from)
+                continue;
+            for (const uint64_t entry :
+                pairRange(static_cast<uint64_t>(distance) << 8 | static_cast<uint64_t>(first.byte), 24)) {
+                if (idleBefore(direction, indexOf(entry), from))
+                    m_startedByHeld.push_back({ indexOf(entry), from });
+            }
+        }
     }
-    std::sort(m_startedByHeld.begin(), m_startedByHeld.end());
+    // The earliest start of each sequence counts.
+    std::sort(m_startedByHeld.begin(), m_startedByHeld.end(), [](const Candidate &a, const Candidate &b) {
+        return a.index != b.index ? a.index < b.index : a.heldFrom < b.heldFrom;
+    });
+    const auto repeated = std::unique(m_startedByHeld.begin(), m_startedByHeld.end(),
+        [](const Candidate &a, const Candidate &b) { return a.index == b.index; });
+    m_startedByHeld.erase(repeated, m_startedByHeld.end());
     return m_startedByHeld;
 }

@@ -20,13 +20,14 @@ struct ReceiveSequenceRecord;
 // starts, found by its value. A sequence that almost every element starts, or that a break, a
 // line change or a pause tick may start, counts as busy all the time.
 //
-// A sequence without function characters whose first two elements are bytes is not even started
-// by its first byte: that byte is held, as the direction's previous byte, and given to it, before
-// the byte after it, only when that byte is its second one. When the receive loop ends, a held
-// byte is given to the idle sequences it starts, so that between calls of the receive loop every
-// sequence stands where offering it every element would have left it. A random byte starts one
-// sequence in 256 of those that begin with a byte, but only one in 65536 of those that begin with
-// two.
+// A sequence without function characters whose first elements are a byte, up to six "?" and a
+// byte is not even started by its first byte: the bytes of a direction are held, and given to it,
+// before the byte after them, only when that byte is the one at its distance from the first. A
+// "?" takes any one byte, so an attempt started by the held byte could not have failed before.
+// When the receive loop ends, the held bytes are given to the idle sequences they start, so that
+// between calls of the receive loop every sequence stands where offering it every element would
+// have left it. A random byte starts one sequence in 256 of those that begin with a byte, but only
+// one in 65536 of those that begin with two, however many "?" stand between them.
 //
 // The index stays built while the prepared patterns do: until the receive sequences are prepared
 // again (invalidate), the list is replaced or its count changes, or an element was offered
@@ -40,8 +41,9 @@ public:
     struct Candidate
     {
         int16_t index;
-        // The direction's held byte goes to it first: with it, the element starts it.
-        bool heldByteFirst;
+        // The direction's held bytes from this serial on go to it first: with them, the element
+        // starts it. 0 for none.
+        uint64_t heldFrom;
     };
     // A byte of a direction not yet given to the sequences that begin with it.
     struct HeldByte
@@ -50,6 +52,8 @@ public:
         int32_t time = 0;
         uint64_t serial = 0; // of the direction's bytes; 0 for none held
     };
+    // The largest distance between the two bytes that start a sequence.
+    static constexpr int maxDistance = 7;
 
     // From begin() to end() the index serves the offers; begin() builds it when needed.
     void begin(const std::vector<ReceiveSequenceRecord> &list, int16_t count);
@@ -59,10 +63,15 @@ public:
     void invalidate() { m_built = false; }
 
     // The sequences to offer element of direction at time (10 ms units), in list order. A data
-    // byte becomes the direction's held byte; the one held before is heldBefore().
+    // byte becomes the direction's last held byte; its serial is lastSerial().
     std::span<const Candidate> candidates(
         int16_t direction, SequenceElement element, SequenceElement previous, int32_t time);
-    const HeldByte &heldBefore() const { return m_heldBefore; }
+    uint64_t lastSerial(int16_t direction) const { return m_serial[direction]; }
+    // The held byte of direction with that serial, one of the last maxDistance + 1.
+    const HeldByte &held(int16_t direction, uint64_t serial) const
+    {
+        return m_held[direction][serial % heldBytes];
+    }
     // After an offer of the element in hand to sequence index in direction.
     void update(int16_t direction, int16_t index, const ReceiveSequenceRecord &record);
     // Every cursor of direction goes back to the start: reset(index) for each busy sequence,
@@ -73,15 +82,15 @@ public:
             reset(index);
         dropIdleAfterReset(direction);
     }
-    // When the receive loop ends: the idle sequences the held byte of direction starts.
-    std::span<const int16_t> startedByHeldByte(int16_t direction);
-    const HeldByte &held(int16_t direction) const { return m_held[direction]; }
+    // When the receive loop ends: the idle sequences the held bytes start, each with the serial of
+    // the first of the held bytes to give it, up to the last.
+    std::span<const Candidate> startedByHeldBytes(int16_t direction);
 
 private:
     enum class Start : uint8_t {
         none, // takes no part
         byByte, // idle until a byte of its start set
-        byPair, // idle until its first two bytes, one after the other
+        byPair, // idle until its first two bytes, at their distance
         never, // busy all the time
     };
 
@@ -90,10 +99,17 @@ private:
         std::vector<std::pair<uint8_t, int16_t>> &byteStarts);
     void setBusy(int16_t direction, int16_t index, bool busy);
     void dropIdleAfterReset(int16_t direction);
-    // The entries of m_pairs whose bits from shift on equal key: by first byte (24), by both (16).
-    std::span<const uint32_t> pairRange(uint32_t key, int shift) const;
+    // The entries of m_pairs whose bits from shift on equal key: by distance and first byte (24),
+    // by both bytes too (16).
+    std::span<const uint64_t> pairRange(uint64_t key, int shift) const;
+    bool idleBefore(int16_t direction, int16_t index, uint64_t serial) const;
+    void dropHeldBytes(int16_t direction);
     void mergeCandidates(
-        std::span<const int16_t> a, std::span<const int16_t> b, std::span<const int16_t> heldFirst);
+        std::span<const int16_t> a, std::span<const int16_t> b, std::span<const Candidate> heldFirst);
+
+    // A ring of the last bytes of a direction, enough for the longest distance and the byte in hand.
+    static constexpr uint64_t heldBytes = 8;
+    static_assert(heldBytes > maxDistance);
 
     bool m_enabled = false;
     bool m_built = false;
@@ -107,23 +123,24 @@ private:
     // m_byteOffsets[b] to m_byteOffsets[b + 1].
     std::array<uint32_t, 257> m_byteOffsets {};
     std::vector<int16_t> m_byteStarts;
-    // The byPair sequences as (first << 24 | second << 16 | index), sorted; which pairs occur.
-    std::vector<uint32_t> m_pairs;
-    std::bitset<65536> m_pairSeen;
+    // The byPair sequences as (distance << 32 | first << 24 | second << 16 | index), sorted; the
+    // distances that occur, and which pairs occur at each.
+    std::vector<uint64_t> m_pairs;
+    std::vector<int> m_distances;
+    std::vector<std::bitset<65536>> m_pairSeen;
 
     // By direction: whether each sequence is busy, the busy ones in list order, the serial of the
-    // last data byte each was offered, and the held byte.
+    // last data byte each was offered, and the held bytes.
     std::array<std::vector<char>, 2> m_isBusy;
     std::array<std::vector<int16_t>, 2> m_busy;
     std::array<std::vector<uint64_t>, 2> m_offeredAt;
     std::array<uint64_t, 2> m_serial {};
-    std::array<HeldByte, 2> m_held {};
+    std::array<std::array<HeldByte, heldBytes>, 2> m_held {};
 
     // The element in hand.
     bool m_dataByte = false;
-    HeldByte m_heldBefore;
     std::vector<Candidate> m_candidates;
-    std::vector<int16_t> m_startedByHeld;
+    std::vector<Candidate> m_startedByHeld;
 };
 
 class MdCommunication;

@@ -410,6 +410,12 @@ protected:
     Elements pattern()
     {
         Elements elements;
+        // Often a byte and a run of "?" first, which the index starts by the byte behind the run.
+        if (pick(3) == 0) {
+            elements.push_back(anyByte());
+            elements.insert(
+                elements.end(), static_cast<std::size_t>(pick(ReceiveMatchIndex::maxDistance + 1)), Any);
+        }
         for (int k = 1 + pick(4); k > 0; --k) {
             switch (pick(12)) {
             case 0:

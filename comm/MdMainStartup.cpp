@@ -33,9 +33,11 @@ int MdMain::Main(ProgramHost &host, const QStringList &arguments)
     modSequenceManagement::allocateSequenceLists();
     communication.initSendQueue();
     host.newProject();
+    // Before anything can replace the empty project: the command line and the welcome dialog.
+    const bool recovered = host.offerRecoveredProjects();
 
     handleArguments(host, arguments);
-    if (arguments.isEmpty() && !ProgramSettings::skipWelcomeScreen)
+    if (arguments.isEmpty() && !recovered && !ProgramSettings::skipWelcomeScreen)
         host.showWelcome();
 
     host.runMainLoop();

@@ -15,6 +15,9 @@ public:
     virtual void loadMainWindow() = 0;
     // Resets to an empty project that counts as not modified.
     virtual void newProject() = 0;
+    // Offers the recovery copies that programs which ended without settling their projects left
+    // behind; true when one of them was opened as the project.
+    virtual bool offerRecoveredProjects() = 0;
     // Opens a project file; false (after the project code's own message) when it failed.
     virtual bool openProject(const QString &path, bool showScriptNotice, bool addToExisting) = 0;
     // Opens a notes file, or the whole project when its project file lies beside it.

@@ -180,6 +180,32 @@ bool ClProjectNotesMgr::compileDocFileContents(QTextDocument &rtfBuffer)
     return true;
 }
 
+QByteArray ClProjectNotesMgr::currentFileBytes(int16_t ActionId, int16_t EventId) const
+{
+    const int points = notesPoints();
+    QString notes = rtfDocNotepadPart;
+    auto send = documented(modSequenceManagement::sendSeqList, modSequenceManagement::sendSeqCount);
+    auto receive = documented(modSequenceManagement::receiveSeqList, modSequenceManagement::receiveSeqCount);
+    if (docBox && ActionId >= -1 && EventId >= -1) {
+        const QString shown = IsEmpty()
+            ? QString()
+            : ProjectNotesDocument::storedText(RtfTextDocument::contentOf(*docBox->document()), points);
+        if (validSend(ActionId))
+            send[size_t(ActionId)].documentation = shown;
+        else if (validReceive(EventId))
+            receive[size_t(EventId)].documentation = shown;
+        else
+            notes = shown;
+    }
+    notes = ProjectNotesDocument::normalised(notes, points);
+    for (auto *list : { &send, &receive }) {
+        for (ProjectNotesDocument::Sequence &sequence : *list)
+            sequence.documentation = ProjectNotesDocument::normalised(sequence.documentation, points);
+    }
+    const std::optional<RtfContent> document = ProjectNotesDocument::compose(notes, send, receive, points);
+    return document ? ProjectNotesDocument::fileBytes(*document, points) : QByteArray();
+}
+
 void ClProjectNotesMgr::normaliseStoredTexts()
 {
     const int points = notesPoints();

@@ -46,6 +46,10 @@ public:
     // buffer gets rtfDocFileContents as it is. Text in a box not yet stored with
     // writeRtfToSequence is not part of it.
     bool compileDocFileContents(QTextDocument &rtfBuffer);
+    // The bytes of the notes file for the project as it stands, without changing the box or any
+    // stored text: the box's text counts as the text the selector pair picks ((-2, -2): the box
+    // belongs to no text). Empty when nothing is documented.
+    QByteArray currentFileBytes(int16_t ActionId, int16_t EventId) const;
     // Empties the notes, the file contents and the documentation of every defined sequence.
     void clearDocumentation();
     // Reads the notes file and distributes its texts (see rtfFileExtractContents), then shows

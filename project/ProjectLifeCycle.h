@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -21,12 +22,22 @@ void newProject();
 // saved; the file is then the current project and the project is not modified.
 bool saveProjectFile(const QString &path, const QString &name, int16_t &version);
 
+// The project file's bytes in version (0: the version Save picks) as a save writes them now.
+QByteArray projectFileBytes(int16_t version);
+
 // Reads path + name + ".ptp" of any version. Open (addToExistingProject false) replaces the
 // project, import appends the file's sequences and their documentation. A file that cannot be
 // read leaves the project as it was. name may come back with "_UnsupportedFctChr" or
 // "_SerialOnly" when the user agreed to drop what this program cannot use, so that a later
 // Save never overwrites the file that was read. True when read.
 bool loadProjectFile(const QString &path, QString &name, bool addToExistingProject);
+
+// Opens a recovery copy, path + name + ".ptp" and its notes, as a modified project that carries
+// the name of the project it was copied from (originalFolder and originalName; both empty: an
+// untitled project), so that Save writes to that project's files. The recent-projects list stays
+// as it is. True when read.
+bool openRecoveredProject(
+    const QString &path, const QString &name, const QString &originalFolder, const QString &originalName);
 
 // Opens or imports the project file that fullPath names, whatever extension fullPath has.
 // showScriptHint: tell the user when an accompanying "_auto.pts" script lies beside it (the

@@ -12,6 +12,7 @@
 #include "sequence/modSequenceManagement.h"
 
 #include <QFileInfo>
+#include <exception>
 
 namespace ProgramSettings {
 
@@ -239,8 +240,26 @@ void tellIllegalChannels()
         MsgBoxIcon::exclamation);
 }
 
+// The project a recovery copy was made of: its folder and name, both empty for an untitled one.
+struct Origin
+{
+    QString folder;
+    QString name;
+};
+
+// A recovered project takes its origin's name, with what the read added to the copy's name; the
+// recent-projects list is left alone, as the copy is no file of the user's.
+void takeOriginName(const Origin &origin, const QString &addedToName)
+{
+    if (!origin.folder.isEmpty())
+        projectPath = origin.folder;
+    projectName = origin.name.isEmpty() ? QString() : origin.name + addedToName;
+    ProjectLifeCycleServices::current().setWindowCaption();
+}
+
 // The project read becomes the program's: channels, stored settings, name and display.
-void finishRead(const QString &path, const QString &name, bool addToExistingProject)
+void finishRead(const QString &path, const QString &name, bool addToExistingProject, const Origin *recovered,
+    const QString &addedToName)
 {
     ProjectLifeCycleServices &services = ProjectLifeCycleServices::current();
     services.applyChannelSettings();
@@ -248,7 +267,10 @@ void finishRead(const QString &path, const QString &name, bool addToExistingProj
         MainWindowServices::current().EnableSave();
     } else {
         services.validateCommSettings();
-        services.setCurrentFile(path, name);
+        if (recovered)
+            takeOriginName(*recovered, addedToName);
+        else
+            services.setCurrentFile(path, name);
         services.saveCommSettings();
     }
     services.setSequenceVisibility(true);
@@ -258,10 +280,9 @@ void finishRead(const QString &path, const QString &name, bool addToExistingProj
         tellIllegalChannels();
 }
 
-} // namespace
-
-bool loadProjectFile(const QString &path, QString &name, bool addToExistingProject)
+bool readProject(const QString &path, QString &name, bool addToExistingProject, const Origin *recovered)
 {
+    const qsizetype givenLength = name.size();
     MainWindowServices::current().closeFindDialog();
     const ProjectFileReader::Options options = readOptions(addToExistingProject);
     const QString file = SiblingFiles::pathForWriting(path, name, projectEnding);
@@ -283,7 +304,31 @@ bool loadProjectFile(const QString &path, QString &name, bool addToExistingProje
         return false;
     }
     tellRepairs(result);
-    finishRead(path, name, addToExistingProject);
+    finishRead(path, name, addToExistingProject, recovered, name.mid(givenLength));
+    return true;
+}
+
+} // namespace
+
+bool loadProjectFile(const QString &path, QString &name, bool addToExistingProject)
+{
+    return readProject(path, name, addToExistingProject, nullptr);
+}
+
+bool openRecoveredProject(
+    const QString &path, const QString &name, const QString &originalFolder, const QString &originalName)
+{
+    const Origin origin { originalFolder, originalName };
+    QString copyName = name;
+    try {
+        if (!readProject(path, copyName, false, &origin))
+            return false;
+    } catch (const std::exception &) {
+        ProjectMessages::tell(
+            QStringLiteral("Error while trying to open project ") + path + name, MsgBoxIcon::critical);
+        return false;
+    }
+    MainWindowServices::current().EnableSave();
     return true;
 }
 

@@ -35,9 +35,7 @@ std::span<const ReceiveSequenceRecord> definedReceiveSequences()
 QString writeProjectFile(const QString &file, int16_t version)
 {
     BusyPointer busy;
-    const QString text = ProjectFileWriter::projectFileText(
-        version, commSettings, commDisplayMode, definedSendSequences(), definedReceiveSequences());
-    return AtomicFileWrite::replaceFile(file, AnsiCodePage::encode(text));
+    return AtomicFileWrite::replaceFile(file, projectFileBytes(version));
 }
 
 void tellFailure(const QString &file, const QString &reason)
@@ -47,6 +45,14 @@ void tellFailure(const QString &file, const QString &reason)
 }
 
 } // namespace
+
+QByteArray projectFileBytes(int16_t version)
+{
+    if (version == ProjectFileVersion::automatic)
+        version = ProjectFileWriter::automaticVersion(definedSendSequences(), definedReceiveSequences());
+    return AnsiCodePage::encode(ProjectFileWriter::projectFileText(
+        version, commSettings, commDisplayMode, definedSendSequences(), definedReceiveSequences()));
+}
 
 bool saveProjectFile(const QString &path, const QString &name, int16_t &version)
 {

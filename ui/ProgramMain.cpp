@@ -17,13 +17,22 @@ namespace ProgramMain {
 namespace {
 
 // Ended from outside, the program does what it does at the desktop session's end. A modified
-// project is not saved then either; the terminal or the log it was started from says so.
+// project is not saved then either, but its recovery copy is kept; the terminal or the log it was
+// started from says so, and where the copy is.
 void endBySignal(ProgramWindows &windows, int signal)
 {
     const frmMain *window = windows.mainWindow();
-    if (window != nullptr && window->projectModified())
-        std::fprintf(
-            stderr, "Tessaline: %s: the changes to the project were not saved.\n", strsignal(signal));
+    if (window != nullptr && window->projectModified()) {
+        const QString kept = windows.keepRecoveryCopy();
+        if (kept.isEmpty()) {
+            std::fprintf(
+                stderr, "Tessaline: %s: the changes to the project were not saved.\n", strsignal(signal));
+        } else {
+            std::fprintf(stderr,
+                "Tessaline: %s: the changes to the project were not saved; a recovery copy is kept in %s.\n",
+                strsignal(signal), kept.toLocal8Bit().constData());
+        }
+    }
     windows.endSession();
 }
 

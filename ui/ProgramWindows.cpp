@@ -8,6 +8,8 @@
 #include "ui/ProgramCommDisplay.h"
 #include "ui/ProgramProjectServices.h"
 #include "ui/ProgramSequenceEditors.h"
+#include "ui/ProjectCommands.h"
+#include "ui/RecoveryCopy.h"
 #include "ui/Screenshots.h"
 #include "ui/frmMain.h"
 
@@ -46,6 +48,7 @@ ProgramWindows::~ProgramWindows()
 void ProgramWindows::loadMainWindow()
 {
     m_mainWindow = std::make_unique<frmMain>(m_commDisplay->renderer());
+    m_recoveryCopy = std::make_unique<RecoveryCopy>(*m_mainWindow);
     MainWindowServices::install(m_mainWindow.get());
     m_projectServices = std::make_unique<ProgramProjectServices>(*m_mainWindow);
     ProjectLifeCycleServices::install(m_projectServices.get());
@@ -62,14 +65,25 @@ void ProgramWindows::newProject()
     ProgramSettings::newProject();
 }
 
+bool ProgramWindows::offerRecoveredProjects()
+{
+    return m_recoveryCopy && m_recoveryCopy->offerLeftCopies();
+}
+
 bool ProgramWindows::openProject(const QString &path, bool showScriptNotice, bool addToExisting)
 {
-    return ProgramSettings::openProject(path, showScriptNotice, addToExisting);
+    return ProjectCommands::VerifyIfSaveActualProject()
+        && ProgramSettings::openProject(path, showScriptNotice, addToExisting);
 }
 
 bool ProgramWindows::openProjectNotes(const QString &path)
 {
-    return ProgramSettings::openProjectNotes(path);
+    return ProjectCommands::VerifyIfSaveActualProject() && ProgramSettings::openProjectNotes(path);
+}
+
+QString ProgramWindows::keepRecoveryCopy()
+{
+    return m_recoveryCopy ? m_recoveryCopy->keep() : QString();
 }
 
 void ProgramWindows::minimizeMainWindow()
@@ -115,6 +129,8 @@ void ProgramWindows::unloadMainWindow()
     if (!m_mainWindow)
         return;
     m_mainWindow->Form_Unload();
+    // An unsettled project's last changes go into its copy while the window can still give them.
+    m_recoveryCopy.reset();
     m_mainWindow->setSequenceEditors(nullptr, nullptr);
     m_sequenceEditors.reset();
     WildcardDialogService::install(nullptr);

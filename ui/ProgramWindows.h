@@ -9,6 +9,7 @@ class frmMain;
 class ProgramCommDisplay;
 class ProgramProjectServices;
 class ProgramSequenceEditors;
+class RecoveryCopy;
 class WildcardParameterDialog;
 
 // The program's windows and project as the start-up routine drives them: owns the main window
@@ -24,6 +25,8 @@ public:
 
     void loadMainWindow() override;
     void newProject() override;
+    bool offerRecoveredProjects() override;
+    // A project already there (a recovered one) is given up only after the save question.
     bool openProject(const QString &path, bool showScriptNotice, bool addToExisting) override;
     bool openProjectNotes(const QString &path) override;
     void minimizeMainWindow() override;
@@ -39,6 +42,10 @@ public:
     // loop runs; the program then ends where it would start it.
     void endSession();
 
+    // For an end that gives a modified project up: the folder where its recovery copy is kept,
+    // written now where it lags behind; empty when there is none.
+    QString keepRecoveryCopy();
+
     // The loaded main window; nullptr before the load and after the unload.
     frmMain *mainWindow() const { return m_mainWindow.get(); }
 
@@ -46,6 +53,8 @@ private:
     // Outlives the main window, which shows it.
     std::unique_ptr<ProgramCommDisplay> m_commDisplay;
     std::unique_ptr<frmMain> m_mainWindow;
+    // Lives within the main window's life.
+    std::unique_ptr<RecoveryCopy> m_recoveryCopy;
     std::unique_ptr<ProgramProjectServices> m_projectServices;
     std::unique_ptr<WildcardParameterDialog> m_wildcardDialog;
     std::unique_ptr<ProgramSequenceEditors> m_sequenceEditors;

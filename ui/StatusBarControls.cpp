@@ -83,7 +83,23 @@ StatusBar::StatusBar(QWidget *parent)
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(panel, i == 1 ? 1 : 0);
         m_panels[std::size_t(i - 1)] = panel;
+        if (i == 1) {
+            m_notice = new QLabel(this);
+            m_notice->setObjectName(QStringLiteral("sbStatusBar_notice"));
+            m_notice->setFrameStyle(panel->frameStyle());
+            m_notice->setTextFormat(Qt::PlainText);
+            m_notice->setMargin(2);
+            m_notice->hide();
+            layout->addWidget(m_notice);
+        }
     }
+}
+
+void StatusBar::setNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->setToolTip(text);
+    m_notice->setVisible(!text.isEmpty());
 }
 
 void StatusBar::setPanelText(int index, const QString &text)

@@ -54,12 +54,16 @@ public:
     StatusPanel *panel(int index) const { return m_panels.at(std::size_t(index - 1)); }
     // Writes a panel's text only when it differs.
     void setPanelText(int index, const QString &text);
+    // The notice sbStatusBar_notice after panel 1, hidden while its text is empty.
+    void setNotice(const QString &text);
+    QLabel *notice() const { return m_notice; }
 
 signals:
     void panelDoubleClicked(int index);
 
 private:
     std::array<StatusPanel *, 5> m_panels {};
+    QLabel *m_notice = nullptr;
 };
 
 // One lamp: a filled circle, lit in its colour or dark in the panel's background. Its tag is

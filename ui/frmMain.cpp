@@ -111,6 +111,7 @@ bool frmMain::Form_QueryUnload(CloseReason reason)
                 return false;
             }
             main.quitRequested = true;
+            emit projectSettled();
             ProgramSettings::saveWindowPlacement(*this);
             ProgramSettings::savePathSettings();
             ProgramSettings::saveTextSetup();
@@ -168,12 +169,14 @@ void frmMain::EnableSave()
 {
     m_projectModified = true;
     updateToolbarAndMenus();
+    emit projectChanged();
 }
 
 void frmMain::DisableSave()
 {
     m_projectModified = false;
     updateToolbarAndMenus();
+    emit projectSettled();
 }
 
 void frmMain::setWindowCaption()

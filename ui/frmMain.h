@@ -243,6 +243,12 @@ public:
     // The desktop session is ending: the next close request is a session end.
     void sessionEnding() { m_sessionEnding = true; }
 
+    // The notes file's bytes for the project as it stands, the text being edited in the
+    // documentation area included; nothing is stored or shown anew.
+    QByteArray notesFileBytes() const { return notesMgr.currentFileBytes(m_docActionId, m_docEventId); }
+    // A notice in the status bar, shown until it is replaced; an empty text removes it.
+    void setStatusNotice(const QString &text);
+
     // --- Keys, keyboard console and the Tools menu's modes -------------------------------------
     // Every key typed into the window, before the focused control: the window's function keys
     // (F2, F3, F5, F6, Ctrl+F5, Ctrl+F6, F12, Ctrl+Tab, Ctrl+W), then the keyboard console. True
@@ -252,6 +258,13 @@ public:
     // runs and gives the shown communication window the focus. Off: switches it off.
     void mnuToolsConsoleOn_Click();
     void mnuToolsConsoleOff_Click();
+
+signals:
+    // The project changed (at every change, also while it stays modified).
+    void projectChanged();
+    // The user settled the project's changes: saved them, or gave them up after the save question
+    // (New, Open, closing the program), or the project is a fresh one.
+    void projectSettled();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

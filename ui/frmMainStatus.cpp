@@ -93,6 +93,11 @@ void frmMain::buildStatusControls(QWidget *clientArea)
     animation->start();
 }
 
+void frmMain::setStatusNotice(const QString &text)
+{
+    m_sbStatusBar->setNotice(text);
+}
+
 void frmMain::TimerAnimation_Timer()
 {
     MdCommunication &communication = MdCommunication::current();

@@ -97,6 +97,7 @@ TEST_F(HelpAndSupport, supportMailCarriesTheSummaryAndTheClipboardTheOptions)
     public:
         void loadMainWindow() override { }
         void newProject() override { }
+        bool offerRecoveredProjects() override { return false; }
         bool openProject(const QString &, bool, bool) override { return false; }
         bool openProjectNotes(const QString &) override { return false; }
         void minimizeMainWindow() override { }

@@ -31,6 +31,8 @@ public:
 
     QStringList calls;
     bool channelsExistWhenLoaded = false;
+    // What the offer of recovery copies answers.
+    bool recovers = false;
 
     void loadMainWindow() override
     {
@@ -39,6 +41,11 @@ public:
             = MdCommunication::current().channel1() && MdCommunication::current().channel2();
     }
     void newProject() override { calls << QStringLiteral("new"); }
+    bool offerRecoveredProjects() override
+    {
+        calls << QStringLiteral("offer");
+        return recovers;
+    }
     bool openProject(const QString &path, bool showScriptNotice, bool addToExisting) override
     {
         calls << QStringLiteral("open %1 %2 %3")
@@ -75,6 +82,7 @@ public:
 
     void loadMainWindow() override { }
     void newProject() override { }
+    bool offerRecoveredProjects() override { return false; }
     bool openProject(const QString &, bool, bool) override { return true; }
     bool openProjectNotes(const QString &) override { return true; }
     void minimizeMainWindow() override { }
@@ -116,7 +124,7 @@ protected:
 
 TEST_F(StartUp, withoutArgumentsShowsTheWelcomeAndEndsInOrder)
 {
-    EXPECT_EQ(callsAfterStart({}), (QStringList { "load", "new", "welcome", "loop", "unload" }));
+    EXPECT_EQ(callsAfterStart({}), (QStringList { "load", "new", "offer", "welcome", "loop", "unload" }));
     EXPECT_TRUE(host.channelsExistWhenLoaded);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(main.helpFile, HelpViewer::defaultHelpFolder());
@@ -132,13 +140,24 @@ TEST_F(StartUp, welcomeCanBeSwitchedOff)
     EXPECT_FALSE(callsAfterStart({}).contains(QStringLiteral("welcome")));
 }
 
+// A recovered project is the project of this start: no welcome; the arguments come after it (the
+// host asks before one replaces it).
+TEST_F(StartUp, aRecoveredProjectComesBeforeTheArgumentsAndTakesTheWelcomesPlace)
+{
+    host.recovers = true;
+    EXPECT_EQ(callsAfterStart({}), (QStringList { "load", "new", "offer", "loop", "unload" }));
+    host.calls.clear();
+    EXPECT_EQ(callsAfterStart({ "a.ptp" }),
+        (QStringList { "load", "new", "offer", "open " + current + "a.ptp true false", "loop", "unload" }));
+}
+
 TEST_F(StartUp, argumentsAreHandledInOrderWithoutWelcome)
 {
     const QStringList calls
         = callsAfterStart({ "My Project.ptp", "-m", "/data/b.PTP", "notes.ptn", " c.ptp ", "-x", "" });
 
     EXPECT_EQ(calls,
-        (QStringList { "load", "new", "open " + current + "My Project.ptp true false", "minimize",
+        (QStringList { "load", "new", "offer", "open " + current + "My Project.ptp true false", "minimize",
             "open /data/b.PTP true false", "notes " + current + "notes.ptn",
             // Completed from the trimmed argument, as it was classified.
             "open " + current + "c.ptp true false", "loop", "unload" }));

@@ -55,13 +55,15 @@ void makeEmptyFolders()
     std::error_code ignored;
     std::filesystem::remove_all(configHome(), ignored);
     std::filesystem::remove_all(runtimeDir(), ignored);
+    std::filesystem::remove_all(stateHome(), ignored);
     std::filesystem::create_directories(configHome());
+    std::filesystem::create_directories(stateHome());
     std::filesystem::create_directories(runtimeDir());
     std::filesystem::permissions(runtimeDir(), std::filesystem::perms::owner_all);
 }
 
 // Every case starts as the first one did: the environment variables as they were, the private
-// configuration and runtime folders empty. So the cases of an executable can run one after the
+// configuration, runtime and state folders empty. So the cases of an executable can run one after the
 // other in one process whatever the earlier ones left behind.
 class CaseIsolation final : public testing::EmptyTestEventListener
 {
@@ -94,6 +96,7 @@ void isolateEnvironment()
     makeEmptyFolders();
     setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtimeDir().c_str(), 1);
+    setenv("XDG_STATE_HOME", stateHome().c_str(), 1);
     setenv("HOME", g_root.c_str(), 1);
     // An offscreen platform with options (the screens of a set-up) stays as it was given.
     const char *platform = getenv("QT_QPA_PLATFORM");
@@ -110,6 +113,11 @@ std::string configHome()
 std::string runtimeDir()
 {
     return g_root + "/runtime";
+}
+
+std::string stateHome()
+{
+    return g_root + "/state";
 }
 
 std::string binaryDir()

@@ -1,5 +1,6 @@
 #include "tests/project/project_test_support.h"
 
+#include "tests/common/file_lock_holder.h"
 #include "tests/common/file_size_limit.h"
 
 #include "platform/AnsiCodePage.h"
@@ -8,62 +9,10 @@
 #include "sequence/InternalError.h"
 
 #include <QDir>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace projecttest;
 
-namespace {
-
-// A process that holds the lock of a save's temporary file as a writer does while it writes; it
-// waits until it is killed.
-class TemporaryWriter
-{
-public:
-    explicit TemporaryWriter(const QString &path)
-    {
-        const QByteArray name = QFile::encodeName(path);
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-            (void)::write(ready[1], &locked, 1);
-            for (;;)
-                ::pause();
-        }
-        ::close(ready[1]);
-        char locked = 'n';
-        m_locked = m_pid > 0 && ::read(ready[0], &locked, 1) == 1 && locked == 'y';
-        ::close(ready[0]);
-    }
-    ~TemporaryWriter() { kill(); }
-    TemporaryWriter(const TemporaryWriter &) = delete;
-    TemporaryWriter &operator=(const TemporaryWriter &) = delete;
-
-    bool locked() const { return m_locked; }
-
-    // kill -9: the file stays, its lock goes with the process.
-    void kill()
-    {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_locked = false;
-};
-
-} // namespace
+using tess::test::FileLockHolder;
 
 class ProjectSave : public ProjectTest
 {
@@ -226,8 +175,8 @@ TEST_F(ProjectSave, temporariesLeftByAKilledSaveAreRemovedByTheNextSave)
 {
     const QString killedName = QStringLiteral(".Demo.ptp.tessaline-1k9z.tmp");
     const QString runningName = QStringLiteral(".Other.ptn.tessaline-7q2b.tmp");
-    TemporaryWriter killed(folder() + killedName);
-    TemporaryWriter running(folder() + runningName);
+    FileLockHolder killed(folder() + killedName);
+    FileLockHolder running(folder() + runningName);
     ASSERT_TRUE(killed.locked() && running.locked());
     killed.kill();
     const QStringList lookAlikes = { QStringLiteral(".Demo.ptp.k1l2.tmp"), QStringLiteral("Demo.tmp"),

@@ -11,6 +11,7 @@
 #include "platform/ScopedInstall.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "platform/widgets/QtServices.h"
+#include "project/RecoveryStore.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/InternalError.h"
 #include "sequence/MainWindowServices.h"
@@ -25,11 +26,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -85,6 +89,46 @@ bool wholeRtf(const QByteArray &text)
     }
     return false;
 }
+
+// The standard error stream goes to a file while the object lives.
+class CapturedStandardError
+{
+public:
+    explicit CapturedStandardError(const QString &file)
+        : m_file(file)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int fd
+            = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~CapturedStandardError() { restore(); }
+    CapturedStandardError(const CapturedStandardError &) = delete;
+    CapturedStandardError &operator=(const CapturedStandardError &) = delete;
+
+    // Ends the capture; what was written.
+    QString text()
+    {
+        restore();
+        return QString::fromLocal8Bit(contentOf(m_file));
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QString m_file;
+    int m_saved = -1;
+};
 
 class ProgramEnd : public testing::Test
 {
@@ -196,13 +240,16 @@ TEST_F(ProgramEnd, afterAnInternalErrorEveryLogEndsWholeWithTheDataLastReceived)
 }
 
 // A signal ends the program as the session's end does: no question for the modified project,
-// communication and logging stopped, logs whole.
+// communication and logging stopped, logs whole. The project's changes are not saved, but kept in
+// a recovery copy, written at once however little time passed since the change; the standard
+// error stream says where.
 TEST_F(ProgramEnd, aTerminationSignalEndsTheProgramAsTheSessionEndDoes)
 {
     const int taken[] = { SIGTERM, SIGINT, SIGHUP };
     for (const int signal : taken) {
         SCOPED_TRACE(strsignal(signal));
         std::function<bool()> logging = logWhatArrives(L::formatRtf);
+        CapturedStandardError standardError(folder.filePath(QStringLiteral("stderr")));
         const int result = runProgram([&] {
             if (!logging())
                 return false;
@@ -210,12 +257,25 @@ TEST_F(ProgramEnd, aTerminationSignalEndsTheProgramAsTheSessionEndDoes)
             ::kill(::getpid(), signal);
             return true;
         });
+        const QString told = standardError.text();
 
         EXPECT_EQ(result, 0);
         EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
         expectWholeLogs(L::formatRtf, "RTF");
         EXPECT_TRUE(line.waitForSlaveClosed());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        std::vector<RecoveryStore::LeftCopy> kept = RecoveryStore::leftCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        QString keptFolder = kept[0].folder();
+        keptFolder.chop(1);
+        EXPECT_TRUE(
+            told.contains(QStringLiteral("Tessaline: %1: the changes to the project were not saved; a "
+                                         "recovery copy is kept in %2.\n")
+                              .arg(QString::fromLocal8Bit(strsignal(signal)), keptFolder)))
+            << told.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(kept[0].folder() + QStringLiteral("project.ptp")));
+        // The next run starts without it.
+        RecoveryStore::discard(std::move(kept[0]));
     }
 }
 

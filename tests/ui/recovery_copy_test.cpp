@@ -1,0 +1,382 @@
+// The recovery copy of a modified project, through the program's own start-up and main loop: it
+// is written a while after a change without touching the project, goes when the user settles the
+// changes, survives a kill -9, and is offered at the next start.
+
+#include "platform/AnsiCodePage.h"
+#include "project/ClInputFile.h"
+#include "project/ProjectFileReader.h"
+#include "project/ProjectFileWriter.h"
+#include "project/RecoveryStore.h"
+#include "project/settings/ProgramSettings.h"
+#include "project/settings/RecentFiles.h"
+#include "project/settings/SettingsStore.h"
+#include "sequence/modSequenceManagement.h"
+#include "tests/common/file_lock_holder.h"
+#include "tests/common/qstring_printer.h"
+#include "tests/common/sequence_elements.h"
+#include "tests/common/test_environment.h"
+#include "tests/ui/main_window_fixture.h"
+#include "ui/StatusBarControls.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using tess::test::sequenceOf;
+
+// The death test's child is this executable run anew for one case, with private folders of its
+// own; the parent's state folder, where the copy must go, and the project reach it through this.
+constexpr const char *sharedFolderVariable = "TESSALINE_TEST_SHARED_FOLDER";
+
+SendSequenceRecord sendSequence(const QString &name, const tess::test::Elements &elements)
+{
+    SendSequenceRecord record;
+    record.name = name;
+    record.sequence = sequenceOf(elements);
+    return record;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The folders of the recovery copies that hold a project.
+QStringList copies()
+{
+    const QDir recovery(RecoveryStore::recoveryFolder());
+    QStringList found;
+    for (const QString &name : recovery.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (QFileInfo::exists(recovery.filePath(name + QStringLiteral("/project.ptp"))))
+            found.append(recovery.filePath(name) + QLatin1Char('/'));
+    }
+    return found;
+}
+
+QStringList sendNames()
+{
+    QStringList names;
+    for (int16_t index = 0; index < modSequenceManagement::sendSeqCount; ++index)
+        names.append(modSequenceManagement::sendSeqList[size_t(index)].name);
+    return names;
+}
+
+ProjectFileReader::Result readProjectFile(const QString &path)
+{
+    ClInputFile input;
+    EXPECT_TRUE(input.OpenFile(path));
+    return ProjectFileReader::read(input, ProjectFileReader::Options());
+}
+
+class RecoveryCopyRun : public uitest::MainWindow
+{
+protected:
+    RecoveryCopyRun()
+    {
+        SettingsStore::user().setValue(
+            QStringLiteral("Settings"), QStringLiteral("SkipWelcomeScreen"), QStringLiteral("true"));
+    }
+
+    // "Bench.ptp" with the send sequence "Ping" in folder; its bytes.
+    static QByteArray writeBench(const QString &folder)
+    {
+        const SendSequenceRecord ping = sendSequence(QStringLiteral("Ping"), { 'P', 0x0D });
+        const QByteArray bytes = AnsiCodePage::encode(
+            ProjectFileWriter::projectFileText(8, ProgramSettings::commSettings, 0, std::span(&ping, 1), {}));
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("Bench.ptp"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return bytes;
+    }
+
+    // A change as the sequence editor applies it: "Pong" added to the send list.
+    static void addPong()
+    {
+        modSequenceManagement::InsertAction(
+            sendSequence(QStringLiteral("Pong"), { 'Q', 0x0D }), modSequenceManagement::sendSeqCount, true);
+    }
+
+    frmMain &window() const { return *windows.mainWindow(); }
+
+    // Runs the program with arguments; once its main loop runs, step is called after every pass
+    // of events until it returns true (then it has ended the run, or ends it later). A run that
+    // does not get there in a generous time fails and ends.
+    void run(const QStringList &arguments, std::function<bool()> step)
+    {
+        QElapsedTimer running;
+        running.start();
+        bool done = false;
+        pump.afterEvents = [&](int) {
+            if (done || windows.mainWindow() == nullptr || !window().mainLoopStarted())
+                return;
+            if (running.elapsed() > 60000) {
+                ADD_FAILURE() << "the run did not get where the case waits for";
+                done = true;
+                main.quitRequested = true;
+                return;
+            }
+            done = step();
+        };
+        EXPECT_EQ(main.Main(windows, arguments), 0);
+        pump.afterEvents = nullptr;
+    }
+
+    // Ends the run as the user's close does.
+    void closeWindow() { window().close(); }
+
+    // The death test's child: opens the project, changes it and, once the copy is there, dies by
+    // kill -9.
+    [[noreturn]] void changeAndDieOnceCopied(const QString &project)
+    {
+        setenv("XDG_STATE_HOME", std::getenv(sharedFolderVariable), 1);
+        bool changed = false;
+        run({ project }, [&] {
+            if (!std::exchange(changed, true))
+                addPong();
+            if (!copies().isEmpty())
+                ::raise(SIGKILL);
+            return false;
+        });
+        std::_Exit(3);
+    }
+
+    ProgramWindows windows;
+    QTemporaryDir projects;
+    const QString folder = projects.path() + QLatin1Char('/');
+};
+
+} // namespace
+
+// The copy comes a while after the change and is the project as it stands, the notes being typed
+// included, while the project, its name, the recent list and the box being typed in stay as they
+// are. Each way the user settles the changes removes it.
+TEST_F(RecoveryCopyRun, aModifiedProjectIsCopiedAfterAPauseAndTheUsersSettlingRemovesTheCopy)
+{
+    const QByteArray bench = writeBench(folder);
+    const struct
+    {
+        const char *settle;
+        std::deque<MsgBoxResult> answers;
+    } cases[] = { { "save", {} }, { "new", { MsgBoxResult::no } }, { "close", { MsgBoxResult::no } } };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.settle);
+        boxes.script = row.answers;
+        const QString settle = QLatin1String(row.settle);
+        QTextEdit *notes = nullptr;
+        int stage = 0;
+        run({ folder + QStringLiteral("Bench.ptp") }, [&] {
+            if (stage++ == 0) {
+                window().findChild<QToolButton *>(QStringLiteral("imgLockDoc_0"))->click();
+                notes = window().rtfDoc();
+                notes->setFocus();
+                QTest::keyClicks(notes, QStringLiteral("Wired to the bench supply"));
+                addPong();
+                EXPECT_TRUE(copies().isEmpty());
+                return false;
+            }
+            if (copies().isEmpty())
+                return false;
+            const QString copy = copies().constFirst();
+            const ProjectFileReader::Result read = readProjectFile(copy + QStringLiteral("project.ptp"));
+            EXPECT_FALSE(read.error);
+            QStringList copied;
+            for (const SendSequenceRecord &record : read.content.sendSequences)
+                copied.append(record.name + QLatin1Char(' ') + record.sequence.getSeqRepresentation(1, true));
+            EXPECT_EQ(copied, (QStringList { QStringLiteral("Ping 50 0D"), QStringLiteral("Pong 51 0D") }));
+            EXPECT_TRUE(
+                contentOf(copy + QStringLiteral("project.ptn")).contains("Wired to the bench supply"));
+            EXPECT_TRUE(contentOf(copy + QStringLiteral("about")).contains("name=Bench\n"));
+            // Nothing of the project changed, and the box was left as the user had it.
+            EXPECT_TRUE(window().projectModified());
+            EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Bench"));
+            EXPECT_EQ(ProgramSettings::projectPath, folder);
+            EXPECT_EQ(ProgramSettings::recentFilesMenuEntries(ProgramSettings::RecentListType::Projects)
+                          .value_or(QStringList()),
+                QStringList { folder + QStringLiteral("Bench") });
+            EXPECT_EQ(notes->toPlainText(), QStringLiteral("Wired to the bench supply"));
+            EXPECT_EQ(notes->textCursor().position(), notes->toPlainText().size());
+            EXPECT_FALSE(notes->isReadOnly());
+            EXPECT_EQ(contentOf(folder + QStringLiteral("Bench.ptp")), bench);
+
+            if (settle == QLatin1String("save")) {
+                window().findChild<QAction *>(QStringLiteral("mnuFileSave"))->trigger();
+                EXPECT_TRUE(contentOf(folder + QStringLiteral("Bench.ptp")).contains("Pong"));
+            } else if (settle == QLatin1String("new")) {
+                window().findChild<QAction *>(QStringLiteral("mnuFileNew"))->trigger();
+                EXPECT_EQ(contentOf(folder + QStringLiteral("Bench.ptp")), bench);
+            }
+            if (settle != QLatin1String("close"))
+                EXPECT_EQ(copies(), QStringList());
+            closeWindow();
+            return true;
+        });
+        EXPECT_EQ(copies(), QStringList());
+        EXPECT_TRUE(boxes.script.empty());
+        boxes.shown.clear();
+        // The project as it was for the next way: the save wrote notes beside it too.
+        writeBench(folder);
+        QFile::remove(folder + QStringLiteral("Bench.ptn"));
+    }
+}
+
+// A program killed with a modified project leaves its copy; the next start offers it, and Yes
+// opens it as the modified project it was, under its own name (the file itself untouched until
+// the user saves), without a welcome. The copy is then this program's: it goes when the user
+// settles the changes.
+TEST_F(RecoveryCopyRun, aKilledProgramsCopyIsOfferedAtTheNextStartAndOpensAsTheModifiedProject)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (std::getenv(sharedFolderVariable) == nullptr)
+        setenv(sharedFolderVariable, tess::test::stateHome().c_str(), 1);
+    const QString shared = QString::fromLocal8Bit(std::getenv(sharedFolderVariable));
+    const QString benchFolder = shared + QStringLiteral("/projects/");
+    const QByteArray bench = writeBench(benchFolder);
+
+    EXPECT_EXIT(changeAndDieOnceCopied(benchFolder + QStringLiteral("Bench.ptp")),
+        testing::KilledBySignal(SIGKILL), "");
+    const QStringList left = copies();
+    ASSERT_EQ(left.size(), 1);
+
+    boxes.script = { MsgBoxResult::yes, MsgBoxResult::no };
+    QStringList opened;
+    bool modified = false;
+    QString caption;
+    run({}, [&] {
+        opened = sendNames();
+        modified = window().projectModified();
+        caption = window().windowTitle();
+        EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Bench"));
+        EXPECT_EQ(ProgramSettings::projectPath, benchFolder);
+        // Adopted, not copied: still the one copy, now held by this program.
+        EXPECT_EQ(copies(), left);
+        EXPECT_TRUE(RecoveryStore::leftCopies().empty());
+        closeWindow();
+        return true;
+    });
+
+    EXPECT_EQ(opened, (QStringList { QStringLiteral("Ping"), QStringLiteral("Pong") }));
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(caption, QStringLiteral("Tessaline - Project: Bench"));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    const QString question = boxes.shown[0].text;
+    EXPECT_TRUE(question.startsWith(
+        QStringLiteral("Tessaline ended without saving the changes to the project \"Bench\" (")))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Open the recovered project?")));
+    EXPECT_TRUE(question.contains(benchFolder + QStringLiteral("Bench.ptp")));
+    EXPECT_TRUE(question.contains(QStringLiteral("No deletes the recovered copy.")));
+    EXPECT_EQ(boxes.shown[0].buttons, MsgBoxButtons::yesNoCancel);
+    EXPECT_EQ(boxes.shown[1].text, QStringLiteral("Save changes for this project?"));
+    EXPECT_EQ(contentOf(benchFolder + QStringLiteral("Bench.ptp")), bench);
+    EXPECT_FALSE(ProgramSettings::recentFilesMenuEntries(ProgramSettings::RecentListType::Projects)
+                     .value_or(QStringList())
+                     .join(' ')
+                     .contains(QStringLiteral("recovery")));
+    EXPECT_EQ(copies(), QStringList());
+}
+
+// Cancel leaves a copy for the next start, No deletes it, and a copy whose program still runs
+// (its lock held) is never offered. An untitled project is recovered untitled.
+TEST_F(RecoveryCopyRun, eachLeftCopyIsAskedAboutOnceAndOnlyWhenItsProgramHasEnded)
+{
+    {
+        RecoveryStore ended;
+        const SendSequenceRecord ping = sendSequence(QStringLiteral("Ping"), { 'P' });
+        ASSERT_EQ(ended.write(AnsiCodePage::encode(ProjectFileWriter::projectFileText(
+                                  8, ProgramSettings::commSettings, 0, std::span(&ping, 1), {})),
+                      QByteArray(), { QString(), QString(), QDateTime::currentDateTimeUtc() }),
+            QString());
+    }
+    const QString copy = copies().constFirst();
+    auto holder = std::make_unique<tess::test::FileLockHolder>(copy + QStringLiteral("lock"));
+    ASSERT_TRUE(holder->locked());
+    const auto startAndQuit = [&] {
+        run({}, [&] {
+            main.quitRequested = true;
+            return true;
+        });
+    };
+
+    startAndQuit();
+    EXPECT_TRUE(boxes.takeTexts().isEmpty());
+    holder->kill();
+
+    boxes.script = { MsgBoxResult::cancel };
+    startAndQuit();
+    const QStringList asked = boxes.takeTexts();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("the project \"untitled\" (")));
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Save then asks where to write it.")));
+    EXPECT_EQ(copies(), QStringList { copy });
+    EXPECT_EQ(sendNames(), QStringList());
+
+    boxes.script = { MsgBoxResult::yes };
+    run({}, [&] {
+        EXPECT_EQ(sendNames(), QStringList { QStringLiteral("Ping") });
+        EXPECT_EQ(ProgramSettings::projectName, QString());
+        EXPECT_TRUE(window().projectModified());
+        main.quitRequested = true;
+        return true;
+    });
+    EXPECT_EQ(boxes.takeTexts().size(), 1);
+    // Ended without the user's close: the copy stays.
+    EXPECT_EQ(copies(), QStringList { copy });
+
+    boxes.script = { MsgBoxResult::no };
+    startAndQuit();
+    EXPECT_EQ(boxes.takeTexts().size(), 1);
+    EXPECT_EQ(copies(), QStringList());
+    EXPECT_TRUE(QDir(RecoveryStore::recoveryFolder()).isEmpty());
+}
+
+// A copy that cannot be written shows in the status bar, once and without a box, until one can.
+TEST_F(RecoveryCopyRun, aCopyThatCannotBeWrittenIsToldInTheStatusBar)
+{
+    ASSERT_TRUE(RecoveryStore::recoveryFolderPrivate());
+    const QByteArray programFolder
+        = QFile::encodeName(QString::fromStdString(tess::test::stateHome()) + "/tessaline");
+    ASSERT_EQ(::chmod(programFolder.constData(), 0755), 0);
+    QLabel *notice = nullptr;
+    int stage = 0;
+    run({}, [&] {
+        notice = window().findChild<QLabel *>(QStringLiteral("sbStatusBar_notice"));
+        switch (stage) {
+        case 0:
+            EXPECT_FALSE(notice->isVisible());
+            addPong();
+            ++stage;
+            return false;
+        case 1:
+            if (!notice->isVisible())
+                return false;
+            EXPECT_TRUE(notice->text().startsWith(QStringLiteral("No recovery copy of the project: ")))
+                << notice->text().toStdString();
+            EXPECT_TRUE(notice->text().contains(RecoveryStore::recoveryFolder()));
+            EXPECT_TRUE(copies().isEmpty());
+            ::chmod(programFolder.constData(), 0700);
+            addPong();
+            ++stage;
+            return false;
+        default:
+            if (copies().isEmpty())
+                return false;
+            EXPECT_FALSE(notice->isVisible());
+            main.quitRequested = true;
+            return true;
+        }
+    });
+    EXPECT_TRUE(boxes.shown.empty());
+}

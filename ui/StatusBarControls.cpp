@@ -90,7 +90,9 @@ StatusBar::StatusBar(QWidget *parent)
             m_notice->setTextFormat(Qt::PlainText);
             m_notice->setMargin(2);
             m_notice->hide();
-            layout->addWidget(m_notice);
+            // Shares the room left with the communication state; the tip holds the whole text.
+            m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            layout->addWidget(m_notice, 1);
         }
     }
 }

@@ -218,8 +218,9 @@ TEST_F(RecoveryCopyRun, aModifiedProjectIsCopiedAfterAPauseAndTheUsersSettlingRe
                 window().findChild<QAction *>(QStringLiteral("mnuFileNew"))->trigger();
                 EXPECT_EQ(contentOf(folder + QStringLiteral("Bench.ptp")), bench);
             }
-            if (settle != QLatin1String("close"))
+            if (settle != QLatin1String("close")) {
                 EXPECT_EQ(copies(), QStringList());
+            }
             closeWindow();
             return true;
         });

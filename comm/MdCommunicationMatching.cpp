@@ -192,6 +192,9 @@ private:
     // the direction's last element fulfils. A pause tick may pass over "#" in front of the gap.
     GapStep passTimeGap(ReceiveSequenceRecord &record, Offer &offer)
     {
+        // A gap is a function character.
+        if (record.containsFunctionCharacters == 0)
+            return GapStep::none;
         ClSequence &pattern = record.matchSequence;
         const int32_t size = pattern.size();
         const int32_t cursor = pattern.Cursors(m_direction);

@@ -54,11 +54,9 @@ void ClSequence::clear()
     resetCursors();
 }
 
-SequenceElement ClSequence::getCharacter(int32_t Index) const
+void ClSequence::raiseIllegalIndex()
 {
-    if (!isValidIndex(Index))
-        raise(Common_Function::indexRangeError, QStringLiteral("Illegal sequence index"));
-    return m_elements[Index];
+    raise(Common_Function::indexRangeError, QStringLiteral("Illegal sequence index"));
 }
 
 void ClSequence::setCharacter(int32_t Index, SequenceElement newChar)

@@ -54,7 +54,7 @@ public:
     // content short the next time the array is read.
     void setCharacter(int32_t Index, SequenceElement newChar);
     void insertCharacter(int32_t insertAtIndex, SequenceElement newChar);
-    void appendCharacter(SequenceElement newChar) { insertCharacter(m_size, newChar); }
+    void appendCharacter(SequenceElement newChar);
     SequenceElement removeCharacter(int32_t removeAtIndex);
     void insertSequence(int32_t insertAtIndex, const ClSequence &otherSequence);
     void appendSequence(const ClSequence &otherSequence) { insertSequence(m_size, otherSequence); }
@@ -128,6 +128,8 @@ private:
     // The full step: look-ahead over "#", operators and the single fall-back.
     void matchStep(MatchCursor &cursor, SequenceElement nextCharacter) const;
     void checkCursorIndex(int32_t Index) const;
+    [[noreturn]] static void raiseIllegalIndex();
+    [[noreturn]] static void raiseIllegalCursorIndex();
     void checkPartIndexes(int32_t beginIndex, int32_t endIndex) const;
     // target := elements first to last (none when last < first).
     void copyRangeTo(int32_t first, int32_t last, ClSequence &target) const;
@@ -139,7 +141,37 @@ private:
     std::vector<MatchCursor> m_cursors;
 };
 
-// The element tests of the matcher run for every offered byte; they stay inline.
+// The accessors and the element tests of the matcher run for every offered byte; they stay inline.
+
+inline SequenceElement ClSequence::getCharacter(int32_t Index) const
+{
+    if (!isValidIndex(Index))
+        raiseIllegalIndex();
+    return m_elements[Index];
+}
+
+inline int32_t ClSequence::Cursors(int32_t Index) const
+{
+    checkCursorIndex(Index);
+    return m_cursors[Index].position;
+}
+
+inline void ClSequence::checkCursorIndex(int32_t Index) const
+{
+    if (Index < 0 || Index >= numOfCursors())
+        raiseIllegalCursorIndex();
+}
+
+inline void ClSequence::appendCharacter(SequenceElement newChar)
+{
+    // A data byte with room behind the content, as the captured data of the matcher take it.
+    if (newChar >= 0 && newChar <= 255 && m_size < capacity()) {
+        m_elements[m_size] = newChar;
+        m_elements[++m_size] = sequenceEndMarker;
+        return;
+    }
+    insertCharacter(m_size, newChar);
+}
 
 inline bool ClSequence::isWildcardAt(int32_t i) const
 {

@@ -6,10 +6,9 @@
 
 using ClSequenceError::raise;
 
-void ClSequence::checkCursorIndex(int32_t Index) const
+void ClSequence::raiseIllegalCursorIndex()
 {
-    if (Index < 0 || Index >= numOfCursors())
-        raise(Common_Function::indexRangeError, QStringLiteral("Illegal cursor index"));
+    raise(Common_Function::indexRangeError, QStringLiteral("Illegal cursor index"));
 }
 
 void ClSequence::setCursors(int32_t Index, int32_t newValue)
@@ -19,12 +18,6 @@ void ClSequence::setCursors(int32_t Index, int32_t newValue)
         raise(Common_Function::indexRangeError, QStringLiteral("Cursor outside of sequence"));
     m_cursors[Index].position = newValue;
     m_cursors[Index].lookaheadCount = 0;
-}
-
-int32_t ClSequence::Cursors(int32_t Index) const
-{
-    checkCursorIndex(Index);
-    return m_cursors[Index].position;
 }
 
 void ClSequence::setNumOfCursors(int32_t number)

@@ -12,14 +12,29 @@ constexpr std::array<uint32_t, 14> standardRates
 
 } // namespace
 
+namespace {
+
+// Each byte with its bits in reverse order.
+constexpr std::array<uint8_t, 256> reversedBytes = [] {
+    std::array<uint8_t, 256> table {};
+    for (uint32_t byte = 0; byte < 256; ++byte) {
+        uint32_t reversed = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            reversed |= ((byte >> bit) & 1U) << (7 - bit);
+        table[byte] = static_cast<uint8_t>(reversed);
+    }
+    return table;
+}();
+
+} // namespace
+
 uint32_t crcReflect(uint32_t value, int bits)
 {
-    uint32_t reflected = 0;
-    for (int i = 0; i < bits; ++i) {
-        reflected = (reflected << 1) | (value & 1U);
-        value >>= 1;
-    }
-    return reflected;
+    // Byte by byte: a frame check reflects every input byte and the result.
+    uint32_t reversed = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        reversed = reversed << 8 | reversedBytes[(value >> shift) & 0xFFU];
+    return bits <= 0 ? 0 : bits >= 32 ? reversed : reversed >> (32 - bits);
 }
 
 uint32_t calcCrc(const CrcParameters &parameters, const int16_t *data, int32_t first, int32_t last)

@@ -33,13 +33,16 @@ bool ClChecksumCalc::setChecksumSpec(QString &checksumSpec)
     m_resultLittleEndian = option == QLatin1String("L");
 
     if (!m_specifier.isEmpty()) {
-        QString probeText;
+        m_algorithm = algorithmOf(m_specifier);
+        ResultBytes probe;
         try {
-            probeText = calc(probeSequence(), 0, 0, m_specifier, false, true);
+            // A specifier that names no algorithm leaves the line invalid.
+            if (m_algorithm)
+                probe = resultBytes(probeSequence(), 0, 0, *m_algorithm, true);
         } catch (const ChecksumCalcError &) {
-            // A specifier that names no algorithm: the line stays invalid.
+            // Nor can a line be used whose checksum the core library cannot compute.
         }
-        m_resultSize = static_cast<int32_t>(m_resultIsAsciiText ? probeText.size() : probeText.size() / 2);
+        m_resultSize = m_resultIsAsciiText ? 2 * probe.count : probe.count;
         m_valid = m_resultSize != 0;
         m_resultSize = std::max(m_resultSize, 1);
     }
@@ -101,9 +104,10 @@ ClChecksumCalc::ResultBytes ClChecksumCalc::areaChecksum(const ClSequence &seque
     // it for the last element and compute a checksum over the wrong elements.
     if (end < 0)
         return {};
+    if (!m_algorithm)
+        return {};
     try {
-        // The line's specifier was stored in upper case, and it holds no blanks.
-        return resultBytes(sequence, start, end, m_specifier, !m_resultLittleEndian);
+        return resultBytes(sequence, start, end, *m_algorithm, !m_resultLittleEndian);
     } catch (const ChecksumCalcError &) {
         return {};
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "sequence/ChecksumSpecCrc.h"
 #include "sequence/ClSequence.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 // One parsed checksum specification line (see ChecksumSpec) with its calculation: computes the
@@ -80,16 +82,24 @@ private:
     // A stored position against a sequence of size elements.
     static int32_t resolvePosition(int32_t position, int32_t size);
     void resolveArea(int32_t size, int32_t &start, int32_t &end, int32_t &result) const;
-    // calc without the text, for a specifier already in upper case without blanks; the same
-    // errors.
+    // What a specifier in upper case without blanks computes; nothing when it names no algorithm.
+    struct Algorithm
+    {
+        enum class Kind : uint8_t { mod256, negatedMod256, mod65536, lrcAscii, xorBytes, crc } kind;
+        ChecksumSpec::CrcSpec crc {};
+    };
+    static std::optional<Algorithm> algorithmOf(const QString &specifier);
+    // calc without the text; throws when the core library cannot be called.
     ResultBytes resultBytes(const ClSequence &sequenceData, int32_t startPos, int32_t endPos,
-        const QString &specifier, bool bigEndian) const;
+        const Algorithm &algorithm, bool bigEndian) const;
     // resultBytes over the resolved area with this line's specifier and byte order; none when the
     // area lies before the first element or the checksum cannot be computed.
     ResultBytes areaChecksum(const ClSequence &sequence) const;
 
     bool m_valid = false;
     QString m_specifier;
+    // Read from m_specifier once: frames are checked against it many times.
+    std::optional<Algorithm> m_algorithm;
     int32_t m_areaStart = 0;
     int32_t m_areaEnd = 0;
     int32_t m_resultStart = 0;

@@ -12,19 +12,6 @@
 
 namespace {
 
-// The receive matching checks the checksum of every frame that fits its pattern, each time with
-// the same specifier: it is read once per thread and specifier in a row, not for every frame.
-const std::optional<ChecksumSpec::CrcSpec> &parsedCrcSpec(const QString &specifier)
-{
-    thread_local QString lastSpecifier;
-    thread_local std::optional<ChecksumSpec::CrcSpec> lastSpec;
-    if (specifier != lastSpecifier || lastSpecifier.isNull()) {
-        lastSpec = ChecksumSpec::parseCrcSpec(specifier);
-        lastSpecifier = specifier;
-    }
-    return lastSpec;
-}
-
 struct ChecksumValue
 {
     uint32_t value = 0;
@@ -105,11 +92,33 @@ char ClChecksumCalc::ResultBytes::digit(int32_t index) const
     return "0123456789ABCDEF"[index % 2 == 0 ? byte >> 4 : byte & 0x0F];
 }
 
+std::optional<ClChecksumCalc::Algorithm> ClChecksumCalc::algorithmOf(const QString &specifier)
+{
+    using Kind = Algorithm::Kind;
+    if (specifier == QLatin1String("MOD256"))
+        return Algorithm { Kind::mod256 };
+    if (specifier == QLatin1String("-MOD256") || specifier == QLatin1String("LRC"))
+        return Algorithm { Kind::negatedMod256 };
+    if (specifier == QLatin1String("MOD65536"))
+        return Algorithm { Kind::mod65536 };
+    if (specifier == QLatin1String("LRC-ASCII"))
+        return Algorithm { Kind::lrcAscii };
+    if (specifier == QLatin1String("XOR"))
+        return Algorithm { Kind::xorBytes };
+    if (const std::optional<ChecksumSpec::CrcSpec> crc = ChecksumSpec::parseCrcSpec(specifier))
+        return Algorithm { Kind::crc, *crc };
+    return std::nullopt;
+}
+
 QString ClChecksumCalc::calc(const ClSequence &sequenceData, int32_t startPos, int32_t endPos,
     const QString &checksumSpec, bool resultWithSeparator, bool bigEndian) const
 {
-    const ResultBytes result = resultBytes(
-        sequenceData, startPos, endPos, Common_Function::trimBlanks(checksumSpec.toUpper()), bigEndian);
+    const std::optional<Algorithm> algorithm
+        = algorithmOf(Common_Function::trimBlanks(checksumSpec.toUpper()));
+    if (!algorithm)
+        throw ChecksumCalcError(ChecksumCalcError::illegalValueOffset, QStringLiteral("ClCalcChecksm"),
+            QStringLiteral("Illegal CRC checksum specification"));
+    const ResultBytes result = resultBytes(sequenceData, startPos, endPos, *algorithm, bigEndian);
     QString text;
     for (int32_t b = 0; b < result.count; ++b) {
         if (b > 0 && resultWithSeparator)
@@ -121,7 +130,7 @@ QString ClChecksumCalc::calc(const ClSequence &sequenceData, int32_t startPos, i
 }
 
 ClChecksumCalc::ResultBytes ClChecksumCalc::resultBytes(const ClSequence &sequenceData, int32_t startPos,
-    int32_t endPos, const QString &specifier, bool bigEndian) const
+    int32_t endPos, const Algorithm &algorithm, bool bigEndian) const
 {
     const int32_t last = sequenceData.size() - 1;
     startPos = std::max(startPos, 0);
@@ -130,32 +139,38 @@ ClChecksumCalc::ResultBytes ClChecksumCalc::resultBytes(const ClSequence &sequen
     if (endPos < startPos)
         return {};
 
+    using Kind = Algorithm::Kind;
     ChecksumValue checksum;
-    if (specifier == QLatin1String("MOD256")) {
+    switch (algorithm.kind) {
+    case Kind::mod256:
         checksum.value = sumModulo(sequenceData, startPos, endPos, 256);
-    } else if (specifier == QLatin1String("-MOD256") || specifier == QLatin1String("LRC")) {
+        break;
+    case Kind::negatedMod256:
         checksum.value = twosComplement(sumModulo(sequenceData, startPos, endPos, 256));
-    } else if (specifier == QLatin1String("MOD65536")) {
+        break;
+    case Kind::mod65536:
         checksum = { sumModulo(sequenceData, startPos, endPos, 65536), 16 };
-    } else if (specifier == QLatin1String("LRC-ASCII")) {
+        break;
+    case Kind::lrcAscii:
         checksum.value = lrcOfHexText(sequenceData, startPos, endPos);
-    } else if (specifier == QLatin1String("XOR")) {
+        break;
+    case Kind::xorBytes:
         checksum.value = xorOfLowBytes(sequenceData, startPos, endPos);
-    } else {
-        const std::optional<ChecksumSpec::CrcSpec> &crc = parsedCrcSpec(specifier);
-        if (!crc)
-            throw ChecksumCalcError(ChecksumCalcError::illegalValueOffset, QStringLiteral("ClCalcChecksm"),
-                QStringLiteral("Illegal CRC checksum specification"));
+        break;
+    case Kind::crc: {
+        const ChecksumSpec::CrcSpec &crc = algorithm.crc;
         // Only the area: the receive matching checks a checksum for every frame that fits.
         const std::span<const SequenceElement> area = sequenceData.elements().subspan(
             static_cast<std::size_t>(startPos), static_cast<std::size_t>(endPos - startPos + 1));
-        checksum.width = crc->width;
+        checksum.width = crc.width;
         checksum.value = static_cast<uint32_t>(
-            calcCRCWithParameters(static_cast<int16_t>(crc->width), static_cast<int32_t>(crc->polynomial),
-                static_cast<int32_t>(crc->initialRemainder), static_cast<int32_t>(crc->finalXOR),
-                crc->reflectedInput, crc->reflectedOutput, area, 0, static_cast<int32_t>(area.size()) - 1));
-        if (crc->negate)
+            calcCRCWithParameters(static_cast<int16_t>(crc.width), static_cast<int32_t>(crc.polynomial),
+                static_cast<int32_t>(crc.initialRemainder), static_cast<int32_t>(crc.finalXOR),
+                crc.reflectedInput, crc.reflectedOutput, area, 0, static_cast<int32_t>(area.size()) - 1));
+        if (crc.negate)
             checksum.value = twosComplement(checksum.value);
+        break;
+    }
     }
     return resultBytesOf(checksum, bigEndian);
 }

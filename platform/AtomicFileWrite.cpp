@@ -1,5 +1,7 @@
 #include "platform/AtomicFileWrite.h"
 
+#include "platform/AbandonedFileLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,21 +45,10 @@ const QLatin1String temporaryMark(".tessaline-");
 // it has renamed it, and the system drops the lock of a writer that was killed.
 void removeIfStale(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = AbandonedFileLock::lock(path, O_RDONLY);
     if (fd < 0)
         return;
-    struct stat opened
-    {
-    };
-    struct stat named
-    {
-    };
-    const bool stale = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &named) == 0
-        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-    if (stale)
-        ::unlink(name.constData());
+    ::unlink(QFile::encodeName(path).constData());
     ::close(fd);
 }
 

@@ -1,5 +1,6 @@
 #include "project/RecoveryStore.h"
 
+#include "platform/AbandonedFileLock.h"
 #include "platform/AtomicFileWrite.h"
 #include "platform/posix/PipeFolder.h"
 
@@ -108,23 +109,7 @@ void closeLock(int &fd)
 // copy belongs to a running program or is no copy.
 int lockLeftCopy(const QString &folder)
 {
-    const QByteArray name = QFile::encodeName(folder + lockName);
-    const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat opened
-    {
-    };
-    struct stat named
-    {
-    };
-    const bool left = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &named) == 0
-        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-    if (left)
-        return fd;
-    ::close(fd);
-    return -1;
+    return AbandonedFileLock::lock(folder + lockName, O_RDWR);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/common/sequence_elements.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace tess::test {
@@ -29,6 +30,23 @@ inline void addReceive(const QString &name, int16_t answerIndex, const Elements 
     record.sequence = sequenceOf(elements);
     record.answerIndex = answerIndex;
     receiveSeq_addNewElement();
+}
+
+// The names in the project's lists, in list order.
+inline QStringList sendNames()
+{
+    QStringList names;
+    for (int16_t i = 0; i < modSequenceManagement::sendSeqCount; ++i)
+        names.append(modSequenceManagement::sendSeqList[static_cast<std::size_t>(i)].name);
+    return names;
+}
+
+inline QStringList receiveNames()
+{
+    QStringList names;
+    for (int16_t i = 0; i < modSequenceManagement::receiveSeqCount; ++i)
+        names.append(modSequenceManagement::receiveSeqList[static_cast<std::size_t>(i)].name);
+    return names;
 }
 
 // Both lists empty for the life of a case, as they were before afterwards.

@@ -12,6 +12,7 @@
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/sequence_elements.h"
+#include "tests/common/sequence_lists.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -28,6 +29,8 @@ namespace projecttest {
 using namespace tess::test::special;
 using tess::test::Elements;
 using tess::test::elementsOf;
+using tess::test::receiveNames;
+using tess::test::sendNames;
 using tess::test::sequenceOf;
 
 // The lines of a file, each ended by CR LF.
@@ -180,22 +183,6 @@ protected:
         record.sequence = sequenceOf(elements);
         record.answerIndex = answerIndex;
         receiveSeq_addNewElement();
-    }
-
-    static QStringList sendNames()
-    {
-        QStringList names;
-        for (int i = 0; i < modSequenceManagement::sendSeqCount; ++i)
-            names.append(modSequenceManagement::sendSeqList[static_cast<std::size_t>(i)].name);
-        return names;
-    }
-
-    static QStringList receiveNames()
-    {
-        QStringList names;
-        for (int i = 0; i < modSequenceManagement::receiveSeqCount; ++i)
-            names.append(modSequenceManagement::receiveSeqList[static_cast<std::size_t>(i)].name);
-        return names;
     }
 
     QStringList messageTexts() const

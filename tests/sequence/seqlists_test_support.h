@@ -14,6 +14,7 @@
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/sequence_elements.h"
+#include "tests/common/sequence_lists.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,8 @@ namespace seqlists {
 using namespace tess::test::special;
 using tess::test::Elements;
 using tess::test::elementsOf;
+using tess::test::receiveNames;
+using tess::test::sendNames;
 using tess::test::sequenceOf;
 
 // Records the main window's list services in the order they were called.
@@ -68,14 +71,6 @@ protected:
         record.sequence = sequenceOf(elements);
         record.answerIndex = answerIndex;
         receiveSeq_addNewElement();
-    }
-
-    static QStringList sendNames()
-    {
-        QStringList names;
-        for (int i = 0; i < modSequenceManagement::sendSeqCount; ++i)
-            names.append(modSequenceManagement::sendSeqList[static_cast<std::size_t>(i)].name);
-        return names;
     }
 
     static std::vector<int16_t> answerIndexes()

@@ -14,6 +14,7 @@
 #include "tests/common/file_lock_holder.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/sequence_elements.h"
+#include "tests/common/sequence_lists.h"
 #include "tests/common/test_environment.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/StatusBarControls.h"
@@ -34,6 +35,7 @@
 
 namespace {
 
+using tess::test::sendNames;
 using tess::test::sequenceOf;
 
 // The death test's child is this executable run anew for one case, with private folders of its
@@ -64,14 +66,6 @@ QStringList copies()
             found.append(recovery.filePath(name) + QLatin1Char('/'));
     }
     return found;
-}
-
-QStringList sendNames()
-{
-    QStringList names;
-    for (int16_t index = 0; index < modSequenceManagement::sendSeqCount; ++index)
-        names.append(modSequenceManagement::sendSeqList[size_t(index)].name);
-    return names;
 }
 
 ProjectFileReader::Result readProjectFile(const QString &path)

@@ -16,6 +16,7 @@
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/sequence_elements.h"
+#include "tests/common/sequence_lists.h"
 #include "ui/SequenceListPanes.h"
 
 #include <QStringList>
@@ -26,6 +27,8 @@ namespace uitest {
 
 using tess::test::Elements;
 using tess::test::elementsOf;
+using tess::test::receiveNames;
+using tess::test::sendNames;
 using tess::test::sequenceOf;
 
 // The main window as the lists and the project commands see it: records the calls, keeps the
@@ -132,22 +135,6 @@ protected:
         record.sequence = sequenceOf(elements);
         record.answerIndex = answerIndex;
         receiveSeq_addNewElement();
-    }
-
-    static QStringList sendNames()
-    {
-        QStringList names;
-        for (int i = 0; i < modSequenceManagement::sendSeqCount; ++i)
-            names.append(modSequenceManagement::sendSeqList[std::size_t(i)].name);
-        return names;
-    }
-
-    static QStringList receiveNames()
-    {
-        QStringList names;
-        for (int i = 0; i < modSequenceManagement::receiveSeqCount; ++i)
-            names.append(modSequenceManagement::receiveSeqList[std::size_t(i)].name);
-        return names;
     }
 
     QStringList boxTexts() const

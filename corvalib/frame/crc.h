@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // The parametrised CRC (width 1 to 32, polynomial, initial value, input and output reflection,
-// final XOR), bit by bit without a table, and the rounding of a measured bit rate to a standard one.
+// final XOR), bit by bit (only the reflections use a table of reversed bytes), and the rounding of
+// a measured bit rate to a standard one.
 namespace corvalib {
 
 struct CrcParameters

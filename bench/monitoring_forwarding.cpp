@@ -279,16 +279,10 @@ void report(benchmark::State &state, const Figures &figures, double otherCpu)
         state.SetLabel("bytes were lost on the line");
 }
 
-struct Lines
-{
-    PtyPeer line1;
-    PtyPeer line2;
-};
-
 void monitoring(benchmark::State &state)
 {
     tess::test::isolateEnvironment();
-    Lines lines;
+    tess::bench::Lines lines;
     CountingDisplay *counting = nullptr;
     tess::bench::MonitoringSetup setup;
     setup.loadReceiveSequences = [] { loadReceiveSequences(); };
@@ -353,7 +347,7 @@ void relay(int from, int to, const std::atomic<bool> &stop, std::atomic<double> 
 
 void plainRelay(benchmark::State &state)
 {
-    Lines lines;
+    tess::bench::Lines lines;
     const int end1 = openRaw(lines.line1);
     const int end2 = openRaw(lines.line2);
     if (end1 < 0 || end2 < 0) {
@@ -379,22 +373,19 @@ void plainRelay(benchmark::State &state)
 } // namespace
 
 // Argument: kB per second and line; 0 as fast as the lines take it.
-BENCHMARK(monitoring)
-    ->ArgName("kB_per_s")
-    ->Arg(1500)
-    ->Arg(3000)
-    ->Arg(0)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK(plainRelay)
-    ->ArgName("kB_per_s")
-    ->Arg(1500)
-    ->Arg(3000)
-    ->Arg(0)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+void atLineRates(benchmark::internal::Benchmark *run)
+{
+    run->ArgName("kB_per_s")
+        ->Arg(1500)
+        ->Arg(3000)
+        ->Arg(0)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
+}
+
+BENCHMARK(monitoring)->Apply(atLineRates);
+BENCHMARK(plainRelay)->Apply(atLineRates);
 
 int main(int argc, char **argv)
 {

@@ -26,6 +26,13 @@
 
 namespace tess::bench {
 
+// The two lines a Monitoring benchmark streams through: each pair's far end stays with the bench.
+struct Lines
+{
+    tess::test::PtyPeer line1;
+    tess::test::PtyPeer line2;
+};
+
 struct MonitoringSetup
 {
     std::function<void()> loadReceiveSequences;

@@ -279,16 +279,10 @@ Run streamBothWays(PtyPeer &line1, PtyPeer &line2, uint64_t count, uint64_t bloc
     return run;
 }
 
-struct Lines
-{
-    PtyPeer line1;
-    PtyPeer line2;
-};
-
 void fullSpeed(benchmark::State &state)
 {
     tess::test::isolateEnvironment();
-    Lines lines;
+    tess::bench::Lines lines;
     const auto count = static_cast<uint64_t>(state.range(1));
     // A pair of its own: a line the program opens later would keep the plain reader's settings.
     PtyPeer rawLine;
@@ -333,7 +327,7 @@ void fullSpeed(benchmark::State &state)
 void paced(benchmark::State &state)
 {
     tess::test::isolateEnvironment();
-    Lines lines;
+    tess::bench::Lines lines;
     const double seconds = double(state.range(1));
     const double rate = double(state.range(2)) * 1e3;
     const auto count = static_cast<uint64_t>(rate * seconds);

@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace tess::test;
@@ -65,6 +66,37 @@ protected:
         return count;
     }
 
+    // What the far ends of the two lines read while the program forwards.
+    struct Forwarded
+    {
+        std::string atLine1;
+        std::string atLine2;
+    };
+
+    // Writes each text into its line while both far ends read, on threads of their own, as much as
+    // the other line was given; run gets a test that both have read it and waits with it.
+    Forwarded streamBothWays(const std::string &fromLine1, const std::string &fromLine2,
+        const std::function<bool(const std::function<bool()> &bothRead)> &run)
+    {
+        Forwarded got;
+        std::atomic<int> read { 0 };
+        std::thread reader1([&] {
+            got.atLine1 = textOf(line1.read(fromLine2.size(), 60s));
+            ++read;
+        });
+        std::thread reader2([&] {
+            got.atLine2 = textOf(line2.read(fromLine1.size(), 60s));
+            ++read;
+        });
+        PtyWriter writer1(line1, fromLine1);
+        PtyWriter writer2(line2, fromLine2);
+        EXPECT_TRUE(run([&] { return read == 2; }));
+        reader1.join();
+        reader2.join();
+        EXPECT_FALSE(writer1.failed || writer2.failed);
+        return got;
+    }
+
     PtyPeer line1;
     PtyPeer line2;
 };
@@ -76,24 +108,8 @@ TEST_F(ReceivePtys, monitoringForwardsABurstOfEachSideWholeAndInOrderToTheOther)
     constexpr std::size_t burst = 100 * 1024;
     const std::string fromLine1 = pattern(burst, 1);
     const std::string fromLine2 = pattern(burst, 2);
-    std::string atLine1, atLine2;
-    std::atomic<int> read { 0 };
-    {
-        std::thread reader1([&] {
-            atLine1 = textOf(line1.read(burst, 60s));
-            ++read;
-        });
-        std::thread reader2([&] {
-            atLine2 = textOf(line2.read(burst, 60s));
-            ++read;
-        });
-        PtyWriter writer1(line1, fromLine1);
-        PtyWriter writer2(line2, fromLine2);
-        EXPECT_TRUE(receiveUntil([&] { return read == 2; }));
-        reader1.join();
-        reader2.join();
-        EXPECT_FALSE(writer1.failed || writer2.failed);
-    }
+    const auto [atLine1, atLine2]
+        = streamBothWays(fromLine1, fromLine2, [&](const auto &bothRead) { return receiveUntil(bothRead); });
     // Compared whole, but not printed whole.
     EXPECT_TRUE(atLine2 == fromLine1) << atLine2.size() << " bytes forwarded to line 2";
     EXPECT_TRUE(atLine1 == fromLine2) << atLine1.size() << " bytes forwarded to line 1";
@@ -193,30 +209,15 @@ TEST_F(ReceivePtys, aStalledIdlePassInMonitoringLosesNothingOnTheLine)
     constexpr std::size_t length = 1500000;
     const std::string fromLine1 = pattern(length, 6);
     const std::string fromLine2 = pattern(length, 7);
-    std::string atLine1, atLine2;
-    std::atomic<int> read { 0 };
-    {
-        std::thread reader1([&] {
-            atLine1 = textOf(line1.read(length, 60s));
-            ++read;
-        });
-        std::thread reader2([&] {
-            atLine2 = textOf(line2.read(length, 60s));
-            ++read;
-        });
-        PtyWriter writer1(line1, fromLine1);
-        PtyWriter writer2(line2, fromLine2);
-        const QString overflow = QStringLiteral("Input data queue overflow on COM5 / COM16");
-        EXPECT_TRUE(waitUntil(
+    const QString overflow = QStringLiteral("Input data queue overflow on COM5 / COM16");
+    const auto [atLine1, atLine2] = streamBothWays(fromLine1, fromLine2, [&](const auto &bothRead) {
+        return waitUntil(
             [&] {
                 program.idleProcessing();
-                return read == 2 && messagesContaining(overflow) > 0;
+                return bothRead() && messagesContaining(overflow) > 0;
             },
-            60s));
-        reader1.join();
-        reader2.join();
-        EXPECT_FALSE(writer1.failed || writer2.failed);
-    }
+            60s);
+    });
     EXPECT_FALSE(stall) << "the stall happened";
     EXPECT_TRUE(atLine2 == fromLine1) << atLine2.size() << " bytes forwarded to line 2";
     EXPECT_TRUE(atLine1 == fromLine2) << atLine1.size() << " bytes forwarded to line 1";

@@ -191,8 +191,9 @@ TEST_F(ReceivePtys, aReceiveQueueOverflowIsReportedOnceAndReadingGoesOn)
 
 // The windows cannot keep up for a while: an event handler blocks the idle pass for two seconds.
 // The workers forward meanwhile, so both far ends get every byte in order; the receive queue
-// drops what it cannot hold, and the overflow is reported once, naming what it dropped: with what
-// was shown, every byte.
+// drops what it cannot hold, and each overflow is reported once, naming what it dropped: with what
+// was shown, every byte. On a loaded machine the passes after the stall may fall behind again,
+// which is an overflow of its own.
 TEST_F(ReceivePtys, aStalledIdlePassInMonitoringLosesNothingOnTheLine)
 {
     settings.CommType = 1;
@@ -224,11 +225,16 @@ TEST_F(ReceivePtys, aStalledIdlePassInMonitoringLosesNothingOnTheLine)
 
     for (int pass = 0; pass < 3; ++pass)
         program.idleProcessing();
-    ASSERT_EQ(display.messages.size(), 1u);
-    const QRegularExpressionMatch count
-        = QRegularExpression(QStringLiteral("\r\n(\\d+) bytes were dropped")).match(display.messages[0].text);
-    ASSERT_TRUE(count.hasMatch()) << display.messages[0].text.toStdString();
-    EXPECT_EQ(count.captured(1).toULongLong() + display.data[0].size() + display.data[1].size(), 2 * length);
+    ASSERT_FALSE(display.messages.empty());
+    qulonglong dropped = 0;
+    for (const RecordingDisplay::Message &message : display.messages) {
+        ASSERT_TRUE(message.text.contains(overflow)) << message.text.toStdString();
+        const QRegularExpressionMatch count
+            = QRegularExpression(QStringLiteral("\r\n(\\d+) bytes were dropped")).match(message.text);
+        ASSERT_TRUE(count.hasMatch()) << message.text.toStdString();
+        dropped += count.captured(1).toULongLong();
+    }
+    EXPECT_EQ(dropped + display.data[0].size() + display.data[1].size(), 2 * length);
     communication.stopCommunication();
 }
 

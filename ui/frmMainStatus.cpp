@@ -13,9 +13,11 @@
 #include "ui/StatusBarTexts.h"
 #include "ui/frmMain.h"
 
+#include <QLabel>
 #include <QTabBar>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -288,6 +290,20 @@ void frmMain::setAdditionalClickLabels()
     m_lblClickContentsFilter->move(twipsToPixels(positions.filterLeft, *this), top);
     m_lblClickExpertSettings->move(twipsToPixels(positions.expertLeft, *this), top);
     m_lblClickKeyboardConsole->move(twipsToPixels(positions.consoleLeft, *this), top);
+    giveWayToClickLabels(*m_lblTitle1);
+}
+
+// In a narrow window the labels after the tab strip run into the area's title. They act, the
+// title only names the area: it gives way while one reaches it.
+void frmMain::giveWayToClickLabels(QLabel &title)
+{
+    int labelsRight = -1;
+    for (const QLabel *label :
+        { m_lblClickContentsFilter, m_lblClickExpertSettings, m_lblClickKeyboardConsole }) {
+        if (!label->isHidden())
+            labelsRight = std::max(labelsRight, label->geometry().right());
+    }
+    title.setHidden(labelsRight >= title.x());
 }
 
 void frmMain::setDisplayModePanel(const QString &toolTip, bool warning)

@@ -180,6 +180,31 @@ TEST_F(MainWindowStatus, ClickLabelsLeaveTheirCommands)
     communication.commStopped = 1;
 }
 
+// On a 1024 x 768 screen the window is narrower than the tab strip and the labels after it
+// together with the area's title: the labels stay readable, the title makes room.
+TEST_F(MainWindowStatus, TheCommunicationTitleGivesWayToClickLabelsInANarrowWindow)
+{
+    ProgramSettings::commSettings.ChannelAliasA = QStringLiteral("Host");
+    ProgramSettings::expertExternalProcessMode = true;
+    window->setMainScreenDisplayStatus();
+    const auto *title = control<QLabel>(QStringLiteral("lblTitle_1"));
+    const auto *expert = control<QLabel>(QStringLiteral("lblClickExpertSettings"));
+    const struct
+    {
+        int width;
+        bool titleShown;
+    } cases[] = { { 1600, true }, { 680, false }, { 1600, true } };
+    for (const auto &c : cases) {
+        window->resize(c.width, 800);
+        QApplication::processEvents();
+        EXPECT_FALSE(expert->isHidden()) << c.width;
+        EXPECT_EQ(!title->isHidden(), c.titleShown) << c.width;
+        if (!title->isHidden()) {
+            EXPECT_LT(expert->geometry().right(), title->x()) << c.width;
+        }
+    }
+}
+
 // COM5 leads through a link to a pseudo-terminal, so that another one can take its place as a
 // USB adapter plugged in again would.
 class LostPort : public MainWindowStatus

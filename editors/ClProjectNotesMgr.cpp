@@ -131,9 +131,15 @@ void ClProjectNotesMgr::SetRtfControl(QTextEdit *box)
 
 QString ClProjectNotesMgr::getRtfContents()
 {
+    if (docBox && !IsEmpty())
+        trimEmptyLines(*docBox->document());
+    return boxText();
+}
+
+QString ClProjectNotesMgr::boxText() const
+{
     if (!docBox || IsEmpty())
         return QString();
-    trimEmptyLines(*docBox->document());
     return ProjectNotesDocument::storedText(RtfTextDocument::contentOf(*docBox->document()), notesPoints());
 }
 
@@ -187,9 +193,7 @@ QByteArray ClProjectNotesMgr::currentFileBytes(int16_t ActionId, int16_t EventId
     auto send = documented(modSequenceManagement::sendSeqList, modSequenceManagement::sendSeqCount);
     auto receive = documented(modSequenceManagement::receiveSeqList, modSequenceManagement::receiveSeqCount);
     if (docBox && ActionId >= -1 && EventId >= -1) {
-        const QString shown = IsEmpty()
-            ? QString()
-            : ProjectNotesDocument::storedText(RtfTextDocument::contentOf(*docBox->document()), points);
+        const QString shown = boxText();
         if (validSend(ActionId))
             send[size_t(ActionId)].documentation = shown;
         else if (validReceive(EventId))

@@ -103,6 +103,8 @@ private:
     void showRtfOrDefault(const QString &text, bool hasEditLock);
     // The stored text the selector pair picks.
     QString &selectedText(int16_t ActionId, int16_t EventId);
+    // The box's text as RTF, as it stands; empty when IsEmpty.
+    QString boxText() const;
     void normaliseStoredTexts();
 
     QString m_lastError;

@@ -24,14 +24,10 @@ void endBySignal(ProgramWindows &windows, int signal)
     const frmMain *window = windows.mainWindow();
     if (window != nullptr && window->projectModified()) {
         const QString kept = windows.keepRecoveryCopy();
-        if (kept.isEmpty()) {
-            std::fprintf(
-                stderr, "Tessaline: %s: the changes to the project were not saved.\n", strsignal(signal));
-        } else {
-            std::fprintf(stderr,
-                "Tessaline: %s: the changes to the project were not saved; a recovery copy is kept in %s.\n",
-                strsignal(signal), kept.toLocal8Bit().constData());
-        }
+        const QByteArray where
+            = kept.isEmpty() ? QByteArray() : "; a recovery copy is kept in " + kept.toLocal8Bit();
+        std::fprintf(stderr, "Tessaline: %s: the changes to the project were not saved%s.\n",
+            strsignal(signal), where.constData());
     }
     windows.endSession();
 }

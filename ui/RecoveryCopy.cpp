@@ -1,6 +1,7 @@
 #include "ui/RecoveryCopy.h"
 
 #include "platform/MessageBoxService.h"
+#include "project/ProjectFileContent.h"
 #include "project/ProjectLifeCycle.h"
 #include "project/settings/ProgramSettings.h"
 #include "ui/frmMain.h"
@@ -106,7 +107,8 @@ void RecoveryCopy::write()
     const bool untitled = ProgramSettings::projectName.isEmpty();
     const RecoveryStore::About about { untitled ? QString() : ProgramSettings::projectPath,
         ProgramSettings::projectName, QDateTime::currentDateTimeUtc() };
-    tellFailure(m_store.write(ProgramSettings::projectFileBytes(0), m_window->notesFileBytes(), about));
+    tellFailure(m_store.write(
+        ProgramSettings::projectFileBytes(ProjectFileVersion::automatic), m_window->notesFileBytes(), about));
 }
 
 // A failure shows until a copy is written or no longer needed; the next failures add nothing.

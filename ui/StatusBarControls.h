@@ -56,7 +56,6 @@ public:
     void setPanelText(int index, const QString &text);
     // The notice sbStatusBar_notice after panel 1, hidden while its text is empty.
     void setNotice(const QString &text);
-    QLabel *notice() const { return m_notice; }
 
 signals:
     void panelDoubleClicked(int index);

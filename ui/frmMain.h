@@ -300,7 +300,7 @@ private:
     void statusPanelDoubleClicked(int panel);
     // Overload picture 30 or 31 of the icon set in use in panel 2, or none (0).
     void showOverloadPicture(int number);
-    void giveWayToClickLabels(QLabel &title);
+    void giveWayToClickLabels();
     void buildRecentFilesMenu(QMenu &file);
     void buildDropTargets();
     void registerProjectCommands();

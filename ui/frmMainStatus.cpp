@@ -290,12 +290,12 @@ void frmMain::setAdditionalClickLabels()
     m_lblClickContentsFilter->move(twipsToPixels(positions.filterLeft, *this), top);
     m_lblClickExpertSettings->move(twipsToPixels(positions.expertLeft, *this), top);
     m_lblClickKeyboardConsole->move(twipsToPixels(positions.consoleLeft, *this), top);
-    giveWayToClickLabels(*m_lblTitle1);
+    giveWayToClickLabels();
 }
 
 // In a narrow window the labels after the tab strip run into the area's title. They act, the
 // title only names the area: it gives way while one reaches it.
-void frmMain::giveWayToClickLabels(QLabel &title)
+void frmMain::giveWayToClickLabels()
 {
     int labelsRight = -1;
     for (const QLabel *label :
@@ -303,7 +303,7 @@ void frmMain::giveWayToClickLabels(QLabel &title)
         if (!label->isHidden())
             labelsRight = std::max(labelsRight, label->geometry().right());
     }
-    title.setHidden(labelsRight >= title.x());
+    m_lblTitle1->setHidden(labelsRight >= m_lblTitle1->x());
 }
 
 void frmMain::setDisplayModePanel(const QString &toolTip, bool warning)

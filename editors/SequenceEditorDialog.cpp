@@ -116,7 +116,6 @@ void SequenceEditorDialog::buildDefinition(QVBoxLayout *layout)
     column->addWidget(m_editSequence1, 1);
     m_labLengthNote = named(new QLabel(frame), QStringLiteral("labLengthNote"));
     m_labLengthNote->setWordWrap(true);
-    m_labLengthNote->setForegroundRole(QPalette::Link);
     m_labLengthNote->hide();
     column->addWidget(m_labLengthNote);
     // Tab from the name goes on to the sequence; the edit mode follows it.

@@ -81,8 +81,8 @@ MsgBoxResult askAboutForeign(const RecoveryStore::LeftCopy &copy)
     box.defaultButton = 1;
     QString folder = copy.folder();
     folder.chop(1);
-    box.text = QStringLiteral("The recovery copy in %1 is not opened: its file \"%2\" is a symbolic link or "
-                              "another special file where Tessaline writes a file of its own, so that "
+    box.text = QStringLiteral("The recovery copy in %1 is not opened: it holds \"%2\" as a symbolic link or "
+                              "another special file, where Tessaline keeps only files of its own, so that "
                               "opening the copy could read or write a file elsewhere.\n")
                    .arg(QuotedExcerpt::of(folder), copy.foreignFile())
         + (about.projectName.isEmpty() ? QString()

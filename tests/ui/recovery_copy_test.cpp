@@ -442,7 +442,7 @@ TEST_F(RecoveryCopyRun, aLeftCopyHoldingALinkIsNotOpenedAndTheFileItLeadsToStays
         const QStringList asked = boxes.takeTexts();
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(
-            asked[0].startsWith(QStringLiteral("The recovery copy in %1 is not opened: its file \"%2\" is "
+            asked[0].startsWith(QStringLiteral("The recovery copy in %1 is not opened: it holds \"%2\" as "
                                                "a symbolic link")
                                     .arg(copy.chopped(1), QLatin1String(row.file))))
             << asked[0].toStdString();

@@ -95,7 +95,7 @@ public:
 private:
     bool checkCoreLibrary();
     SocketChannelEnvironment socketEnvironment();
-    void handleArguments(ProgramHost &host, const QStringList &arguments);
+    void handleArguments(ProgramHost &host, const QStringList &arguments, bool projectRecovered);
     void waitAfterPass(bool stopped, bool idle);
 
     EventPump &m_pump;

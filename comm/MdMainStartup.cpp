@@ -6,6 +6,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramInfo.h"
+#include "platform/QuotedExcerpt.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/MainWindowServices.h"
 #include "sequence/modSequenceManagement.h"
@@ -36,7 +37,7 @@ int MdMain::Main(ProgramHost &host, const QStringList &arguments)
     // Before anything can replace the empty project: the command line and the welcome dialog.
     const bool recovered = host.offerRecoveredProjects();
 
-    handleArguments(host, arguments);
+    handleArguments(host, arguments, recovered);
     if (arguments.isEmpty() && !recovered && !ProgramSettings::skipWelcomeScreen)
         host.showWelcome();
 
@@ -69,13 +70,21 @@ bool MdMain::checkCoreLibrary()
     return false;
 }
 
-// Each argument in order; several projects open one after the other and the last stays.
-void MdMain::handleArguments(ProgramHost &host, const QStringList &arguments)
+// Each argument in order; several projects open one after the other and the last stays. A
+// recovered project stays: its changes are settled only by a question that names them, so the
+// files named are not opened, and the user is told.
+void MdMain::handleArguments(ProgramHost &host, const QStringList &arguments, bool projectRecovered)
 {
+    QStringList notOpened;
     for (const QString &argument : arguments) {
         // The path is completed from the trimmed argument, as it was classified.
         const QString path = completeArgumentPath(argument.trimmed());
-        switch (classifyArgument(argument)) {
+        const ArgumentKind kind = classifyArgument(argument);
+        if (projectRecovered && (kind == ArgumentKind::projectFile || kind == ArgumentKind::notesFile)) {
+            notOpened.append(QuotedExcerpt::of(path));
+            continue;
+        }
+        switch (kind) {
         case ArgumentKind::projectFile:
             host.openProject(path, true, false);
             break;
@@ -95,4 +104,15 @@ void MdMain::handleArguments(ProgramHost &host, const QStringList &arguments)
         }
         }
     }
+    if (notOpened.isEmpty())
+        return;
+    MessageBoxRequest box;
+    box.text
+        = QStringLiteral("The recovered project stays open with its changes, which are not saved yet. Not "
+                         "opened from the command line:\n%1\n\nSave the recovered project, or discard "
+                         "its changes, before you open another one.")
+              .arg(notOpened.join(QLatin1Char('\n')));
+    box.icon = MsgBoxIcon::information;
+    box.title = applicationTitle;
+    MessageBoxService::current().show(box);
 }

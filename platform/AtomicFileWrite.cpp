@@ -100,6 +100,31 @@ void syncFolderOf(const QByteArray &file)
     }
 }
 
+// The temporary goes beside target and is renamed to target itself: a link of that name would
+// be replaced, never followed.
+QString replaceAt(const QByteArray &target, QByteArrayView bytes, std::optional<mode_t> mode)
+{
+    removeStaleTemporaries(QFileInfo(QFile::decodeName(target)).absolutePath());
+    QByteArray tempPath;
+    const int fd = createTemporary(QFile::decodeName(target), tempPath);
+    if (fd < 0)
+        return errnoText();
+    QString reason;
+    if (!writeAll(fd, bytes) || (mode && ::fchmod(fd, *mode) != 0) || ::fsync(fd) != 0)
+        reason = errnoText();
+    // Closed only after the rename: the lock tells others that the temporary is in use.
+    if (reason.isEmpty() && ::rename(tempPath.constData(), target.constData()) != 0)
+        reason = errnoText();
+    if (!reason.isEmpty())
+        ::unlink(tempPath.constData());
+    // The bytes are on the disk already (fsync); closing can add no failure of its own.
+    ::close(fd);
+    if (!reason.isEmpty())
+        return reason;
+    syncFolderOf(target);
+    return QString();
+}
+
 } // namespace
 
 bool isTemporaryName(const QString &fileName)
@@ -120,31 +145,17 @@ QString fileWritten(const QString &path)
 QString replaceFile(const QString &path, QByteArrayView bytes, std::optional<mode_t> mode)
 {
     const QByteArray target = QFile::encodeName(fileWritten(path));
-    removeStaleTemporaries(QFileInfo(QFile::decodeName(target)).absolutePath());
     struct stat existing
     {
     };
     if (!mode && ::stat(target.constData(), &existing) == 0)
         mode = existing.st_mode & 07777;
+    return replaceAt(target, bytes, mode);
+}
 
-    QByteArray tempPath;
-    const int fd = createTemporary(QFile::decodeName(target), tempPath);
-    if (fd < 0)
-        return errnoText();
-    QString reason;
-    if (!writeAll(fd, bytes) || (mode && ::fchmod(fd, *mode) != 0) || ::fsync(fd) != 0)
-        reason = errnoText();
-    // Closed only after the rename: the lock tells others that the temporary is in use.
-    if (reason.isEmpty() && ::rename(tempPath.constData(), target.constData()) != 0)
-        reason = errnoText();
-    if (!reason.isEmpty())
-        ::unlink(tempPath.constData());
-    // The bytes are on the disk already (fsync); closing can add no failure of its own.
-    ::close(fd);
-    if (!reason.isEmpty())
-        return reason;
-    syncFolderOf(target);
-    return QString();
+QString replaceName(const QString &path, QByteArrayView bytes, mode_t mode)
+{
+    return replaceAt(QFile::encodeName(path), bytes, mode);
 }
 
 } // namespace AtomicFileWrite

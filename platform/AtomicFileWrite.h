@@ -24,6 +24,12 @@ namespace AtomicFileWrite {
 // file is then as it was and no temporary file is left. Any thread; the folder must exist.
 QString replaceFile(const QString &path, QByteArrayView bytes, std::optional<mode_t> mode = std::nullopt);
 
+// Replaces the file named path as replaceFile does, but never through a symbolic link: the new
+// file is made in path's own folder and renamed over the name itself, so that a link there is
+// replaced by the file and whatever it led to stays untouched. mode: the new file's permissions.
+// For files of the program's own folders, where a link can only be a plant.
+QString replaceName(const QString &path, QByteArrayView bytes, mode_t mode);
+
 // The file replaceFile(path) writes: path itself, or the file a symbolic link at path leads to
 // (also when that file does not exist yet).
 QString fileWritten(const QString &path);

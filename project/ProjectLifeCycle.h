@@ -35,7 +35,7 @@ bool loadProjectFile(const QString &path, QString &name, bool addToExistingProje
 // Opens a recovery copy, path + name + ".ptp" and its notes, as a modified project that carries
 // the name of the project it was copied from (originalFolder and originalName; both empty: an
 // untitled project), so that Save writes to that project's files. The recent-projects list stays
-// as it is. True when read.
+// as it is; a message about the copy's files names them by that project. True when read.
 bool openRecoveredProject(
     const QString &path, const QString &name, const QString &originalFolder, const QString &originalName);
 

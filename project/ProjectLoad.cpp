@@ -99,6 +99,23 @@ void applyContent(ProjectFileContent &content, bool addToExistingProject)
     appendSequences(content);
 }
 
+// The project a recovery copy was made of: its folder and name, both empty for an untitled one.
+struct Origin
+{
+    QString folder;
+    QString name;
+};
+
+// How a message names a file read: a recovery copy's file by the project's own name, as the user
+// knows the project by it and the copy's names are the same for every project.
+QString shownFileName(const QString &file, const QString &ending, const Origin *recovered)
+{
+    if (!recovered)
+        return QFileInfo(file).fileName();
+    return (recovered->name.isEmpty() ? QStringLiteral("of an untitled project") : recovered->name + ending)
+        + QStringLiteral(" (recovery copy)");
+}
+
 void refreshLists()
 {
     MainWindowServices &mainWindow = MainWindowServices::current();
@@ -109,7 +126,7 @@ void refreshLists()
 
 // The notes file beside the project; a project without one is no error.
 bool loadNotes(const QString &path, const QString &name, bool addToExistingProject,
-    const ProjectFileReader::Options &options)
+    const ProjectFileReader::Options &options, const Origin *recovered)
 {
     const std::optional<QString> notes = SiblingFiles::find(path, name, notesEnding);
     if (!notes)
@@ -119,7 +136,7 @@ bool loadNotes(const QString &path, const QString &name, bool addToExistingProje
     if (reason.isEmpty())
         return true;
     ProjectMessages::tell(QStringLiteral("Error opening project documentation ")
-            + QFileInfo(*notes).fileName()
+            + shownFileName(*notes, notesEnding, recovered)
             + QStringLiteral(" - check if file is already open in second application, e.g. Word.")
             + QStringLiteral("\n\n") + reason,
         MsgBoxIcon::critical);
@@ -242,13 +259,6 @@ void tellIllegalChannels()
         MsgBoxIcon::exclamation);
 }
 
-// The project a recovery copy was made of: its folder and name, both empty for an untitled one.
-struct Origin
-{
-    QString folder;
-    QString name;
-};
-
 // A recovered project takes its origin's name, with what the read added to the copy's name; the
 // recent-projects list is left alone, as the copy is no file of the user's.
 void takeOriginName(const Origin &origin, const QString &addedToName)
@@ -290,14 +300,15 @@ bool readProject(const QString &path, QString &name, bool addToExistingProject, 
     const QString file = SiblingFiles::pathForWriting(path, name, projectEnding);
     ProjectFileReader::Result result = readFile(file, options);
     if (result.error) {
-        ProjectMessages::tell(readErrorText(QFileInfo(file).fileName(), *result.error), MsgBoxIcon::critical);
+        ProjectMessages::tell(readErrorText(shownFileName(file, projectEnding, recovered), *result.error),
+            MsgBoxIcon::critical);
         // Opening replaces the project only by a whole file.
         if (addToExistingProject)
             keepRecordsRead(result.content);
         return false;
     }
     applyContent(result.content, addToExistingProject);
-    if (!loadNotes(path, name, addToExistingProject, options))
+    if (!loadNotes(path, name, addToExistingProject, options, recovered))
         return false;
     warnTruncated(result, options);
     if ((result.unsupportedFound && !acceptRemovedCharacters(name, addToExistingProject))
@@ -326,8 +337,9 @@ bool openRecoveredProject(
         if (!readProject(path, copyName, false, &origin))
             return false;
     } catch (const std::exception &) {
-        ProjectMessages::tell(
-            QStringLiteral("Error while trying to open project ") + path + name, MsgBoxIcon::critical);
+        ProjectMessages::tell(QStringLiteral("Error while trying to open project ")
+                + shownFileName(path + name + projectEnding, projectEnding, &origin),
+            MsgBoxIcon::critical);
         return false;
     }
     MainWindowServices::current().EnableSave();

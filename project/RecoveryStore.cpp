@@ -9,10 +9,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,33 +52,110 @@ QString stateHome()
     return QDir::homePath() + QStringLiteral("/.local/state");
 }
 
+QString isoTime(const QDateTime &time)
+{
+    return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
+}
+
 QByteArray aboutText(const RecoveryStore::About &about)
 {
-    return (
-        QStringLiteral("folder=%1\nname=%2\nwritten=%3\n")
-            .arg(about.projectFolder, about.projectName, about.written.toUTC().toString(Qt::ISODateWithMs)))
+    return QStringLiteral("folder=%1\nname=%2\nchanged=%3\nprogram=%4\nstarted=%5\n")
+        .arg(about.projectFolder, about.projectName, isoTime(about.changed))
+        .arg(about.programId)
+        .arg(isoTime(about.programStarted))
         .toUtf8();
+}
+
+// The regular file at path, never through a link and at most limit bytes of it; whole tells
+// whether that was all. Nothing when it is missing, a link or no regular file.
+std::optional<QByteArray> readRegularFile(const QString &path, qsizetype limit, bool &whole)
+{
+    // Not blocking: a pipe put in the file's place must not hold the start-up.
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes(limit + 1, Qt::Uninitialized);
+    qsizetype read = 0;
+    while (read < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + read, size_t(bytes.size() - read));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        read += n;
+    }
+    ::close(fd);
+    whole = read <= limit;
+    bytes.truncate(std::min(read, limit));
+    return bytes;
+}
+
+std::optional<struct stat> linkStatus(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return info;
+}
+
+QDateTime modified(const struct stat &info)
+{
+    return QDateTime::fromMSecsSinceEpoch(
+        qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000, QTimeZone::utc());
 }
 
 // The side record as far as it can be read; the time falls back to the project file's.
 RecoveryStore::About readAbout(const QString &folder)
 {
     RecoveryStore::About about;
-    QFile file(folder + aboutName);
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            const QString value = line.section(QLatin1Char('='), 1);
-            if (line.startsWith(QLatin1String("folder=")))
-                about.projectFolder = value;
-            else if (line.startsWith(QLatin1String("name=")))
-                about.projectName = value;
-            else if (line.startsWith(QLatin1String("written=")))
-                about.written = QDateTime::fromString(value, Qt::ISODateWithMs);
-        }
+    const std::optional<QByteArray> record
+        = readRegularFile(folder + aboutName, RecoveryStore::aboutLimit, about.readWhole);
+    for (const QString &line : QString::fromUtf8(record.value_or(QByteArray())).split(QLatin1Char('\n'))) {
+        const QString key = line.section(QLatin1Char('='), 0, 0);
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("folder"))
+            about.projectFolder = value;
+        else if (key == QLatin1String("name"))
+            about.projectName = value;
+        // "written" is what copies of earlier versions call the time.
+        else if (key == QLatin1String("changed")
+            || (key == QLatin1String("written") && !about.changed.isValid()))
+            about.changed = QDateTime::fromString(value, Qt::ISODateWithMs);
+        else if (key == QLatin1String("program"))
+            about.programId = value.toLongLong();
+        else if (key == QLatin1String("started"))
+            about.programStarted = QDateTime::fromString(value, Qt::ISODateWithMs);
     }
-    if (!about.written.isValid())
-        about.written = QFileInfo(projectFile(folder)).lastModified();
+    if (!about.changed.isValid()) {
+        if (const std::optional<struct stat> project = linkStatus(projectFile(folder)))
+            about.changed = modified(*project);
+    }
     return about;
+}
+
+// The first entry of a copy's folder that is anything but a regular file. The program puts only
+// regular files there; the reader finds a notes file by its name in any case, so a link of any
+// name could be read.
+QString foreignFileIn(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &name :
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        const std::optional<struct stat> info = linkStatus(dir.filePath(name));
+        if (info && !S_ISREG(info->st_mode))
+            return name;
+    }
+    return QString();
 }
 
 QString removeFile(const QString &path)
@@ -114,9 +194,10 @@ int lockLeftCopy(const QString &folder)
 
 } // namespace
 
-RecoveryStore::LeftCopy::LeftCopy(QString folder, About about, int lock)
+RecoveryStore::LeftCopy::LeftCopy(QString folder, About about, QString foreignFile, int lock)
     : m_folder(std::move(folder))
     , m_about(std::move(about))
+    , m_foreignFile(std::move(foreignFile))
     , m_lock(lock)
 {
 }
@@ -124,6 +205,7 @@ RecoveryStore::LeftCopy::LeftCopy(QString folder, About about, int lock)
 RecoveryStore::LeftCopy::LeftCopy(LeftCopy &&other) noexcept
     : m_folder(std::move(other.m_folder))
     , m_about(std::move(other.m_about))
+    , m_foreignFile(std::move(other.m_foreignFile))
     , m_lock(std::exchange(other.m_lock, -1))
 {
 }
@@ -134,6 +216,7 @@ RecoveryStore::LeftCopy &RecoveryStore::LeftCopy::operator=(LeftCopy &&other) no
         closeLock(m_lock);
         m_folder = std::move(other.m_folder);
         m_about = std::move(other.m_about);
+        m_foreignFile = std::move(other.m_foreignFile);
         m_lock = std::exchange(other.m_lock, -1);
     }
     return *this;
@@ -142,6 +225,15 @@ RecoveryStore::LeftCopy &RecoveryStore::LeftCopy::operator=(LeftCopy &&other) no
 RecoveryStore::LeftCopy::~LeftCopy()
 {
     closeLock(m_lock);
+}
+
+bool RecoveryStore::About::namesProjectFile() const
+{
+    const QByteArray folder = QFile::encodeName(projectFolder);
+    const QByteArray file = QFile::encodeName(projectName + QStringLiteral(".ptp"));
+    return readWhole && folder.startsWith('/') && folder.endsWith('/') && folder.size() < PATH_MAX
+        && !folder.contains('\0') && !projectName.isEmpty() && file.size() <= NAME_MAX && !file.contains('/')
+        && !file.contains('\0');
 }
 
 RecoveryStore::~RecoveryStore()
@@ -205,11 +297,11 @@ QString RecoveryStore::write(const QByteArray &project, const QByteArray &notes,
             return reason;
     }
     QString reason = notes.isEmpty() ? removeFile(notesFile(m_folder))
-                                     : AtomicFileWrite::replaceFile(notesFile(m_folder), notes, privateFile);
+                                     : AtomicFileWrite::replaceName(notesFile(m_folder), notes, privateFile);
     if (reason.isEmpty())
-        reason = AtomicFileWrite::replaceFile(projectFile(m_folder), project, privateFile);
+        reason = AtomicFileWrite::replaceName(projectFile(m_folder), project, privateFile);
     if (reason.isEmpty())
-        reason = AtomicFileWrite::replaceFile(m_folder + aboutName, aboutText(about), privateFile);
+        reason = AtomicFileWrite::replaceName(m_folder + aboutName, aboutText(about), privateFile);
     return reason;
 }
 
@@ -225,7 +317,8 @@ void RecoveryStore::remove()
 std::vector<RecoveryStore::LeftCopy> RecoveryStore::leftCopies()
 {
     std::vector<LeftCopy> copies;
-    if (!recoveryFolderPrivate())
+    // Looked at, not made: a program that never copies a project leaves no folder behind.
+    if (!linkStatus(recoveryFolder()) || !recoveryFolderPrivate())
         return copies;
     static const QRegularExpression copyName(QStringLiteral("^[0-9]+-[0-9a-z]+$"));
     const QDir dir(recoveryFolder());
@@ -236,15 +329,15 @@ std::vector<RecoveryStore::LeftCopy> RecoveryStore::leftCopies()
         int lock = lockLeftCopy(folder);
         if (lock < 0)
             continue;
-        if (!QFileInfo(projectFile(folder)).isFile()) {
+        if (!linkStatus(projectFile(folder))) {
             removeCopyFolder(folder);
             closeLock(lock);
             continue;
         }
-        copies.push_back(LeftCopy(folder, readAbout(folder), lock));
+        copies.push_back(LeftCopy(folder, readAbout(folder), foreignFileIn(folder), lock));
     }
     std::sort(copies.begin(), copies.end(),
-        [](const LeftCopy &a, const LeftCopy &b) { return a.about().written < b.about().written; });
+        [](const LeftCopy &a, const LeftCopy &b) { return a.about().changed < b.about().changed; });
     return copies;
 }
 

@@ -11,21 +11,32 @@
 // Each running program has at most one copy: a folder "PID-RANDOM" in the recovery folder
 // ($XDG_STATE_HOME/tessaline/recovery, else ~/.local/state/tessaline/recovery) that holds the
 // project file and its notes file as Save writes them ("project.ptp", "project.ptn"), a side
-// record of the project's own file and the time ("about"), and a file "lock" that the program
-// holds locked (flock) for as long as it lives. The system drops the lock of a program that
-// ended in any way, so a copy whose lock is free was left behind. The recovery folder and its
-// parent are made 0700 and refused unless they are real folders of this user closed to others;
-// the files are written atomically with mode 0600. No GUI; GUI thread only.
+// record of the project's own file, the time of the change and the program ("about"), and a file
+// "lock" that the program holds locked (flock) for as long as it lives. The system drops the lock
+// of a program that ended in any way, so a copy whose lock is free was left behind. The recovery
+// folder is made at the first copy; it and its parent are made 0700 and refused unless they are
+// real folders of this user closed to others. The files are written atomically with mode 0600,
+// and neither written nor read through a symbolic link: a link in a copy's folder is none of the
+// program's, and a copy that holds one is never opened. No GUI; GUI thread only.
 class RecoveryStore
 {
 public:
-    // What a copy is of: the project's folder and name (both empty: an untitled project) and when
-    // the copy was written.
+    // What a copy is of: the project's folder and name (both empty: an untitled project), when
+    // the last change it holds was made, and the program that made it.
     struct About
     {
         QString projectFolder;
         QString projectName;
-        QDateTime written;
+        QDateTime changed;
+        // The process number of the program and when it started; 0 and invalid where unknown.
+        qint64 programId = 0;
+        QDateTime programStarted;
+        // False for a side record longer than any the program writes: its texts are cut.
+        bool readWhole = true;
+
+        // Whether folder and name can be the project's own files: read whole, an absolute folder
+        // and a plain file name, each of a length the file system takes.
+        bool namesProjectFile() const;
     };
 
     // A copy that a program which no longer runs left behind, held locked by this object (and so
@@ -42,13 +53,17 @@ public:
         // The copy's folder, ending in "/".
         QString folder() const { return m_folder; }
         const About &about() const { return m_about; }
+        // The first file in the copy's folder that is a symbolic link or anything but a regular
+        // file; empty when there is none. Such a copy is not to be opened.
+        QString foreignFile() const { return m_foreignFile; }
 
     private:
         friend class RecoveryStore;
-        LeftCopy(QString folder, About about, int lock);
+        LeftCopy(QString folder, About about, QString foreignFile, int lock);
 
         QString m_folder;
         About m_about;
+        QString m_foreignFile;
         int m_lock = -1;
     };
 
@@ -64,6 +79,8 @@ public:
     static QString recoveryFolder();
     // Makes the recovery folder where it is missing; true when it and its parent may be trusted.
     static bool recoveryFolderPrivate();
+    // The longest side record read; a record the program writes is far shorter.
+    static constexpr qsizetype aboutLimit = 16 * 1024;
 
     // Writes this program's copy (the notes file only when notes is not empty), making its folder
     // at the first write. Returns why that failed, or an empty text.
@@ -73,9 +90,10 @@ public:
     // The folder of this program's copy, ending in "/"; empty when it has none.
     QString copyFolder() const { return m_folder; }
 
-    // The copies left by programs that no longer run, the oldest first, each now locked by the
-    // object returned. Copies of running programs are not touched; a folder without a project file
-    // (a program killed while it made its copy) holds nothing and is removed.
+    // The copies left by programs that no longer run, the oldest change first, each now locked by
+    // the object returned. Copies of running programs are not touched; a folder without a project
+    // file (a program killed while it made its copy) holds nothing and is removed. Without a
+    // recovery folder there is none, and none is made.
     static std::vector<LeftCopy> leftCopies();
     // Removes a left copy.
     static void discard(LeftCopy copy);

@@ -26,7 +26,7 @@ public:
     void loadMainWindow() override;
     void newProject() override;
     bool offerRecoveredProjects() override;
-    // A project already there (a recovered one) is given up only after the save question.
+    // A modified project already there is given up only after the save question.
     bool openProject(const QString &path, bool showScriptNotice, bool addToExisting) override;
     bool openProjectNotes(const QString &path) override;
     void minimizeMainWindow() override;

@@ -1,42 +1,113 @@
 #include "ui/RecoveryCopy.h"
 
 #include "platform/MessageBoxService.h"
+#include "platform/QuotedExcerpt.h"
 #include "project/ProjectFileContent.h"
 #include "project/ProjectLifeCycle.h"
 #include "project/settings/ProgramSettings.h"
 #include "ui/frmMain.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
+
+QString localTime(const QDateTime &time)
+{
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// What tells two copies of one project apart: when the change was made and by which program.
+QString changeText(const RecoveryStore::About &about)
+{
+    QString text = QStringLiteral("Last change: %1").arg(localTime(about.changed));
+    if (about.programId > 0 && about.programStarted.isValid()) {
+        text += QStringLiteral(", in the Tessaline started %1 (process %2)")
+                    .arg(localTime(about.programStarted))
+                    .arg(about.programId);
+    } else if (about.programId > 0) {
+        text += QStringLiteral(", in Tessaline process %1").arg(about.programId);
+    }
+    return text + QLatin1Char('.');
+}
+
+// The side record is read from a file: the names it quotes are cut to a bounded piece.
+QString projectText(const RecoveryStore::About &about)
+{
+    return about.projectName.isEmpty()
+        ? QStringLiteral("an untitled project")
+        : QStringLiteral("the project \"%1\"").arg(QuotedExcerpt::of(about.projectName));
+}
 
 QString projectFile(const RecoveryStore::About &about)
 {
     return about.projectFolder + about.projectName + QStringLiteral(".ptp");
 }
 
+QString saveText(const RecoveryStore::About &about)
+{
+    if (about.projectName.isEmpty())
+        return QStringLiteral("Yes opens it; Save then asks where to write it.");
+    if (!about.namesProjectFile()) {
+        return QStringLiteral("Yes opens it untitled, as its recorded name is no file name; Save then asks "
+                              "where to write it.");
+    }
+    return QStringLiteral("Yes opens it; Save then writes it to %1.")
+        .arg(QuotedExcerpt::of(projectFile(about)));
+}
+
 MsgBoxResult askAbout(const RecoveryStore::About &about)
 {
-    const bool untitled = about.projectName.isEmpty();
     MessageBoxRequest box;
     box.title = QStringLiteral("Recover Project");
     box.icon = MsgBoxIcon::question;
     box.buttons = MsgBoxButtons::yesNoCancel;
-    box.text
-        = QStringLiteral("Tessaline ended without saving the changes to the project \"%1\" (%2). Open the "
-                         "recovered project?\n\n")
-              .arg(untitled ? QStringLiteral("untitled") : about.projectName,
-                  about.written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-        + (untitled ? QStringLiteral("Yes opens it; Save then asks where to write it.")
-                    : QStringLiteral("Yes opens it; Save then writes it to %1.").arg(projectFile(about)))
-        + QStringLiteral("\nNo deletes the recovered copy.\nCancel keeps it for the next start.");
+    box.text = QStringLiteral("Tessaline ended without saving the changes to %1.\n%2\n\nOpen the recovered "
+                              "project?\n\n%3\nNo deletes the recovered copy.\nCancel keeps it for the next "
+                              "start.")
+                   .arg(projectText(about), changeText(about), saveText(about));
     return MessageBoxService::current().show(box);
+}
+
+// A copy in which a file the program writes is a link (or a pipe, a folder) was not left as the
+// program left it; opening it or writing it again would go wherever the link leads.
+MsgBoxResult askAboutForeign(const RecoveryStore::LeftCopy &copy)
+{
+    const RecoveryStore::About &about = copy.about();
+    MessageBoxRequest box;
+    box.title = QStringLiteral("Recover Project");
+    box.icon = MsgBoxIcon::exclamation;
+    box.buttons = MsgBoxButtons::yesNo;
+    box.defaultButton = 1;
+    QString folder = copy.folder();
+    folder.chop(1);
+    box.text = QStringLiteral("The recovery copy in %1 is not opened: it holds \"%2\" as a symbolic link or "
+                              "another special file, where Tessaline keeps only files of its own, so that "
+                              "opening the copy could read or write a file elsewhere.\n")
+                   .arg(QuotedExcerpt::of(folder), copy.foreignFile())
+        + (about.projectName.isEmpty() ? QString()
+                                       : QStringLiteral("It is a copy of %1. ").arg(projectText(about)))
+        + changeText(about)
+        + QStringLiteral("\n\nDelete the recovery copy?\n\nYes deletes the copy's folder; a file that a link "
+                         "leads to stays as it is.\nNo keeps it for the next start.");
+    return MessageBoxService::current().show(box);
+}
+
+// A copy that cannot be read (the reader has said why) stays for a later start. A recorded name
+// that names no file is not taken: Save would write where the question could not show.
+bool openLeftCopy(const RecoveryStore::LeftCopy &copy)
+{
+    const RecoveryStore::About &about = copy.about();
+    const bool named = about.namesProjectFile();
+    return ProgramSettings::openRecoveredProject(copy.folder(), RecoveryStore::projectFileName,
+        named ? about.projectFolder : QString(), named ? about.projectName : QString());
 }
 
 } // namespace
 
 RecoveryCopy::RecoveryCopy(frmMain &window)
     : m_window(&window)
+    , m_started(QDateTime::currentDateTimeUtc())
 {
     m_wait.setSingleShot(true);
     connect(&m_wait, &QTimer::timeout, this, &RecoveryCopy::write);
@@ -62,11 +133,14 @@ bool RecoveryCopy::offerLeftCopies()
 {
     std::vector<RecoveryStore::LeftCopy> copies = RecoveryStore::leftCopies();
     for (RecoveryStore::LeftCopy &copy : copies) {
+        if (!copy.foreignFile().isEmpty()) {
+            if (askAboutForeign(copy) == MsgBoxResult::yes)
+                RecoveryStore::discard(std::move(copy));
+            continue;
+        }
         switch (askAbout(copy.about())) {
         case MsgBoxResult::yes:
-            // A copy that cannot be read (the reader has said why) stays for a later start.
-            if (ProgramSettings::openRecoveredProject(copy.folder(), RecoveryStore::projectFileName,
-                    copy.about().projectFolder, copy.about().projectName)) {
+            if (openLeftCopy(copy)) {
                 m_store.adopt(std::move(copy));
                 return true;
             }
@@ -83,6 +157,7 @@ bool RecoveryCopy::offerLeftCopies()
 
 void RecoveryCopy::changed()
 {
+    m_lastChange = QDateTime::currentDateTimeUtc();
     if (!m_unwrittenSince.isValid())
         m_unwrittenSince.start();
     // Changes that go on without a pause are copied all the same, once the longest wait is over.
@@ -105,8 +180,12 @@ void RecoveryCopy::write()
     if (!m_window)
         return;
     const bool untitled = ProgramSettings::projectName.isEmpty();
-    const RecoveryStore::About about { untitled ? QString() : ProgramSettings::projectPath,
-        ProgramSettings::projectName, QDateTime::currentDateTimeUtc() };
+    RecoveryStore::About about;
+    about.projectFolder = untitled ? QString() : ProgramSettings::projectPath;
+    about.projectName = ProgramSettings::projectName;
+    about.changed = m_lastChange;
+    about.programId = QCoreApplication::applicationPid();
+    about.programStarted = m_started;
     tellFailure(m_store.write(
         ProgramSettings::projectFileBytes(ProjectFileVersion::automatic), m_window->notesFileBytes(), about));
 }
@@ -117,6 +196,7 @@ void RecoveryCopy::tellFailure(const QString &reason)
     if (!m_window || reason.isEmpty() == !m_failureTold)
         return;
     m_failureTold = !reason.isEmpty();
-    m_window->setStatusNotice(
-        m_failureTold ? QStringLiteral("No recovery copy of the project: %1").arg(reason) : QString());
+    m_window->setStatusNotice(m_failureTold
+            ? QStringLiteral("No recovery copy of the project: %1").arg(QuotedExcerpt::of(reason))
+            : QString());
 }

@@ -2,6 +2,7 @@
 
 #include "project/RecoveryStore.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -29,10 +30,12 @@ public:
     // folder (no closing separator), or an empty text when there is no copy.
     QString keep();
 
-    // At start-up: one question for each copy that a program which no longer runs left behind.
-    // Yes opens it as the modified project it was, under its own name, and it becomes this
-    // program's copy; No deletes it; Cancel leaves it for the next start. True when one was opened
-    // (the rest are left for the next start).
+    // At start-up: one question for each copy that a program which no longer runs left behind,
+    // the oldest change first, naming the time of the change and the program. Yes opens it as the
+    // modified project it was, under its own name, and it becomes this program's copy; No deletes
+    // it; Cancel leaves it for the next start. A copy holding a link or another special file is
+    // never opened: its question offers to delete it or leave it. True when one was opened (the
+    // rest are left for the next start).
     bool offerLeftCopies();
 
 private:
@@ -46,5 +49,8 @@ private:
     QTimer m_wait;
     // Since the first change that the copy does not hold; invalid while it holds them all.
     QElapsedTimer m_unwrittenSince;
+    QDateTime m_lastChange;
+    // When this program started, which tells its copies from another program's.
+    const QDateTime m_started;
     bool m_failureTold = false;
 };

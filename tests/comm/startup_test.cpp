@@ -140,15 +140,26 @@ TEST_F(StartUp, welcomeCanBeSwitchedOff)
     EXPECT_FALSE(callsAfterStart({}).contains(QStringLiteral("welcome")));
 }
 
-// A recovered project is the project of this start: no welcome; the arguments come after it (the
-// host asks before one replaces it).
-TEST_F(StartUp, aRecoveredProjectComesBeforeTheArgumentsAndTakesTheWelcomesPlace)
+// A recovered project is the project of this start: no welcome, and no file of the command line
+// replaces it; the user is told which were not opened. The other arguments are handled as usual.
+TEST_F(StartUp, aRecoveredProjectTakesThePlaceOfTheWelcomeAndOfTheCommandLinesFiles)
 {
     host.recovers = true;
     EXPECT_EQ(callsAfterStart({}), (QStringList { "load", "new", "offer", "loop", "unload" }));
+    EXPECT_TRUE(boxes.shown.empty());
     host.calls.clear();
-    EXPECT_EQ(callsAfterStart({ "a.ptp" }),
-        (QStringList { "load", "new", "offer", "open " + current + "a.ptp true false", "loop", "unload" }));
+    EXPECT_EQ(callsAfterStart({ "a.ptp", "-m", "/data/n.ptn", "-x" }),
+        (QStringList { "load", "new", "offer", "minimize", "loop", "unload" }));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Unsupported command line argument: -x"));
+    EXPECT_EQ(boxes.shown[1].text,
+        QStringLiteral(
+            "The recovered project stays open with its changes, which are not saved yet. Not opened "
+            "from the command line:\n%1a.ptp\n/data/n.ptn\n\nSave the recovered project, or discard "
+            "its changes, before you open another one.")
+            .arg(current));
+    EXPECT_EQ(boxes.shown[1].icon, MsgBoxIcon::information);
+    EXPECT_EQ(boxes.shown[1].title, main.applicationTitle);
 }
 
 TEST_F(StartUp, argumentsAreHandledInOrderWithoutWelcome)

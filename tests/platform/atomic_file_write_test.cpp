@@ -73,6 +73,34 @@ TEST(AtomicFileWrite, aLinkStaysALinkToTheReplacedFile)
     EXPECT_EQ(contentOf(target), QByteArray("new"));
 }
 
+// A name written without following links: whatever a link there led to, an existing file or one
+// it would create, stays as it was; the name becomes the new file.
+TEST(AtomicFileWrite, replacingANameReplacesALinkThereAndNeverItsTarget)
+{
+    for (const bool targetExists : { true, false }) {
+        SCOPED_TRACE(targetExists ? "link to a file" : "link to no file");
+        QTemporaryDir outside;
+        QTemporaryDir dir;
+        const QString target = outside.filePath(QStringLiteral("users.txt"));
+        if (targetExists)
+            write(target, "the user's own");
+        const QString name = dir.filePath(QStringLiteral("about"));
+        ASSERT_TRUE(QFile::link(target, name));
+
+        EXPECT_EQ(AtomicFileWrite::replaceName(name, "copy", 0600), QString());
+        EXPECT_FALSE(QFileInfo(name).isSymLink());
+        EXPECT_EQ(contentOf(name), QByteArray("copy"));
+        EXPECT_EQ(modeOf(name), mode_t(0600));
+        EXPECT_EQ(QFileInfo::exists(target), targetExists);
+        if (targetExists) {
+            EXPECT_EQ(contentOf(target), QByteArray("the user's own"));
+            EXPECT_NE(modeOf(target), mode_t(0600));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList { QStringLiteral("about") });
+    }
+}
+
 TEST(AtomicFileWrite, aFailureSaysWhyAndChangesNothing)
 {
     QTemporaryDir dir;

@@ -49,9 +49,32 @@ QByteArray contentOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-RecoveryStore::About about(const QString &folder, const QString &name, int hour)
+RecoveryStore::About about(const QString &folder, const QString &name, int hour, qint64 program = 4242)
 {
-    return { folder, name, QDateTime(QDate(2026, 12, 17), QTime(hour, 30, 15, 250), QTimeZone::utc()) };
+    RecoveryStore::About what;
+    what.projectFolder = folder;
+    what.projectName = name;
+    what.changed = QDateTime(QDate(2026, 12, 17), QTime(hour, 30, 15, 250), QTimeZone::utc());
+    what.programId = program;
+    what.programStarted = QDateTime(QDate(2026, 12, 17), QTime(7, 0), QTimeZone::utc()).addSecs(program);
+    return what;
+}
+
+void expectSameAbout(const RecoveryStore::About &read, const RecoveryStore::About &written)
+{
+    EXPECT_EQ(read.projectFolder, written.projectFolder);
+    EXPECT_EQ(read.projectName, written.projectName);
+    EXPECT_EQ(read.changed, written.changed);
+    EXPECT_EQ(read.programId, written.programId);
+    EXPECT_EQ(read.programStarted, written.programStarted);
+    EXPECT_TRUE(read.readWhole);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 const RecoveryStore::About demo = about(QStringLiteral("/data/projects/"), QStringLiteral("Demo"), 9);
@@ -98,16 +121,14 @@ TEST(RecoveryStore, aCopyLiesInThePrivateStateFolderAndOnlyItsOwnerMayReadIt)
 TEST(RecoveryStore, copiesOfEndedProgramsAreFoundOldestFirstAndAreDiscardedOrAdopted)
 {
     leftCopy("newer", demo);
-    leftCopy("older", about(QString(), QString(), 8));
+    const RecoveryStore::About untitled = about(QString(), QString(), 8, 77);
+    leftCopy("older", untitled);
     std::vector<RecoveryStore::LeftCopy> left = RecoveryStore::leftCopies();
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(contentOf(left[0].folder() + QStringLiteral("project.ptp")), "older");
-    EXPECT_EQ(left[0].about().projectName, QString());
-    EXPECT_EQ(left[0].about().projectFolder, QString());
-    EXPECT_EQ(left[0].about().written, about(QString(), QString(), 8).written);
-    EXPECT_EQ(left[1].about().projectFolder, demo.projectFolder);
-    EXPECT_EQ(left[1].about().projectName, demo.projectName);
-    EXPECT_EQ(left[1].about().written, demo.written);
+    expectSameAbout(left[0].about(), untitled);
+    expectSameAbout(left[1].about(), demo);
+    EXPECT_EQ(left[1].foreignFile(), QString());
     // Held by whoever found them: no one else is offered them meanwhile.
     EXPECT_TRUE(RecoveryStore::leftCopies().empty());
 
@@ -188,4 +209,127 @@ TEST(RecoveryStore, aRecoveryFolderThatIsNotPrivateIsRefused)
         const QString real = QFileInfo(recoveryFolder()).isSymLink() ? elsewhere : recoveryFolder();
         EXPECT_EQ(copyFolders(real), QStringList { copy });
     }
+}
+
+// Nothing is made for a program that never copies a project: the folders come with the first copy.
+TEST(RecoveryStore, theRecoveryFolderIsMadeAtTheFirstCopyOnly)
+{
+    const QString programFolder = stateHome() + QStringLiteral("/tessaline");
+    EXPECT_TRUE(RecoveryStore::leftCopies().empty());
+    EXPECT_FALSE(QFileInfo::exists(programFolder));
+
+    RecoveryStore store;
+    ASSERT_EQ(store.write("first", QByteArray(), demo), QString());
+    EXPECT_EQ(modeOf(recoveryFolder()), 0700u);
+}
+
+// A copy whose files are links (or pipes) was not left so by the program, nor one holding a link
+// of another name, which the reader could take for its notes. Reading it follows no link and waits
+// on no pipe; it is found with the file named; and a copy written again replaces the name, never
+// what a link leads to.
+TEST(RecoveryStore, aCopysFilesAreNeitherReadNorWrittenThroughALink)
+{
+    const QString outsideFolder = stateHome() + QStringLiteral("/outside/");
+    const QString outside = outsideFolder + QStringLiteral("users-file");
+    const struct
+    {
+        const char *file;
+        bool pipe;
+    } rows[] = { { "project.ptp", false }, { "project.ptn", false }, { "about", false }, { "about", true },
+        { "project.ptn", true }, { "Project.PTN", false } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.file) + (row.pipe ? " as a pipe" : " as a link"));
+        std::filesystem::remove_all(tess::test::stateHome());
+        ASSERT_TRUE(QDir().mkpath(outsideFolder));
+        writeFile(outside, "folder=/elsewhere/\nname=Outside\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0644), 0);
+        const QString planted = leftCopy("copied") + QLatin1String(row.file);
+        const QByteArray plantedName = QFile::encodeName(planted);
+        ::unlink(plantedName.constData());
+        ASSERT_TRUE(row.pipe ? ::mkfifo(plantedName.constData(), 0600) == 0 : QFile::link(outside, planted));
+
+        std::vector<RecoveryStore::LeftCopy> left = RecoveryStore::leftCopies();
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0].foreignFile(), QLatin1String(row.file));
+        EXPECT_NE(left[0].about().projectName, QStringLiteral("Outside"));
+
+        RecoveryStore store;
+        store.adopt(std::move(left[0]));
+        ASSERT_EQ(store.write("again", "notes again", demo), QString());
+        EXPECT_EQ(contentOf(outside), "folder=/elsewhere/\nname=Outside\n");
+        EXPECT_EQ(modeOf(outside), 0644u);
+        // The program's own names are files of its own again; a link of another name stays a link.
+        if (QLatin1String(row.file) != QLatin1String("Project.PTN")) {
+            EXPECT_EQ(modeOf(planted), 0600u);
+            EXPECT_TRUE(QFileInfo(planted).isFile() && !QFileInfo(planted).isSymLink());
+        }
+        store.remove();
+        EXPECT_EQ(copyFolders(), QStringList());
+        EXPECT_EQ(contentOf(outside), "folder=/elsewhere/\nname=Outside\n");
+    }
+}
+
+// A side record of any size is read only as far as any record of the program goes; its cut texts
+// name no file to save to.
+TEST(RecoveryStore, aHugeSideRecordIsReadInABoundedPieceAndNamesNoFile)
+{
+    const QString folder = leftCopy("copied");
+    const QByteArray hugeName(50 * 1024 * 1024, 'N');
+    writeFile(folder + QStringLiteral("about"),
+        "folder=/data/\nname=" + hugeName + "\nchanged=2026-12-17T09:30:15Z\n");
+
+    const std::vector<RecoveryStore::LeftCopy> left = RecoveryStore::leftCopies();
+    ASSERT_EQ(left.size(), 1u);
+    const RecoveryStore::About &read = left[0].about();
+    EXPECT_FALSE(read.readWhole);
+    EXPECT_EQ(read.projectFolder, QStringLiteral("/data/"));
+    EXPECT_LE(read.projectName.size(), RecoveryStore::aboutLimit);
+    EXPECT_TRUE(read.projectName.startsWith(QStringLiteral("NNNN")));
+    EXPECT_FALSE(read.namesProjectFile());
+    // The time of a cut record falls back to the project file's.
+    EXPECT_TRUE(read.changed.isValid());
+}
+
+// Only a record that can be the project's own files gives a name that Save would write to.
+TEST(RecoveryStore, aRecordNamesAProjectFileOnlyWithAnAbsoluteFolderAndAPlainName)
+{
+    const struct
+    {
+        const char *name;
+        QString folder;
+        QString project;
+        bool names;
+    } rows[] = {
+        { "plain", QStringLiteral("/data/projects/"), QStringLiteral("Demo"), true },
+        { "a name as long as a file name may be", QStringLiteral("/data/"), QString(251, QLatin1Char('n')),
+            true },
+        { "a longer name", QStringLiteral("/data/"), QString(252, QLatin1Char('n')), false },
+        { "a name with a folder", QStringLiteral("/data/"), QStringLiteral("../etc/Demo"), false },
+        { "a relative folder", QStringLiteral("data/"), QStringLiteral("Demo"), false },
+        { "a folder without its separator", QStringLiteral("/data"), QStringLiteral("Demo"), false },
+        { "a folder longer than a path",
+            QLatin1Char('/') + QString(5000, QLatin1Char('f')) + QLatin1Char('/'), QStringLiteral("Demo"),
+            false },
+        { "untitled", QString(), QString(), false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(about(row.folder, row.project, 9).namesProjectFile(), row.names);
+    }
+    RecoveryStore::About cut = demo;
+    cut.readWhole = false;
+    EXPECT_FALSE(cut.namesProjectFile());
+}
+
+// Copies left by the earlier version of the program record the time as "written".
+TEST(RecoveryStore, anEarlierSideRecordGivesItsTime)
+{
+    const QString folder = leftCopy("copied");
+    writeFile(
+        folder + QStringLiteral("about"), "folder=/data/\nname=Demo\nwritten=2026-12-17T09:30:15.250Z\n");
+    const std::vector<RecoveryStore::LeftCopy> left = RecoveryStore::leftCopies();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].about().changed, demo.changed);
+    EXPECT_EQ(left[0].about().programId, 0);
+    EXPECT_TRUE(left[0].about().namesProjectFile());
 }

@@ -84,12 +84,18 @@ protected:
             QStringLiteral("Settings"), QStringLiteral("SkipWelcomeScreen"), QStringLiteral("true"));
     }
 
+    // A project file with the one send sequence "Ping".
+    static QByteArray pingProject()
+    {
+        const SendSequenceRecord ping = sendSequence(QStringLiteral("Ping"), { 'P', 0x0D });
+        return AnsiCodePage::encode(
+            ProjectFileWriter::projectFileText(8, ProgramSettings::commSettings, 0, std::span(&ping, 1), {}));
+    }
+
     // "Bench.ptp" with the send sequence "Ping" in folder; its bytes.
     static QByteArray writeBench(const QString &folder)
     {
-        const SendSequenceRecord ping = sendSequence(QStringLiteral("Ping"), { 'P', 0x0D });
-        const QByteArray bytes = AnsiCodePage::encode(
-            ProjectFileWriter::projectFileText(8, ProgramSettings::commSettings, 0, std::span(&ping, 1), {}));
+        const QByteArray bytes = pingProject();
         QDir().mkpath(folder);
         QFile file(folder + QStringLiteral("Bench.ptp"));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
@@ -101,6 +107,27 @@ protected:
     {
         modSequenceManagement::InsertAction(
             sendSequence(QStringLiteral("Pong"), { 'Q', 0x0D }), modSequenceManagement::sendSeqCount, true);
+    }
+
+    // What a program records of "Bench.ptp" in folder, changed at the given time, when it
+    // started some minutes before.
+    static RecoveryStore::About benchAbout(const QString &folder, const QDateTime &changed, qint64 program)
+    {
+        RecoveryStore::About about;
+        about.projectFolder = folder;
+        about.projectName = QStringLiteral("Bench");
+        about.changed = changed;
+        about.programId = program;
+        about.programStarted = changed.addSecs(-60 * (program % 50));
+        return about;
+    }
+
+    // The copy of a program that no longer runs; its folder.
+    static QString leaveCopy(const QByteArray &project, const RecoveryStore::About &about)
+    {
+        RecoveryStore ended;
+        EXPECT_EQ(ended.write(project, QByteArray(), about), QString());
+        return ended.copyFolder();
     }
 
     frmMain &window() const { return *windows.mainWindow(); }
@@ -267,9 +294,10 @@ TEST_F(RecoveryCopyRun, aKilledProgramsCopyIsOfferedAtTheNextStartAndOpensAsTheM
     EXPECT_EQ(caption, QStringLiteral("Tessaline - Project: Bench"));
     ASSERT_EQ(boxes.shown.size(), 2u);
     const QString question = boxes.shown[0].text;
-    EXPECT_TRUE(question.startsWith(
-        QStringLiteral("Tessaline ended without saving the changes to the project \"Bench\" (")))
+    EXPECT_TRUE(question.startsWith(QStringLiteral(
+        "Tessaline ended without saving the changes to the project \"Bench\".\nLast change: ")))
         << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral(", in the Tessaline started "))) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("Open the recovered project?")));
     EXPECT_TRUE(question.contains(benchFolder + QStringLiteral("Bench.ptp")));
     EXPECT_TRUE(question.contains(QStringLiteral("No deletes the recovered copy.")));
@@ -287,15 +315,9 @@ TEST_F(RecoveryCopyRun, aKilledProgramsCopyIsOfferedAtTheNextStartAndOpensAsTheM
 // (its lock held) is never offered. An untitled project is recovered untitled.
 TEST_F(RecoveryCopyRun, eachLeftCopyIsAskedAboutOnceAndOnlyWhenItsProgramHasEnded)
 {
-    {
-        RecoveryStore ended;
-        const SendSequenceRecord ping = sendSequence(QStringLiteral("Ping"), { 'P' });
-        ASSERT_EQ(ended.write(AnsiCodePage::encode(ProjectFileWriter::projectFileText(
-                                  8, ProgramSettings::commSettings, 0, std::span(&ping, 1), {})),
-                      QByteArray(), { QString(), QString(), QDateTime::currentDateTimeUtc() }),
-            QString());
-    }
-    const QString copy = copies().constFirst();
+    RecoveryStore::About untitled;
+    untitled.changed = QDateTime::currentDateTimeUtc();
+    const QString copy = leaveCopy(pingProject(), untitled);
     auto holder = std::make_unique<tess::test::FileLockHolder>(copy + QStringLiteral("lock"));
     ASSERT_TRUE(holder->locked());
     const auto startAndQuit = [&] {
@@ -313,7 +335,7 @@ TEST_F(RecoveryCopyRun, eachLeftCopyIsAskedAboutOnceAndOnlyWhenItsProgramHasEnde
     startAndQuit();
     const QStringList asked = boxes.takeTexts();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].contains(QStringLiteral("the project \"untitled\" (")));
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("the changes to an untitled project.\n")));
     EXPECT_TRUE(asked[0].contains(QStringLiteral("Save then asks where to write it.")));
     EXPECT_EQ(copies(), QStringList { copy });
     EXPECT_EQ(sendNames(), QStringList());
@@ -374,4 +396,212 @@ TEST_F(RecoveryCopyRun, aCopyThatCannotBeWrittenIsToldInTheStatusBar)
         }
     });
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Nothing is made for a start that changes nothing: the recovery folder comes with the first copy.
+TEST_F(RecoveryCopyRun, aStartThatChangesNothingMakesNoRecoveryFolder)
+{
+    run({}, [&] {
+        main.quitRequested = true;
+        return true;
+    });
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(tess::test::stateHome()) + "/tessaline"));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A left copy in which a file of the program's is a link to a file elsewhere is never opened:
+// its question says why and offers to delete it; neither answer touches the file the link
+// leads to, and the copy goes only with Yes.
+TEST_F(RecoveryCopyRun, aLeftCopyHoldingALinkIsNotOpenedAndTheFileItLeadsToStays)
+{
+    const QString outside = folder + QStringLiteral("users-file");
+    const QByteArray outsideText = "folder=/elsewhere/\nname=Outside\n";
+    const struct
+    {
+        const char *file;
+        MsgBoxResult answer;
+    } rows[] = { { "project.ptp", MsgBoxResult::yes }, { "project.ptn", MsgBoxResult::yes },
+        { "about", MsgBoxResult::yes }, { "about", MsgBoxResult::no } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.file) + (row.answer == MsgBoxResult::yes ? ", yes" : ", no"));
+        QFile users(outside);
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        users.write(outsideText);
+        users.close();
+        const QString copy
+            = leaveCopy(pingProject(), benchAbout(folder, QDateTime::currentDateTimeUtc(), 31));
+        const QString planted = copy + QLatin1String(row.file);
+        QFile::remove(planted);
+        ASSERT_TRUE(QFile::link(outside, planted));
+
+        boxes.script = { row.answer };
+        run({}, [&] {
+            main.quitRequested = true;
+            return true;
+        });
+        const QStringList asked = boxes.takeTexts();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(
+            asked[0].startsWith(QStringLiteral("The recovery copy in %1 is not opened: it holds \"%2\" as "
+                                               "a symbolic link")
+                                    .arg(copy.chopped(1), QLatin1String(row.file))))
+            << asked[0].toStdString();
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("Delete the recovery copy?")));
+        EXPECT_EQ(sendNames(), QStringList());
+        EXPECT_EQ(contentOf(outside), outsideText);
+        EXPECT_EQ(copies(), row.answer == MsgBoxResult::yes ? QStringList() : QStringList { copy });
+        for (RecoveryStore::LeftCopy &left : RecoveryStore::leftCopies())
+            RecoveryStore::discard(std::move(left));
+        EXPECT_EQ(contentOf(outside), outsideText);
+    }
+}
+
+// A link put into the adopted copy's folder while the program runs is replaced when the copy is
+// written again after the next change; the files the links led to stay as they were.
+TEST_F(RecoveryCopyRun, theAdoptedCopyIsWrittenAgainWithoutFollowingALinkInItsFolder)
+{
+    const QString copy = leaveCopy(pingProject(), benchAbout(folder, QDateTime::currentDateTimeUtc(), 32));
+    const QStringList files { QStringLiteral("project.ptp"), QStringLiteral("project.ptn"),
+        QStringLiteral("about") };
+    for (const QString &file : files) {
+        QFile users(folder + file);
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+        users.write("the user's " + file.toUtf8());
+    }
+    const auto isPlainFile = [](const QString &path) {
+        const QFileInfo info(path);
+        return info.isFile() && !info.isSymLink();
+    };
+    boxes.script = { MsgBoxResult::yes };
+    int stage = 0;
+    run({}, [&] {
+        if (stage++ == 0) {
+            EXPECT_EQ(sendNames(), QStringList { QStringLiteral("Ping") });
+            for (const QString &file : files) {
+                QFile::remove(copy + file);
+                EXPECT_TRUE(QFile::link(folder + file, copy + file));
+            }
+            window().findChild<QToolButton *>(QStringLiteral("imgLockDoc_0"))->click();
+            QTest::keyClicks(window().rtfDoc(), QStringLiteral("Wired"));
+            addPong();
+            return false;
+        }
+        if (!isPlainFile(copy + QStringLiteral("about")))
+            return false;
+        main.quitRequested = true;
+        return true;
+    });
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(contentOf(folder + file), "the user's " + file.toUtf8());
+        EXPECT_TRUE(isPlainFile(copy + file));
+    }
+    EXPECT_TRUE(contentOf(copy + QStringLiteral("project.ptp")).contains("Pong"));
+}
+
+// The project named on the command line of a start that recovers one is not opened over it: the
+// recovered changes stay, asked about by no question that does not name them, and the user is
+// told which files were not opened.
+TEST_F(RecoveryCopyRun, aRecoveredProjectStaysOpenAndTheCommandLinesProjectIsNotOpened)
+{
+    const QString copy = leaveCopy(pingProject(), benchAbout(folder, QDateTime::currentDateTimeUtc(), 33));
+    const QString other = folder + QStringLiteral("Other/");
+    writeBench(other);
+    boxes.script = { MsgBoxResult::yes };
+    run({ other + QStringLiteral("Bench.ptp"), QStringLiteral("-m") }, [&] {
+        EXPECT_EQ(ProgramSettings::projectPath, folder);
+        EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Bench"));
+        EXPECT_TRUE(window().projectModified());
+        EXPECT_TRUE(window().isMinimized());
+        main.quitRequested = true;
+        return true;
+    });
+    EXPECT_EQ(sendNames(), QStringList { QStringLiteral("Ping") });
+    const QStringList shown = boxes.takeTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Tessaline ended without saving")));
+    EXPECT_EQ(shown[1],
+        QStringLiteral(
+            "The recovered project stays open with its changes, which are not saved yet. Not opened "
+            "from the command line:\n%1\n\nSave the recovered project, or discard its changes, before "
+            "you open another one.")
+            .arg(other + QStringLiteral("Bench.ptp")));
+    EXPECT_EQ(copies(), QStringList { copy });
+}
+
+// Two copies of one project are told apart by the time of their change and the program that
+// left each.
+TEST_F(RecoveryCopyRun, twoCopiesOfOneProjectAreToldApartByTheirChangeAndProgram)
+{
+    const QDateTime changed = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const RecoveryStore::About first = benchAbout(folder, changed, 4101);
+    const RecoveryStore::About second = benchAbout(folder, changed.addSecs(1), 4102);
+    leaveCopy(pingProject(), second);
+    leaveCopy(pingProject(), first);
+    boxes.script = { MsgBoxResult::cancel, MsgBoxResult::cancel };
+    run({}, [&] {
+        main.quitRequested = true;
+        return true;
+    });
+    const QStringList asked = boxes.takeTexts();
+    ASSERT_EQ(asked.size(), 2);
+    const auto localTime = [](const QDateTime &time) {
+        return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    for (int index = 0; index < 2; ++index) {
+        const RecoveryStore::About &about = index == 0 ? first : second;
+        EXPECT_TRUE(asked[index].contains(QStringLiteral(
+            "the project \"Bench\".\nLast change: %1, in the Tessaline started %2 (process %3).\n")
+                                              .arg(localTime(about.changed), localTime(about.programStarted))
+                                              .arg(about.programId)))
+            << asked[index].toStdString();
+    }
+    EXPECT_EQ(copies().size(), 2);
+}
+
+// A side record with a name of 50 MB is read and quoted in a bounded piece; the name, which no
+// file can carry, is not taken, and the project is recovered untitled.
+TEST_F(RecoveryCopyRun, aHugeNameInTheSideRecordIsQuotedInABoundedPiece)
+{
+    const QString copy = leaveCopy(pingProject(), benchAbout(folder, QDateTime::currentDateTimeUtc(), 34));
+    QFile about(copy + QStringLiteral("about"));
+    ASSERT_TRUE(about.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    about.write("folder=" + QFile::encodeName(folder) + "\nname=" + QByteArray(50 * 1024 * 1024, 'N') + "\n");
+    about.close();
+
+    boxes.script = { MsgBoxResult::yes };
+    run({}, [&] {
+        EXPECT_EQ(sendNames(), QStringList { QStringLiteral("Ping") });
+        EXPECT_EQ(ProgramSettings::projectName, QString());
+        EXPECT_TRUE(window().projectModified());
+        main.quitRequested = true;
+        return true;
+    });
+    const QStringList asked = boxes.takeTexts();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_LT(asked[0].size(), 1000);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("the project \"NNNN")));
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("...\"")));
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Save then asks where to write it.")));
+}
+
+// A copy the reader refuses is named by its project's own name, not by the copy's file.
+TEST_F(RecoveryCopyRun, aCopyTheReaderRefusesIsNamedByItsProjectsName)
+{
+    const QString copy
+        = leaveCopy("not a project\r\n", benchAbout(folder, QDateTime::currentDateTimeUtc(), 35));
+    boxes.script = { MsgBoxResult::yes };
+    run({}, [&] {
+        EXPECT_EQ(ProgramSettings::projectName, QString());
+        EXPECT_FALSE(window().projectModified());
+        main.quitRequested = true;
+        return true;
+    });
+    const QStringList shown = boxes.takeTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith(
+        QStringLiteral("Error opening project file Bench.ptp (recovery copy)\n\nLine 1: ")))
+        << shown[1].toStdString();
+    EXPECT_FALSE(shown[1].contains(QStringLiteral("project.ptp")));
+    EXPECT_EQ(copies(), QStringList { copy });
 }

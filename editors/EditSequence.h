@@ -43,7 +43,8 @@ class QMenu;
 //
 // Editing keys. Left and Right (with Shift to select), Home and End, Ctrl+A selects all,
 // Backspace (also takes back the last digit of a number being typed) and Delete. The host
-// decides the longest sequence; what would make it longer is refused.
+// decides the longest sequence; what would make it longer is refused. A longer sequence handed in
+// (from a project file) is shown whole and may be changed and shortened, never lengthened.
 //
 // Clipboard. Ctrl+C / Ctrl+Insert, Ctrl+X / Shift+Delete and Ctrl+V / Shift+Insert, also in
 // the context menu. Copying puts the selection's text in the edit mode on the system clipboard

@@ -45,6 +45,11 @@ void EditSequenceModel::setMaxSequenceLength(int32_t maximum)
     m_maxLength = std::max(maximum, minimumLength);
 }
 
+int32_t EditSequenceModel::lengthLimit() const
+{
+    return std::max(m_maxLength, size());
+}
+
 void EditSequenceModel::setShortcuts(const QString &text)
 {
     modShortcutManagement::shortcutsFromString(text, m_shortcuts);
@@ -274,7 +279,7 @@ bool EditSequenceModel::insertGroup(std::vector<SequenceElement> group, bool ope
 {
     const int32_t begin = selectionStart();
     const int32_t kept = size() - (selectionEnd() - begin);
-    if (kept + static_cast<int32_t>(group.size()) > m_maxLength) {
+    if (kept + static_cast<int32_t>(group.size()) > lengthLimit()) {
         refuse();
         return false;
     }

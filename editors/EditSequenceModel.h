@@ -37,7 +37,8 @@ public:
     void setSpecialCharactersAllowed(const QString &text);
     const QString &specialCharactersAllowed() const { return m_allowedText; }
     bool receiveSide() const { return m_receiveSide; }
-    // Longest sequence that typing and pasting may build (at least 1).
+    // Longest sequence that typing and pasting may build (at least 1). A sequence set that is
+    // longer already is kept whole: it may be changed and shortened, never lengthened.
     void setMaxSequenceLength(int32_t maximum);
     int32_t maxSequenceLength() const { return m_maxLength; }
     // Data bytes only, whatever specialCharactersAllowed says (values of wildcards).
@@ -113,6 +114,8 @@ private:
         int32_t caret = 0;
     };
 
+    // The most elements an edit may leave: the maximum, or the present size when that is more.
+    int32_t lengthLimit() const;
     // The group of a special character with its operands starting at start, its end (exclusive).
     int32_t groupEnd(int32_t start) const;
     // The start of the group holding index (index itself when none holds it).

@@ -56,12 +56,12 @@ void EditSequenceModel::paste()
     if (!text.isEmpty() && text == m_clipboardText)
         pasted = sequenceOf(m_clipboardElements);
     else
-        pasted.parseText(m_editMode, text, m_maxLength);
+        pasted.parseText(m_editMode, text, lengthLimit());
     pasted.filterSpecialCharacters(m_dataOnly ? QString() : m_allowed);
 
     if (fillingOperand() && !hasSelection())
         m_caret = m_anchor = groupEnd(groupStart(m_caret));
-    const int32_t room = m_maxLength - (size() - (selectionEnd() - selectionStart()));
+    const int32_t room = lengthLimit() - (size() - (selectionEnd() - selectionStart()));
     std::vector<SequenceElement> elements = elementsOf(pasted);
     if (static_cast<int32_t>(elements.size()) > room) {
         // Cut where a group ends, so no special character loses its operands.

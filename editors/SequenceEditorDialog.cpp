@@ -114,6 +114,10 @@ void SequenceEditorDialog::buildDefinition(QVBoxLayout *layout)
     m_editSequence1 = named(new EditSequence(frame), QStringLiteral("EditSequence1"));
     m_editSequence1->setMinimumHeight(twipsToPixels(1200, *this));
     column->addWidget(m_editSequence1, 1);
+    m_labLengthNote = named(new QLabel(frame), QStringLiteral("labLengthNote"));
+    m_labLengthNote->setWordWrap(true);
+    m_labLengthNote->hide();
+    column->addWidget(m_labLengthNote);
     // Tab from the name goes on to the sequence; the edit mode follows it.
     setTabOrder(m_txtName, m_editSequence1);
 
@@ -193,6 +197,7 @@ void SequenceEditorDialog::connectControls()
 {
     connect(m_txtName, &QLineEdit::textChanged, this, &SequenceEditorDialog::markModified);
     connect(m_editSequence1, &EditSequence::sequenceChanged, this, &SequenceEditorDialog::markModified);
+    connect(m_editSequence1, &EditSequence::sequenceChanged, this, &SequenceEditorDialog::updateLengthNote);
     connect(
         m_editSequence1, &EditSequence::cursorMoved, this, &SequenceEditorDialog::EditSequence1_cursorMoved);
     connect(m_editSequence1, &EditSequence::focusLost, this, &SequenceEditorDialog::updateChecksumPreview);
@@ -306,6 +311,23 @@ void SequenceEditorDialog::EditSequence1_cursorMoved(int32_t position)
         = QStringLiteral("Pos. %1 / %2").arg(position + 1).arg(m_editSequence1->sequenceLength());
     if (m_labCursorPos->text() != text)
         m_labCursorPos->setText(text);
+}
+
+// A sequence longer than the editor builds (from a project file) stays whole; the user learns
+// why nothing can be added to it.
+void SequenceEditorDialog::updateLengthNote()
+{
+    const int32_t length = m_editSequence1->sequenceLength();
+    const int32_t maximum = m_editSequence1->maxSequenceLength();
+    m_labLengthNote->setVisible(length > maximum);
+    if (length <= maximum)
+        return;
+    m_labLengthNote->setText(
+        QStringLiteral("This sequence holds %1 elements, more than the %2 a sequence made in the editor may "
+                       "hold (the tuning value MaximumSequenceLen). It is kept whole: its elements can be "
+                       "changed or removed, but none added.")
+            .arg(length)
+            .arg(maximum));
 }
 
 void SequenceEditorDialog::OptionEditMode_Click(int mode)

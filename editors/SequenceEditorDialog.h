@@ -138,6 +138,7 @@ private:
 
     void OptionEditMode_Click(int mode);
     void EditSequence1_cursorMoved(int32_t position);
+    void updateLengthNote();
     void cmdApply_Click();
     void cmdOK_Click();
     void cmdBack_Click();
@@ -160,6 +161,7 @@ private:
     QButtonGroup *m_optionEditMode = nullptr;
     QLabel *m_labCursorPos = nullptr;
     EditSequence *m_editSequence1 = nullptr;
+    QLabel *m_labLengthNote = nullptr;
     QTabBar *m_tabStrip = nullptr;
     QStackedWidget *m_pages = nullptr;
     QComboBox *m_comboChecksumSpec = nullptr;

@@ -1,23 +1,28 @@
 #include "project/ClInputFile.h"
 
 #include "platform/AnsiCodePage.h"
+#include "project/settings/SettingsFileAccess.h"
 
-#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 bool ClInputFile::OpenFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = file.errorString();
+    SettingsFileAccess::Content content = SettingsFileAccess::read(path);
+    if (content.fd >= 0)
+        ::close(content.fd);
+    switch (content.status) {
+    case SettingsFileAccess::Content::Status::read:
+        OpenBytes(std::move(content.bytes));
+        return true;
+    case SettingsFileAccess::Content::Status::missing:
+        m_lastError = QString::fromLocal8Bit(std::strerror(ENOENT));
+        return false;
+    default:
+        m_lastError = content.reason;
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_lastError = file.errorString();
-        return false;
-    }
-    OpenBytes(bytes);
-    return true;
 }
 
 void ClInputFile::OpenBytes(QByteArray bytes)

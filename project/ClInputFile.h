@@ -11,7 +11,8 @@
 class ClInputFile
 {
 public:
-    // Opens the file; false when it cannot be read, with the system's reason in lastError().
+    // Opens the file; false when it cannot be read, with the reason in lastError(). Only a
+    // regular file is read: a pipe is never opened for a read that would wait for a writer.
     bool OpenFile(const QString &path);
     // Reads from bytes instead of a file.
     void OpenBytes(QByteArray bytes);

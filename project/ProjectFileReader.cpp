@@ -287,16 +287,15 @@ private:
                 = ProgramSettings::parseLegacySequence(text, reason);
             if (!elements)
                 failOnLine(source.line, reason);
-            // The windows, the logs and the channels rely on the length limit.
-            if (static_cast<int32_t>(elements->size()) > m_options.maximumSequenceLen) {
-                elements->resize(static_cast<std::size_t>(m_options.maximumSequenceLen));
+            if (static_cast<int32_t>(elements->size()) > m_options.longestSequence) {
+                elements->resize(static_cast<std::size_t>(m_options.longestSequence));
                 m_result.truncated = true;
             }
             elements->push_back(sequenceEndMarker);
             sequence.setSequence(*elements);
             return;
         }
-        if (sequence.parseText(SequenceRepresentation::HEX, text, m_options.maximumSequenceLen))
+        if (sequence.parseText(SequenceRepresentation::HEX, text, m_options.longestSequence))
             m_result.truncated = true;
         if (sequence.filterSpecialCharacters(allowedSpecialCharacters))
             m_result.unsupportedFound = true;

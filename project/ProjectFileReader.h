@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/ClCommChannelCore.h"
 #include "project/ClInputFile.h"
 #include "project/ProjectFileContent.h"
 
@@ -20,8 +21,10 @@ struct Options
     // The settings the file's blocks change; the content starts with these.
     CommSettingsRecord commSettings;
     int32_t commDisplayMode = 0;
-    // Longer sequences are cut to this many elements.
-    int32_t maximumSequenceLen = 1024;
+    // Longer sequences, of every version, are cut to this many elements: the most one transmission
+    // of a channel takes, so that every sequence read can be sent as it stands. The editors'
+    // own limit is no higher, so a file the program wrote reads back whole.
+    int32_t longestSequence = ChannelCore::transmitLimit;
     // The list positions the first send and receive records of the file will take; answers
     // are given as list positions from these.
     int16_t sendStart = 0;
@@ -49,7 +52,7 @@ struct Result
 {
     ProjectFileContent content;
     int16_t version = 0;
-    // A sequence was cut to maximumSequenceLen.
+    // A sequence was cut to longestSequence.
     bool truncated = false;
     // A name was cut to modSequenceManagement::maximumNameLength.
     bool namesTruncated = false;

@@ -1,6 +1,7 @@
 #include "project/ProjectLifeCycle.h"
 
 #include "platform/ProgramInfo.h"
+#include "platform/QuotedExcerpt.h"
 #include "project/ProjectLifeCycleServices.h"
 #include "project/ProjectMessages.h"
 #include "project/SiblingFiles.h"
@@ -39,12 +40,27 @@ void tellScriptHint()
         MsgBoxIcon::information);
 }
 
+// No regular file of the ending beside the path: names what stands there instead (a folder, a
+// pipe), which is not read, or tells that there is nothing, with missingText and the path.
+void tellNotFound(const SplitPath &split, const QString &ending, const QString &kind,
+    const QString &missingText, const QString &fullPath)
+{
+    const std::optional<QString> other = SiblingFiles::findNonRegular(split.folder, split.name, ending);
+    if (!other) {
+        ProjectMessages::tell(missingText + fullPath, MsgBoxIcon::critical);
+        return;
+    }
+    ProjectMessages::tell(QStringLiteral("The %1 %2 %3 and is not read.")
+                              .arg(kind, QuotedExcerpt::of(*other), SiblingFiles::whatIsWrong(*other)),
+        MsgBoxIcon::critical);
+}
+
 bool openProjectFile(const QString &fullPath, bool showScriptHint, bool addToExistingProject)
 {
     SplitPath split = splitPath(fullPath);
     if (!SiblingFiles::find(split.folder, split.name, QStringLiteral(".ptp"))) {
-        ProjectMessages::tell(
-            QStringLiteral("Could not find project file ") + fullPath, MsgBoxIcon::critical);
+        tellNotFound(split, QStringLiteral(".ptp"), QStringLiteral("project file"),
+            QStringLiteral("Could not find project file "), fullPath);
         return false;
     }
     const bool read = loadProjectFile(split.folder, split.name, addToExistingProject);
@@ -59,8 +75,8 @@ bool openNotesFile(const QString &fullPath)
     const SplitPath split = splitPath(fullPath);
     const std::optional<QString> notes = SiblingFiles::find(split.folder, split.name, QStringLiteral(".ptn"));
     if (!notes) {
-        ProjectMessages::tell(
-            QStringLiteral("Could not find notepad file ") + fullPath, MsgBoxIcon::critical);
+        tellNotFound(split, QStringLiteral(".ptn"), QStringLiteral("notes file"),
+            QStringLiteral("Could not find notepad file "), fullPath);
         return false;
     }
     if (SiblingFiles::find(split.folder, split.name, QStringLiteral(".ptp"))) {

@@ -59,7 +59,6 @@ ProjectFileReader::Options readOptions(bool addToExistingProject)
     options.readSettings = !addToExistingProject;
     options.commSettings = commSettings;
     options.commDisplayMode = commDisplayMode;
-    options.maximumSequenceLen = maximumSequenceLen;
     if (addToExistingProject) {
         options.sendStart = modSequenceManagement::sendSeqCount;
         options.receiveStart = modSequenceManagement::receiveSeqCount;
@@ -133,15 +132,18 @@ bool loadNotes(const QString &path, const QString &name, bool addToExistingProje
     return false;
 }
 
-// Sequences and names longer than the program holds, told once in one box.
-void warnTruncated(const ProjectFileReader::Result &result)
+// Sequences and names longer than the program holds, told once in one box, with the fault a
+// longer sequence would have caused.
+void warnTruncated(const ProjectFileReader::Result &result, const ProjectFileReader::Options &options)
 {
     QStringList texts;
     if (result.truncated) {
-        const QString limit = QString::number(maximumSequenceLen);
+        const QString limit = QString::number(options.longestSequence);
         texts.append(QStringLiteral("Non-standard project file which uses sequence sizes > ") + limit
             + QStringLiteral(" bytes. The sequences have been truncated to max. ") + limit
-            + QStringLiteral(" bytes. Please contact our support for more information."));
+            + QStringLiteral(" bytes. Please contact our support for more information.")
+            + QStringLiteral("\n\nA longer sequence could not be sent: a channel transmits at most ") + limit
+            + QStringLiteral(" bytes at a time."));
     }
     if (result.namesTruncated) {
         const QString limit = QString::number(modSequenceManagement::maximumNameLength);
@@ -297,7 +299,7 @@ bool readProject(const QString &path, QString &name, bool addToExistingProject, 
     applyContent(result.content, addToExistingProject);
     if (!loadNotes(path, name, addToExistingProject, options))
         return false;
-    warnTruncated(result);
+    warnTruncated(result, options);
     if ((result.unsupportedFound && !acceptRemovedCharacters(name, addToExistingProject))
         || (!addToExistingProject && !acceptSerialChannels(name))) {
         newProject();

@@ -31,6 +31,14 @@ std::span<const ReceiveSequenceRecord> definedReceiveSequences()
         .first(std::size_t(modSequenceManagement::receiveSeqCount));
 }
 
+// Why a file cannot be replaced by a save; empty when it can (also for an empty path). A folder
+// cannot be, and a new file in the place of a pipe or a device is not what its owner made it for.
+QString notReplaceable(const QString &file)
+{
+    const QString wrong = SiblingFiles::whatIsWrong(file);
+    return wrong.isEmpty() ? QString() : QStringLiteral("It %1.").arg(wrong);
+}
+
 // Writes the project file; the reason of a failure, or an empty text.
 QString writeProjectFile(const QString &file, int16_t version)
 {
@@ -63,15 +71,23 @@ bool saveProjectFile(const QString &path, const QString &name, int16_t &version)
             QStringLiteral("Illegal project file version"), QStringLiteral("ProgramSettings"));
     }
     const QString file = SiblingFiles::pathForWriting(path, name, QStringLiteral(".ptp"));
+    // Version 6 has no notes file; one left from an earlier save stays as it is.
+    const QString notes
+        = version >= 7 ? SiblingFiles::pathForWriting(path, name, QStringLiteral(".ptn")) : QString();
+    // Neither file is written when one of them cannot be.
+    for (const QString &written : { file, notes }) {
+        if (const QString reason = notReplaceable(written); !reason.isEmpty()) {
+            tellFailure(written, reason);
+            return false;
+        }
+    }
     const QString reason = writeProjectFile(file, version);
     if (!reason.isEmpty()) {
         tellFailure(file, reason);
         return false;
     }
     ProjectLifeCycleServices &services = ProjectLifeCycleServices::current();
-    // Version 6 has no notes file; one left from an earlier save stays as it is.
-    if (version >= 7) {
-        const QString notes = SiblingFiles::pathForWriting(path, name, QStringLiteral(".ptn"));
+    if (!notes.isEmpty()) {
         if (const QString notesReason = services.SaveDocumentation(notes); !notesReason.isEmpty()) {
             tellFailure(notes, notesReason);
             return false;

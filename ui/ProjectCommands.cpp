@@ -3,6 +3,7 @@
 #include "platform/AtomicFileWrite.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
+#include "platform/QuotedExcerpt.h"
 #include "project/ProjectLifeCycle.h"
 #include "project/SiblingFiles.h"
 #include "project/settings/ProgramSettings.h"
@@ -87,12 +88,32 @@ QStringList endingsWritten(int16_t version)
     return { QStringLiteral(".ptp"), QStringLiteral(".ptn") };
 }
 
+// A folder or another file that is not regular (a pipe) under a name the save writes refuses
+// the name: no question offers to create or replace it. True when the name was refused.
+bool refuseNonRegularFile(const SaveTarget &target, int16_t version)
+{
+    for (const QString &ending : endingsWritten(version)) {
+        const QString file = SiblingFiles::pathForWriting(target.folder, target.name, ending);
+        const QString wrong = SiblingFiles::whatIsWrong(file);
+        if (wrong.isEmpty())
+            continue;
+        ask(saveDialogTitle,
+            QStringLiteral("%1 %2. The project cannot be saved under this name.")
+                .arg(QuotedExcerpt::of(QFileInfo(file).fileName()), wrong),
+            MsgBoxIcon::exclamation, MsgBoxButtons::okOnly, 0);
+        return true;
+    }
+    return false;
+}
+
 // The dialog asked about the name the user typed, but the save writes name + ".ptp" and
 // name + ".ptn": ask about those files before any of them is replaced, and before creating
 // the project file when none of them exists. A name that is a symbolic link is written where the
 // link leads, maybe into another folder: the question names that file. True to save.
 bool confirmFilesWritten(const SaveTarget &target, int16_t version)
 {
+    if (refuseNonRegularFile(target, version))
+        return false;
     QStringList existing;
     QStringList throughLinks;
     for (const QString &ending : endingsWritten(version)) {

@@ -179,6 +179,36 @@ TEST_F(EditSequenceModelTest, LengthLimitRefusesWhatDoesNotFit)
     EXPECT_EQ(elements(), (Elements { Delay, 0 })); // typing replaces the selection
 }
 
+// A sequence longer than the limit (read from a project file) is shown whole; what it holds can be
+// changed and removed, but nothing may make it longer again.
+TEST_F(EditSequenceModelTest, ALongerSequenceHandedInIsKeptWholeAndNeverGrows)
+{
+    configure(H, sendSet);
+    model.setMaxSequenceLength(3);
+    model.setElements(Elements { 1, 2, 3, 4, 5, 6, sequenceEndMarker });
+    EXPECT_EQ(elements(), (Elements { 1, 2, 3, 4, 5, 6 })) << "nothing cut";
+    type(QStringLiteral("07"));
+    EXPECT_EQ(elements(), (Elements { 1, 2, 3, 4, 5, 6 }));
+    EXPECT_EQ(beeper.beeps, 2);
+
+    // One byte typed over two selected ones, then over one: shorter, then as long.
+    model.moveCaret(0, false);
+    model.moveCaret(2, true);
+    type(QStringLiteral("0A"));
+    model.moveCaret(2, true);
+    type(QStringLiteral("0B"));
+    EXPECT_EQ(elements(), (Elements { 0x0A, 0x0B, 4, 5, 6 }));
+    // Shortened, it stays within its new length: a paste fills the selection only.
+    model.moveCaret(4, false);
+    model.moveCaret(5, true);
+    clipboard.setText(QStringLiteral("41 42"), ClipboardFormat::plainText);
+    model.paste();
+    EXPECT_EQ(elements(), (Elements { 0x0A, 0x0B, 4, 5, 0x41 }));
+    EXPECT_EQ(beeper.beeps, 3);
+    model.backspace();
+    EXPECT_EQ(elements(), (Elements { 0x0A, 0x0B, 4, 5 }));
+}
+
 TEST_F(EditSequenceModelTest, CopiedElementsComeBackWhileTheClipboardHoldsTheirText)
 {
     configure(H, sendSet);

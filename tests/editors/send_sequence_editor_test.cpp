@@ -4,6 +4,8 @@
 // and OK in a new slot left empty.
 
 #include "editors/frmEditAction.h"
+#include "project/settings/ProgramSettings.h"
+#include "tests/common/scoped_state.h"
 #include "tests/editors/sequence_editor_fixture.h"
 
 #include <QCheckBox>
@@ -72,6 +74,36 @@ TEST_F(SendSequenceEditor, CreatesChangesBrowsesAndDeletesASequence)
     EXPECT_TRUE(lineEdit(*dialog, "txtActionName")->text().isEmpty());
     EXPECT_FALSE(button(*dialog, "cmdDelete")->isEnabled());
     EXPECT_GT(mainWindow.enableSave, marked);
+}
+
+// A sequence longer than the editor makes (from a project file) is shown and applied whole, with
+// a note that says why nothing can be added to it; a sequence within the limit shows none.
+TEST_F(SendSequenceEditor, ASequenceLongerThanTheEditorMakesIsKeptWholeAndSaysSo)
+{
+    const tess::test::ScopedValue<int32_t> limit { ProgramSettings::maximumSequenceLen, 1024 };
+    const Elements long3000(3000, 0x55);
+    addSend(QStringLiteral("Long"), long3000);
+    addSend(QStringLiteral("Short"), { 0x01 });
+    const auto dialog = open<frmEditAction>();
+    auto *note = control<QLabel>(*dialog, QStringLiteral("labLengthNote"));
+    EXPECT_EQ(editor(*dialog)->sequenceLength(), 3000);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(),
+        QStringLiteral(
+            "This sequence holds 3000 elements, more than the 1024 a sequence made in the editor "
+            "may hold (the tuning value MaximumSequenceLen). It is kept whole: its elements can be "
+            "changed or removed, but none added."));
+
+    QTest::keyClicks(editor(*dialog), QStringLiteral("41"));
+    EXPECT_EQ(editor(*dialog)->sequenceLength(), 3000) << "nothing added";
+    QTest::keyClick(editor(*dialog), Qt::Key_Backspace);
+    EXPECT_EQ(note->text().left(30), QStringLiteral("This sequence holds 2999 eleme"));
+    typeText(lineEdit(*dialog, "txtActionName"), QStringLiteral("Long, one less"));
+    button(*dialog, "cmdApply")->click();
+    EXPECT_EQ(elementsOf(sendSeqList[0].sequence), Elements(2999, 0x55));
+
+    button(*dialog, "cmdForward")->click();
+    EXPECT_FALSE(note->isVisible());
 }
 
 TEST_F(SendSequenceEditor, ABadIntervalIsCorrectedAndStopsApply)

@@ -228,7 +228,7 @@ TEST(ProjectFileReader, answersThatNameNoSendRecordAreCleared)
 TEST(ProjectFileReader, sequencesAreCutToTheLengthLimitAndFilteredByKind)
 {
     ProjectFileReader::Options options;
-    options.maximumSequenceLen = 3;
+    options.longestSequence = 3;
     ProjectFileReader::Result result
         = readProject(version9With({ "SEND", "0", "long", "01 02 03 04", "0", "5", "CHECKSUM " }), options);
     ASSERT_FALSE(result.error) << failureOf(result).toStdString();

@@ -4,6 +4,7 @@
 #include "project/ProjectLifeCycle.h"
 
 #include <QDir>
+#include <sys/stat.h>
 
 using namespace projecttest;
 
@@ -80,6 +81,49 @@ TEST_F(ProjectLifeCycle, aMissingProjectFileLeavesTheProjectAlone)
     EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::critical);
     EXPECT_EQ(sendNames(), QStringList { QStringLiteral("kept") });
     EXPECT_TRUE(calls.isEmpty());
+}
+
+// What stands under the name of a project or notes file but is no regular file is named as what
+// it is and never opened: a read of a pipe without a writer would hold the program for good.
+TEST_F(ProjectLifeCycle, aProjectOrNotesFileThatIsNoRegularFileIsNamedAndNotRead)
+{
+    addSend(QStringLiteral("kept"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder() + QStringLiteral("Pipe.ptp")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder() + QStringLiteral("NOTES.PTN")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("Folder.ptp")));
+    ASSERT_TRUE(QFile::link(folder() + QStringLiteral("Pipe.ptp"), folder() + QStringLiteral("Link.ptp")));
+    const struct
+    {
+        const char *opened;
+        bool notes;
+        const char *found;
+        const char *text;
+    } cases[] = {
+        { "Pipe.ptp", false, "Pipe.ptp", "The project file %1 is not a regular file and is not read." },
+        { "Folder.txt", false, "Folder.ptp", "The project file %1 is a folder and is not read." },
+        { "Link.ptp", false, "Link.ptp", "The project file %1 is not a regular file and is not read." },
+        { "Notes.ptn", true, "NOTES.PTN", "The notes file %1 is not a regular file and is not read." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.opened);
+        messageBox.shown.clear();
+        const QString path = folder() + QLatin1String(c.opened);
+        EXPECT_FALSE(c.notes ? ProgramSettings::openProjectNotes(path)
+                             : ProgramSettings::openProject(path, true, false));
+        EXPECT_EQ(messageTexts(),
+            QStringList { QString::fromLatin1(c.text).arg(folder() + QLatin1String(c.found)) });
+        EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::critical);
+        EXPECT_EQ(sendNames(), QStringList { QStringLiteral("kept") });
+        EXPECT_TRUE(calls.isEmpty());
+    }
+
+    // Nor does the reader open a pipe handed to it by name.
+    messageBox.shown.clear();
+    QString name = QStringLiteral("Pipe");
+    EXPECT_FALSE(ProgramSettings::loadProjectFile(folder(), name, false));
+    EXPECT_EQ(messageTexts(),
+        QStringList { QStringLiteral("Error opening project file Pipe.ptp\n\nnot a regular file") });
+    EXPECT_EQ(sendNames(), QStringList { QStringLiteral("kept") });
 }
 
 TEST_F(ProjectLifeCycle, theScriptHintIsShownOnlyWhenAskedForAndTheScriptExists)

@@ -11,6 +11,41 @@ const QByteArray twoSends = crlfLines({ "VERSION", "8", "", "COMMSETTINGS", "1",
     "SEND", "0", "First", "41", "0", "5", "", "SEND", "1", "Second", "42", "0", "5", "", "RECEIVE", "0",
     "Reply", "43", "1", "1", "COMMENT ", "0", "1", "0", "0", "" });
 
+// The elements 0, 1, ... 255, 0, 1, ... of a sequence of length elements.
+Elements countingElements(int length)
+{
+    Elements elements;
+    for (int i = 0; i < length; ++i)
+        elements.push_back(static_cast<SequenceElement>(i % 256));
+    return elements;
+}
+
+// countingElements(length) as the sequence line of a record of the version: decimal numbers
+// between bars up to version 5, HEX text from version 6 on.
+QByteArray sequenceLine(int16_t version, int length)
+{
+    QStringList texts;
+    for (const SequenceElement element : countingElements(length))
+        texts.append(version <= 5 ? QString::number(element)
+                                  : QStringLiteral("%1").arg(element, 2, 16, QLatin1Char('0')).toUpper());
+    return texts.join(version <= 5 ? QStringLiteral("|") : QStringLiteral(" ")).toLatin1();
+}
+
+// A file of the version (1 to 5, or 9) with one send and one receive record, each of a sequence
+// of length elements.
+QByteArray twoLongSequences(int16_t version, int length)
+{
+    const QByteArray line = sequenceLine(version, length);
+    const QByteArray number = QByteArray::number(version);
+    if (version <= 5) {
+        return crlfLines({ "VERSION", number.constData(), "SEND", "0", "long", line.constData(), "RECEIVE",
+            "0", "long", line.constData(), "0", "1", "COMMENT ", "0", "1" });
+    }
+    return crlfLines({ "VERSION", number.constData(), "SEND", "0", "long", line.constData(), "0", "5",
+        "CHECKSUM ", "RECEIVE", "0", "long", line.constData(), "-1", "1", "COMMENT ", "0", "1", "0", "0",
+        "CHECKSUM ", "0" });
+}
+
 // A project with its own settings, two send and one receive sequence, named Old.
 void setUpOldProject()
 {
@@ -210,19 +245,41 @@ TEST_F(ProjectLoad, aFullListSaysSoBeforeTheGeneralMessage)
     EXPECT_EQ(sendNames(), (QStringList { QStringLiteral("First"), QStringLiteral("Second") }));
 }
 
-TEST_F(ProjectLoad, truncatedSequencesAreToldOnce)
+// Sequences of every version are kept whole up to the most a channel sends at once, whatever the
+// editors' own limit; longer ones are cut to it and told once with the fault they would cause.
+TEST_F(ProjectLoad, sequencesAreKeptWholeUpToWhatAChannelSendsAtOnce)
 {
-    ProgramSettings::maximumSequenceLen = 2;
-    writeFile(QStringLiteral("Long.ptp"),
-        crlfLines({ "VERSION", "6", "SEND", "0", "a", "01 02 03", "0", "5", "SEND", "1", "b", "01 02 03", "0",
-            "5" }));
-    ASSERT_TRUE(load(QStringLiteral("Long"), false));
-    EXPECT_EQ(messageTexts(),
-        QStringList {
-            QStringLiteral("Non-standard project file which uses sequence sizes > 2 bytes. The sequences "
-                           "have been truncated to max. 2 bytes. Please contact our support for more "
-                           "information.") });
-    EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::exclamation);
+    const QString cut = QStringLiteral(
+        "Non-standard project file which uses sequence sizes > 4096 bytes. The sequences have been "
+        "truncated to max. 4096 bytes. Please contact our support for more information.\n\nA longer "
+        "sequence could not be sent: a channel transmits at most 4096 bytes at a time.");
+    const struct
+    {
+        int16_t version;
+        int length;
+        int kept;
+    } cases[] = {
+        { 5, 3000, 3000 },
+        { 5, 4096, 4096 },
+        { 5, 4097, 4096 },
+        { 1, 9000, 4096 },
+        { 9, 3000, 3000 },
+        { 9, 4097, 4096 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << ", " << c.length << " elements");
+        messageBox.shown.clear();
+        writeFile(QStringLiteral("Long.ptp"), twoLongSequences(c.version, c.length));
+        ASSERT_TRUE(load(QStringLiteral("Long"), false));
+        for (const ClSequence *sequence : { &modSequenceManagement::sendSeqList[0].sequence,
+                 &modSequenceManagement::receiveSeqList[0].sequence }) {
+            EXPECT_EQ(elementsOf(*sequence), countingElements(c.kept));
+        }
+        EXPECT_EQ(messageTexts(), c.kept < c.length ? QStringList { cut } : QStringList());
+        if (!messageBox.shown.empty()) {
+            EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::exclamation);
+        }
+    }
 }
 
 TEST_F(ProjectLoad, removedFunctionCharactersAreAskedAboutWhenOpening)
@@ -256,21 +313,20 @@ TEST_F(ProjectLoad, removedFunctionCharactersAreAskedAboutWhenOpening)
 TEST_F(ProjectLoad, longNamesAreCutAndToldWithTheLongSequences)
 {
     const QByteArray longName(300, 'n');
-    ProgramSettings::maximumSequenceLen = 2;
     writeFile(QStringLiteral("Names.ptp"),
-        crlfLines({ "VERSION", "8", "SEND", "0", longName.constData(), "01 02 03", "0", "5", "RECEIVE", "0",
-            longName.constData(), "42", "-1", "1", "COMMENT ", "0", "1", "0", "0" }));
+        crlfLines({ "VERSION", "8", "SEND", "0", longName.constData(), sequenceLine(8, 4097).constData(), "0",
+            "5", "RECEIVE", "0", longName.constData(), "42", "-1", "1", "COMMENT ", "0", "1", "0", "0" }));
     ASSERT_TRUE(load(QStringLiteral("Names"), false));
     const QString cut = QString(255, QLatin1Char('n'));
     EXPECT_EQ(sendNames(), QStringList { cut });
     EXPECT_EQ(receiveNames(), QStringList { cut });
     EXPECT_EQ(messageTexts(),
         QStringList { QStringLiteral(
-            "Non-standard project file which uses sequence sizes > 2 bytes. The sequences have been "
-            "truncated "
-            "to max. 2 bytes. Please contact our support for more information.\n\nNon-standard project file "
-            "which uses sequence names longer than 255 characters. The names have been truncated to max. "
-            "255 characters.") });
+            "Non-standard project file which uses sequence sizes > 4096 bytes. The sequences have been "
+            "truncated to max. 4096 bytes. Please contact our support for more information.\n\nA longer "
+            "sequence could not be sent: a channel transmits at most 4096 bytes at a time.\n\nNon-standard "
+            "project file which uses sequence names longer than 255 characters. The names have been "
+            "truncated to max. 255 characters.") });
     EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::exclamation);
 
     // A name of exactly the limit is kept as it is, without a word.

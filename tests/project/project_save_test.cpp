@@ -9,6 +9,7 @@
 #include "sequence/InternalError.h"
 
 #include <QDir>
+#include <sys/stat.h>
 
 using namespace projecttest;
 
@@ -129,6 +130,43 @@ TEST_F(ProjectSave, notesThatCannotBeWrittenFailTheSave)
     EXPECT_TRUE(readFile(QStringLiteral("Demo.ptp")).startsWith("VERSION\r\n7\r\n"))
         << "the project file stays";
     EXPECT_EQ(calls, QStringList { QStringLiteral("SaveDocumentation") });
+}
+
+// A save never puts a new file in the place of a pipe or a folder, of the project or of its notes,
+// and then writes neither of the two.
+TEST_F(ProjectSave, aPipeOrFolderUnderTheNameOfAFileWrittenFailsTheSave)
+{
+    const struct
+    {
+        const char *name;
+        const char *blocked;
+        bool folder;
+        const char *reason;
+    } cases[] = {
+        { "PipeProject", "PipeProject.ptp", false, "It is not a regular file." },
+        { "PipeNotes", "PipeNotes.ptn", false, "It is not a regular file." },
+        { "FolderNotes", "FolderNotes.ptn", true, "It is a folder." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messageBox.shown.clear();
+        const QString blocked = folder() + QLatin1String(c.blocked);
+        if (c.folder)
+            ASSERT_TRUE(QDir().mkdir(blocked));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(blocked).constData(), 0600), 0);
+        int16_t version = 0;
+        EXPECT_FALSE(save(QLatin1String(c.name), version));
+        EXPECT_EQ(messageTexts(),
+            QStringList { QStringLiteral("Error while saving the project\n\n%1:\n%2")
+                              .arg(blocked, QLatin1String(c.reason)) });
+        EXPECT_EQ(QFileInfo(blocked).isDir(), c.folder) << "left as it was";
+        EXPECT_TRUE(filesInFolder().isEmpty()) << "neither file written";
+        EXPECT_TRUE(calls.isEmpty()) << "the project keeps its name and its modified state";
+    }
+    // Version 6 writes no notes: a pipe there is no hindrance.
+    int16_t version = 6;
+    EXPECT_TRUE(save(QStringLiteral("PipeNotes"), version));
 }
 
 TEST_F(ProjectSave, theFileThatWasReadIsReplacedWhateverItsCase)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 // The project commands over the real project files in a temporary folder, with the file
 // dialogs and message boxes scripted.
@@ -253,6 +254,44 @@ TEST_F(ProjectCommandsTest, saveAsThroughALinkNamesTheFileItReallyWrites)
                        "B.ptp is a symbolic link: the save writes %1.\n"
                        "B.ptn is a symbolic link: the save writes %2.")
             .arg(projectTarget, notesTarget));
+}
+
+// A folder or a pipe under a name the save would write is no file to create or replace: Save As
+// says what it is and offers the dialog again, where another name saves.
+TEST_F(ProjectCommandsTest, saveAsRefusesANameThatIsAFolderOrAPipe)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder() + QStringLiteral("Pipe.ptp")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder() + QStringLiteral("Notes.ptn")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("Dir.ptp")));
+    const struct
+    {
+        const char *chosen;
+        const char *text;
+    } cases[] = {
+        { "Pipe.ptp", "Pipe.ptp is not a regular file. The project cannot be saved under this name." },
+        { "Notes", "Notes.ptn is not a regular file. The project cannot be saved under this name." },
+        { "Dir", "Dir.ptp is a folder. The project cannot be saved under this name." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        boxes.shown.clear();
+        fileDialogs.shown.clear();
+        chooseToSave(QLatin1String(c.chosen));
+        chooseToSave(QStringLiteral("Fine"));
+        boxes.script = { MsgBoxResult::ok, MsgBoxResult::yes };
+        EXPECT_TRUE(ProjectCommands::execSaveProjectAs());
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[0].text, QLatin1String(c.text));
+        EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::exclamation);
+        EXPECT_EQ(boxes.shown[0].buttons, MsgBoxButtons::okOnly);
+        EXPECT_EQ(boxes.shown[1].text, QStringLiteral("Fine.ptp does not exist.\nDo you want to create it?"));
+        ASSERT_EQ(fileDialogs.shown.size(), 2u);
+        EXPECT_EQ(fileDialogs.shown[1].fileName, folder() + QLatin1String(c.chosen)) << "offered again";
+        EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Fine"));
+        QFile::remove(folder() + QStringLiteral("Fine.ptp"));
+    }
+    EXPECT_FALSE(QFileInfo(folder() + QStringLiteral("Pipe.ptp")).isFile()) << "the pipe stays a pipe";
+    EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("Dir.ptp")).isDir());
 }
 
 TEST_F(ProjectCommandsTest, saveUsesTheProjectsNameAndSaveAsOffersIt)

@@ -13,13 +13,13 @@
 // Writes the bytes given to it to a file descriptor on a thread of its own, in the order given,
 // and puts them on the disk when asked. The bytes are gathered and written in pieces: as soon as
 // a piece is full, and at the latest writeDelay after the first byte of a piece was given, so
-// that the system holds everything given up to that much before (a crash, a kill or a power
-// cut of the program loses no more) while a fast stream still costs one write a piece. A disk
-// busy with other work may hold a write to a file whose pages are being put on the disk for a
-// good part of a second; the thread that gives the bytes only copies them. What waits is
-// bounded: should the disk fall that far behind, the giver waits rather than lose data. The
-// first failure is kept and later bytes are dropped (writing them would fail too); it is handed
-// to the caller once. The descriptor stays the caller's.
+// that the system holds everything given up to that much before (a crash or a kill of the
+// program loses no more) while a fast stream still costs one write a piece. A disk busy with
+// other work may hold a write to a file whose pages are being put on the disk for a good part of
+// a second; the thread that gives the bytes only copies them. What waits is bounded: should the
+// disk fall that far behind, the giver waits rather than lose data. The first failure is kept
+// and later bytes are dropped (writing them would fail too); it is handed to the caller once.
+// The descriptor stays the caller's.
 class FileWriter
 {
 public:

@@ -20,6 +20,7 @@
 #include "comm/MdCommunication.h"
 #include "comm/MdMain.h"
 #include "sequence/modSequenceManagement.h"
+#include "tests/common/counting_display.h"
 #include "tests/common/pty_peer.h"
 #include "tests/common/sequence_lists.h"
 #include "tests/common/test_environment.h"
@@ -42,6 +43,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using tess::test::CountingDisplay;
 using tess::test::PtyPeer;
 
 // Line 2's stream starts elsewhere in the pattern, so that streams swapped between lines show.
@@ -91,52 +93,6 @@ void loadReceiveSequences()
                 = QStringLiteral("Reply %1 seen").arg(i);
     }
 }
-
-// Counts the data bytes the engine hands to the display and passes everything on.
-class CountingDisplay final : public CommDisplay
-{
-public:
-    explicit CountingDisplay(CommDisplay &inner)
-        : inner(inner)
-    {
-    }
-
-    std::atomic<uint64_t> shown { 0 };
-
-    void printAndLogIntCommData(int16_t direction, bool markSelection, std::span<const SequenceElement> data,
-        int32_t first, int32_t last) override
-    {
-        for (int32_t i = std::max(first, 0); i <= last && i + 1 < static_cast<int32_t>(data.size()); ++i)
-            shown
-                += data[static_cast<std::size_t>(i)] >= 0 && data[static_cast<std::size_t>(i)] <= 255 ? 1 : 0;
-        inner.printAndLogIntCommData(direction, markSelection, data, first, last);
-    }
-    void printHeader(int16_t direction, bool force, const QDateTime &timestamp, int16_t milliseconds) override
-    {
-        inner.printHeader(direction, force, timestamp, milliseconds);
-    }
-    QString formatTimeStamp(const QDateTime &timestamp, int16_t milliseconds) override
-    {
-        return inner.formatTimeStamp(timestamp, milliseconds);
-    }
-    void printMessage(const QString &text, bool pad) override { inner.printMessage(text, pad); }
-    void requireHeader() override { inner.requireHeader(); }
-    void flushLineBuffers(bool completeLineBreak) override { inner.flushLineBuffers(completeLineBreak); }
-    void appendLineBreak() override { inner.appendLineBreak(); }
-    void resetLineBuffers() override { inner.resetLineBuffers(); }
-    void triggerSnapshot() override { inner.triggerSnapshot(); }
-    void updateActiveRepresentations() override { inner.updateActiveRepresentations(); }
-    bool commWindowsDisabledByLogging() const override { return inner.commWindowsDisabledByLogging(); }
-    void startHeaders(const QString &channelHeader1, const QString &channelHeader2) override
-    {
-        inner.startHeaders(channelHeader1, channelHeader2);
-    }
-    ClLineBreakDetector &lineBreakDetector() override { return inner.lineBreakDetector(); }
-    bool snapshotFull() const override { return inner.snapshotFull(); }
-
-private:
-    CommDisplay &inner;
-};
 
 // One direction: a writer into one outer end for the run's time, paced at rate bytes per second
 // (0: as fast as the line takes it), and a reader at the other outer end that checks every byte.

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr qsizetype bufferLimit = 64 * 1024;
+constexpr qsizetype readChunkSize = 64 * 1024;
 
 bool isBlank(char byte)
 {
@@ -111,7 +111,7 @@ OutputFileError ClOutputFile::PrepareRtfAppend(const QString &PathAndName)
     OutputFileError error;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         RtfEndScanner scanner;
-        QByteArray chunk(bufferLimit, Qt::Uninitialized);
+        QByteArray chunk(readChunkSize, Qt::Uninitialized);
         off_t offset = 0;
         ssize_t count = 0;
         while ((count = ::read(fd, chunk.data(), static_cast<size_t>(chunk.size()))) != 0) {
@@ -171,14 +171,12 @@ OutputFileError ClOutputFile::CloseFile()
     m_timer->stop();
     if (!isOpen())
         return {};
-    writeBuffer();
     m_writer->waitUntilIdle();
     OutputFileError error = m_writer->takeError();
     m_writer.reset();
     if (::close(m_fd) != 0 && !error.failed())
         error = lastError();
     m_fd = -1;
-    m_buffer.clear();
     return error;
 }
 
@@ -186,7 +184,7 @@ OutputFileError ClOutputFile::WriteInFile(QByteArrayView Info)
 {
     if (!isOpen())
         return {};
-    m_buffer.append(Info);
+    m_writer->write(Info);
     return written();
 }
 
@@ -194,14 +192,13 @@ OutputFileError ClOutputFile::WriteInFile(const std::function<void(QByteArray &)
 {
     if (!isOpen())
         return {};
-    append(m_buffer);
+    m_writer->write(append);
     return written();
 }
 
 OutputFileError ClOutputFile::written()
 {
-    if (m_buffer.size() >= bufferLimit)
-        writeBuffer();
+    m_unsynced = true;
     if (!m_flushEnabled)
         return m_writer->takeError();
     restartFlushTimer();
@@ -231,14 +228,14 @@ void ClOutputFile::restartFlushTimer()
         m_timer->start(flushDelayMs);
 }
 
-// A tick that handed data to the writer is followed by one more, which reports it should the
+// A tick that asked the writer for a sync is followed by one more, which reports it should the
 // writing or the sync fail, even when no writes come after.
 void ClOutputFile::ctlForm_evTimer()
 {
     m_timer->stop();
     if (!isOpen() || !m_flushEnabled)
         return;
-    const bool handed = m_unsynced || !m_buffer.isEmpty();
+    const bool handed = m_unsynced;
     const OutputFileError error = flush();
     if (error.failed()) {
         m_flushEnabled = false;
@@ -255,15 +252,6 @@ void ClOutputFile::waitUntilWritten()
         m_writer->waitUntilIdle();
 }
 
-void ClOutputFile::writeBuffer()
-{
-    if (m_buffer.isEmpty())
-        return;
-    m_writer->write(std::exchange(m_buffer, QByteArray()));
-    m_buffer.reserve(bufferLimit);
-    m_unsynced = true;
-}
-
 OutputFileError ClOutputFile::flush()
 {
     m_unflushedSince.reset();
@@ -274,7 +262,6 @@ OutputFileError ClOutputFile::flush()
     };
     if (::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 0)
         return { OutputFileError::fileNotFound, QStringLiteral("File not found") };
-    writeBuffer();
     if (m_unsynced)
         m_writer->sync();
     m_unsynced = false;

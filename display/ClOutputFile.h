@@ -16,12 +16,13 @@
 // appending, written with or without a line end, closed. The log files use two extras:
 // appending to an RTF file first takes the document's closing brace off, so that new text
 // continues the same document (hasRtfHeader() tells whether it already has its head); and a
-// flush timer writes out what was written within 5 s after a burst of writes ends, and at
-// least every 5 s while writes go on, and puts it on the disk, so that a crash loses at most
-// that much. The bytes are written and synced by a thread of the file's own (FileWriter), so
-// that a slow disk never holds up the program. A failed write or sync is reported through the
-// flush-failure handler at the tick after it (a file without the flush timer returns it from
-// the next write), or by closing. The object is used on the GUI thread only.
+// flush timer puts what was written on the disk within 5 s after a burst of writes ends, and at
+// least every 5 s while writes go on. The bytes are written by a thread of the file's own
+// (FileWriter), which hands them to the system within FileWriter::writeDelay, so that a crash
+// or a kill of the program loses at most that much, and a slow disk never holds up the program.
+// A failed write or sync is reported through the flush-failure handler at the tick after it (a
+// file without the flush timer returns it from the next write), or by closing. The object is
+// used on the GUI thread only.
 class ClOutputFile
 {
 public:
@@ -59,8 +60,9 @@ public:
     OutputFileError CloseFile();
     // Writes the bytes unchanged, no line end; nothing while no file is open.
     OutputFileError WriteInFile(QByteArrayView Info);
-    // Writes what `append` appends to the byte array it is given (the file's own buffer, so the
-    // text is made in place, without a copy); nothing while no file is open.
+    // Writes what `append` appends to the byte array it is given (the bytes waiting for the
+    // file's writer, so the text is made in place, without a copy); nothing while no file is
+    // open.
     OutputFileError WriteInFile(const std::function<void(QByteArray &)> &append);
     // Writes CR LF; nothing while no file is open.
     OutputFileError NextLine();
@@ -76,22 +78,19 @@ public:
     }
 
 private:
-    // Writes the buffer out once it holds enough and starts the flush timer unless it runs.
+    // Starts the flush timer unless it runs.
     OutputFileError written();
     void restartFlushTimer();
-    // Hands what is buffered to the writer.
-    void writeBuffer();
     OutputFileError flush();
 
     std::unique_ptr<FlushTimer> m_timer;
     std::function<void(const OutputFileError &)> m_flushFailed;
     QString m_pathAndName;
     int m_fd = -1;
-    QByteArray m_buffer;
     bool m_hasRtfHeader = false;
     bool m_flushEnabled = false;
     std::optional<int64_t> m_unflushedSince;
     std::unique_ptr<FileWriter> m_writer;
-    // Bytes were handed to the writer since its last sync.
+    // Bytes were given to the writer since its last sync.
     bool m_unsynced = false;
 };

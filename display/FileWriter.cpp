@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <unistd.h>
+#include <utility>
 
 FileWriter::FileWriter(int fd)
     : m_fd(fd)
@@ -19,16 +20,28 @@ FileWriter::~FileWriter()
     m_thread.join();
 }
 
-void FileWriter::write(QByteArray bytes)
+void FileWriter::write(QByteArrayView bytes)
 {
-    if (bytes.isEmpty())
-        return;
+    if (!bytes.isEmpty())
+        write([bytes](QByteArray &pending) { pending.append(bytes); });
+}
+
+void FileWriter::write(const std::function<void(QByteArray &)> &append)
+{
     std::unique_lock lock(m_mutex);
-    m_progress.wait(lock, [this] { return m_queued < queueLimit; });
-    m_queued += bytes.size();
-    m_queue.push_back(std::move(bytes));
+    m_progress.wait(lock, [this] { return m_pending.size() + m_writing < queueLimit; });
+    const qsizetype before = m_pending.size();
+    append(m_pending);
+    if (m_pending.size() == before)
+        return;
+    if (before == 0)
+        m_pendingSince = Clock::now();
+    // The thread learns of the first bytes of a piece (it then waits for the delay) and of a
+    // full piece; bytes in between cost no wake-up.
+    const bool wake = before == 0 || (before < pieceSize && m_pending.size() >= pieceSize);
     lock.unlock();
-    m_wake.notify_one();
+    if (wake)
+        m_wake.notify_one();
 }
 
 void FileWriter::sync()
@@ -43,7 +56,10 @@ void FileWriter::sync()
 void FileWriter::waitUntilIdle()
 {
     std::unique_lock lock(m_mutex);
+    ++m_waiters;
+    m_wake.notify_one();
     m_progress.wait(lock, [this] { return idle(); });
+    --m_waiters;
 }
 
 OutputFileError FileWriter::takeError()
@@ -55,33 +71,41 @@ OutputFileError FileWriter::takeError()
     return OutputFileError::fromErrno(m_failure);
 }
 
-// Stops only once everything queued is written, so that closing the file loses nothing.
+bool FileWriter::due() const
+{
+    return m_stopping || m_syncRequested || m_waiters > 0 || m_pending.size() >= pieceSize
+        || Clock::now() >= m_pendingSince + writeDelay;
+}
+
+// Stops only once everything given is written, so that closing the file loses nothing.
 void FileWriter::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty() || m_syncRequested; });
-        if (m_queue.empty() && !m_syncRequested)
-            return;
-        m_working = true;
-        const bool failed = m_failure != 0;
-        if (!m_queue.empty()) {
-            const QByteArray bytes = std::move(m_queue.front());
-            m_queue.pop_front();
-            lock.unlock();
-            const int failure = failed ? 0 : writeOut(bytes);
-            lock.lock();
-            m_queued -= bytes.size();
-            if (failure != 0 && m_failure == 0)
-                m_failure = failure;
-        } else {
-            m_syncRequested = false;
-            lock.unlock();
-            const int failure = failed ? 0 : syncOut();
-            lock.lock();
-            if (failure != 0 && m_failure == 0)
-                m_failure = failure;
+        if (m_pending.isEmpty() && !m_syncRequested) {
+            if (m_stopping)
+                return;
+            m_wake.wait(lock);
+            continue;
         }
+        if (!due()) {
+            m_wake.wait_until(lock, m_pendingSince + writeDelay);
+            continue;
+        }
+        const QByteArray bytes = std::exchange(m_pending, QByteArray());
+        m_pending.reserve(pieceSize);
+        const bool syncing = std::exchange(m_syncRequested, false);
+        const bool failed = m_failure != 0;
+        m_writing = bytes.size();
+        m_working = true;
+        lock.unlock();
+        int failure = failed ? 0 : writeOut(bytes);
+        if (!failed && failure == 0 && syncing)
+            failure = syncOut();
+        lock.lock();
+        if (failure != 0 && m_failure == 0)
+            m_failure = failure;
+        m_writing = 0;
         m_working = false;
         m_progress.notify_all();
     }

@@ -17,8 +17,9 @@ class CommDataRenderer;
 // the file of its representation (ASCII, HEX, Decimal, Binary), in plain text, HTML or RTF, with
 // an information line at the start and at the end. What is logged, where and how comes from the
 // settings in MdLogFile (MdLogFileSettings.h), read when logging starts; the colours, stamps and
-// font come from the renderer's settings. The files flush themselves by their timers. A failure
-// stops logging and is shown once (message box); the windows go on. GUI thread only.
+// font come from the renderer's settings. Each file hands what it is given to the system within
+// a fraction of a second and puts it on the disk by its timer (ClOutputFile). A failure stops
+// logging and is shown once (message box); the windows go on. GUI thread only.
 class LogFiles final : public CommLogSink
 {
 public:

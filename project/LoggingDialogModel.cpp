@@ -111,3 +111,24 @@ QString LoggingDialogModel::storedBase() const
 {
     return joined(MdLogFile::splitLogFileName(controls.logFileBase.trimmed())).trimmed();
 }
+
+QString LoggingDialogModel::fittedFileName(
+    const QString &text, int width, const std::function<int(const QString &)> &advance)
+{
+    static const QString ellipsis = QStringLiteral("... ");
+    if (text.size() <= ellipsis.size() || advance(text) <= width)
+        return text;
+    // Shortened by `cut` characters: "... " in place of the first ones. A longer cut is never
+    // wider, so the shortest cut that fits is found by halving; the longest cut leaves "... ".
+    const auto shortened = [&](qsizetype cut) { return ellipsis + text.mid(ellipsis.size() + cut); };
+    qsizetype fits = text.size() - ellipsis.size();
+    qsizetype tooWide = 0;
+    while (fits - tooWide > 1) {
+        const qsizetype cut = tooWide + (fits - tooWide) / 2;
+        if (advance(shortened(cut)) <= width)
+            fits = cut;
+        else
+            tooWide = cut;
+    }
+    return shortened(fits);
+}

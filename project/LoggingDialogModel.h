@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // The logging dialog without its widgets: what its controls hold, the file names it shows, the
 // choice of folder and base name, and OK, which checks the choices and stores them as the
@@ -54,6 +55,12 @@ public:
     // choices and saves the user settings (okFlag true). A refusal shows its message and tells
     // where the focus goes (okFlag false).
     Focus ok();
+
+    // A file name as a preview label `width` wide shows it, `advance` giving the width of a text:
+    // whole when it fits; else "... " and the longest tail of it that fits with it, or "... "
+    // alone when none does. A path of any length costs about log2 of its length measurements.
+    static QString fittedFileName(
+        const QString &text, int width, const std::function<int(const QString &)> &advance);
 
 private:
     // The base as stored: trimmed, a representation suffix and extension taken off.

@@ -23,7 +23,6 @@ namespace {
 constexpr int32_t helpTopic = HelpTopics::loggingDialog;
 constexpr int fileLabelWidthTwips = 3975;
 constexpr int fileLabelSlackTwips = 200;
-const QString ellipsis = QStringLiteral("... ");
 
 QRadioButton *option(QButtonGroup *group, const char *name, int index, const QString &text, QWidget *parent)
 {
@@ -72,11 +71,8 @@ void frmSaveLogFileDlg::fitTextToLabel(QLabel &label, const QString &text)
 {
     const QFontMetrics metrics(label.font());
     const int width = label.contentsRect().width() - twipsToPixels(fileLabelSlackTwips, label);
-    QString shown = text;
-    // Each step keeps the tail one character shorter; "... " alone is as short as it gets.
-    while (shown.size() > ellipsis.size() && metrics.horizontalAdvance(shown) > width)
-        shown = ellipsis + shown.mid(ellipsis.size() + 1);
-    label.setText(shown);
+    label.setText(LoggingDialogModel::fittedFileName(
+        text, width, [&metrics](const QString &candidate) { return metrics.horizontalAdvance(candidate); }));
 }
 
 void frmSaveLogFileDlg::buildBasicSettings(QLayout *layout)

@@ -2,6 +2,7 @@
 
 #include "tests/common/file_size_limit.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/waiting.h"
 #include "tests/display/fake_flush_timer.h"
 
 #include <QDir>
@@ -147,10 +148,31 @@ TEST_F(OutputFileTest, flushesWithinFiveSecondsOfTheLastWrite)
         m_timer->now = c.writeAt;
         file->WriteInFile("line");
         EXPECT_EQ(m_timer->startedAt, std::vector<int64_t> { c.writeAt }) << c.name;
-        EXPECT_EQ(contentOf(path("flush.txt")), QByteArray()) << c.name;
         m_timer->fire();
         file->waitUntilWritten();
         EXPECT_EQ(contentOf(path("flush.txt")), QByteArray("line")) << c.name;
+    }
+}
+
+// With no tick, no flush and no close, what is written reaches the file by itself, a few lines
+// as well as more than a piece: a program killed a moment later has not lost it.
+TEST_F(OutputFileTest, writesReachTheFileWithoutATickOrAClose)
+{
+    const std::pair<const char *, std::vector<QByteArray>> cases[] = {
+        { "lines", { "first\r\n", "second", "\r\n" } },
+        { "pieces", { QByteArray(100 * 1024, 'a'), QByteArray(50 * 1024, 'b'), "tail" } },
+    };
+    for (const auto &[name, writes] : cases) {
+        auto file = newFile();
+        ASSERT_FALSE(file->OpenFile(path("soon.txt"), 7).failed()) << name;
+        QByteArray written;
+        for (const QByteArray &bytes : writes) {
+            file->WriteInFile(bytes);
+            written += bytes;
+            EXPECT_TRUE(tess::test::waitUntil([&] { return contentOf(path("soon.txt")) == written; }))
+                << name << " after " << written.size() << " bytes";
+        }
+        EXPECT_FALSE(file->CloseFile().failed()) << name;
     }
 }
 

@@ -192,6 +192,79 @@ TEST_F(LoggingDialogModelTest, theSaveDialogChoosesFolderAndBaseName)
     EXPECT_EQ(fileDialogs.shown[1].filters, QStringList { QStringLiteral("log file (plain text) (*.txt)") });
 }
 
+namespace {
+
+// Widths as a proportional font gives them: 10 per character, 3 for the narrow "i".
+int advanceOf(const QString &text)
+{
+    int width = 0;
+    for (const QChar character : text)
+        width += character == u'i' ? 3 : 10;
+    return width;
+}
+
+} // namespace
+
+TEST(LoggingDialogFileNameFit, aNameTooWideShowsTheLongestTailThatFits)
+{
+    const QString path = QStringLiteral("/data/run_asc.txt"); // 170 wide
+    struct Case
+    {
+        QString text;
+        int width;
+        QString shown;
+    };
+    const Case cases[] = {
+        { path, 170, path },
+        { path, 169, QStringLiteral("... /run_asc.txt") },
+        { path, 100, QStringLiteral("... sc.txt") },
+        // Narrow letters: more of the tail fits.
+        { QStringLiteral("/data/iiiiiiiiii.txt"), 100, QStringLiteral("... iiiiii.txt") },
+        // Nothing of it fits: "... " is as short as it gets.
+        { path, 0, QStringLiteral("... ") },
+        { QStringLiteral("abcd"), 0, QStringLiteral("abcd") },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LoggingDialogModel::fittedFileName(c.text, c.width, advanceOf), c.shown)
+            << c.text.toStdString() << " in " << c.width;
+}
+
+// At every width the text shown is the one the one-character steps of the rule end at: whole
+// when it fits, else the shortest cut of its head that fits (or "... " alone), so one character
+// more of the tail would not fit.
+TEST(LoggingDialogFileNameFit, everyWidthGetsTheFirstStepThatFits)
+{
+    const QString text = QStringLiteral("/home/iris/logs/mini/iiwiiwwi/trial_asc.htm");
+    const QString ellipsis = QStringLiteral("... ");
+    for (int width = 0; width <= advanceOf(text) + 1; ++width) {
+        const QString shown = LoggingDialogModel::fittedFileName(text, width, advanceOf);
+        if (advanceOf(text) <= width) {
+            EXPECT_EQ(shown, text) << width;
+            continue;
+        }
+        ASSERT_TRUE(shown.startsWith(ellipsis)) << width;
+        const qsizetype tail = shown.size() - ellipsis.size();
+        EXPECT_TRUE(text.endsWith(shown.mid(ellipsis.size()))) << width;
+        EXPECT_TRUE(advanceOf(shown) <= width || tail == 0) << width;
+        if (tail + 1 < text.size() - ellipsis.size()) {
+            EXPECT_GT(advanceOf(ellipsis + text.right(tail + 1)), width) << width;
+        }
+    }
+}
+
+// A path of 20,000 characters is fitted with a few measurements, not one per character cut.
+TEST(LoggingDialogFileNameFit, aVeryLongPathTakesAFewMeasurements)
+{
+    const QString path = QStringLiteral("/data/") + QString(20000, u'x') + QStringLiteral("/run_asc.txt");
+    int measured = 0;
+    const QString shown = LoggingDialogModel::fittedFileName(path, 400, [&measured](const QString &text) {
+        ++measured;
+        return advanceOf(text);
+    });
+    EXPECT_EQ(shown, QStringLiteral("... ") + path.right(36));
+    EXPECT_LE(measured, 20);
+}
+
 TEST(HtmlTemplateEditorModelTest, okStoresAndSavesTheTemplatesAndDefaultsApplyAtOnce)
 {
     tess::test::ScopedUserSettings settings;

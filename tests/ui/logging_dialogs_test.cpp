@@ -9,6 +9,7 @@
 #include "platform/fakes/FakeHelpViewer.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "platform/widgets/MaxLengthTextEdit.h"
+#include "platform/widgets/Twips.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/scoped_log_settings.h"
 #include "tests/common/scoped_state.h"
@@ -150,6 +151,32 @@ TEST_F(LoggingDialogs, longFileNamesShowTheirTailAndANarrowLabelStillGetsText)
     EXPECT_EQ(narrow.text(), QStringLiteral("... "));
     frmSaveLogFileDlg::fitTextToLabel(narrow, QStringLiteral("abc"));
     EXPECT_EQ(narrow.text(), QStringLiteral("abc"));
+}
+
+// A base of 20,000 characters typed in: each label shows "... " and the longest tail of its file
+// name that fits the label less its margin, as cutting one character at a time would leave it.
+TEST_F(LoggingDialogs, aVeryLongBaseShowsTheLongestTailThatFits)
+{
+    frmSaveLogFileDlg dialog(nullptr);
+    const QString base = QStringLiteral("/data/") + QString(20000, u'x') + QStringLiteral("/run");
+    control<QLineEdit>(dialog, "textLogFileBase")->setText(base);
+    const char *const suffixes[] = { "_asc.txt", "_hex.txt", "_dec.txt", "_bin.txt" };
+    for (int index = 0; index < 4; ++index) {
+        const QLabel *label
+            = control<QLabel>(dialog, QStringLiteral("labFileCreated_%1").arg(index).toLatin1());
+        const QString name = base + QLatin1String(suffixes[index]);
+        const QString text = label->text();
+        const int width = label->contentsRect().width() - twipsToPixels(200, *label);
+        ASSERT_TRUE(text.startsWith(QStringLiteral("... "))) << index;
+        const QString tail = text.mid(4);
+        EXPECT_TRUE(tail.endsWith(QStringLiteral("x/run") + QLatin1String(suffixes[index]))) << index;
+        EXPECT_TRUE(name.endsWith(tail)) << index;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(text), width) << index;
+        EXPECT_GT(
+            label->fontMetrics().horizontalAdvance(QStringLiteral("... ") + name.right(tail.size() + 1)),
+            width)
+            << index;
+    }
 }
 
 TEST_F(LoggingDialogs, theLinkOpensTheTemplateEditorOverTheDialog)

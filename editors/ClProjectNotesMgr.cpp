@@ -72,13 +72,25 @@ std::vector<ProjectNotesDocument::Sequence> documented(const std::vector<Record>
     return sequences;
 }
 
-// Shows a stored text: RTF with its formats, anything else as plain text.
-void setStoredText(QTextDocument &document, const QString &text)
+// Lines are broken between words, except in a text with a word too long for that to be quick:
+// there anywhere.
+void fitWrapping(QTextEdit &box, qsizetype longestUnbreakable)
 {
-    if (const std::optional<RtfContent> content = ProjectNotesDocument::contentOf(text))
-        RtfTextDocument::setContent(document, *content);
-    else
-        document.setPlainText(text);
+    box.setWordWrapMode(longestUnbreakable > ProjectNotesDocument::longestWordWrappedAtWords
+            ? QTextOption::WrapAnywhere
+            : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// Shows a stored text: RTF with its formats, anything else as plain text.
+void setStoredText(QTextEdit &box, const QString &text)
+{
+    if (const std::optional<RtfContent> content = ProjectNotesDocument::contentOf(text)) {
+        fitWrapping(box, ProjectNotesDocument::longestUnbreakable(*content));
+        RtfTextDocument::setContent(*box.document(), *content);
+    } else {
+        fitWrapping(box, ProjectNotesDocument::longestUnbreakable(text));
+        box.document()->setPlainText(text);
+    }
 }
 
 // The selection as a document of its own.
@@ -126,6 +138,7 @@ const QString &ClProjectNotesMgr::defaultText(int16_t noteInfo)
 void ClProjectNotesMgr::SetRtfControl(QTextEdit *box)
 {
     docBox = box;
+    m_shownText.clear();
     NotepadReset(1);
 }
 
@@ -372,6 +385,9 @@ void ClProjectNotesMgr::NotepadPaste()
     if (!docBox || !clipboardDocument(pasted))
         return;
     clearDefaultText();
+    const qsizetype longest = ProjectNotesDocument::longestUnbreakable(pasted.toRawText());
+    if (longest > ProjectNotesDocument::longestWordWrappedAtWords)
+        fitWrapping(*docBox, longest);
     QTextCursor cursor = docBox->textCursor();
     cursor.insertFragment(QTextDocumentFragment(&pasted));
     docBox->setTextCursor(cursor);
@@ -395,9 +411,22 @@ void ClProjectNotesMgr::SetDefaultFont()
 
 void ClProjectNotesMgr::readRtfFromSequence(bool hasEditLock, int16_t ActionId, int16_t EventId)
 {
-    showRtfOrDefault(selectedText(ActionId, EventId), hasEditLock);
-    if (docBox)
-        trimEmptyLines(*docBox->document());
+    if (!docBox)
+        return;
+    QTextDocument &document = *docBox->document();
+    const QString &text = selectedText(ActionId, EventId);
+    // A text set into the box is laid out anew, which takes its time for a long one. The text the
+    // box already shows unchanged (the notes shown again after a project's load, or after a save
+    // stored them) stays as it is.
+    if (text.isEmpty() || text != m_shownText || document.revision() != m_shownRevision) {
+        showRtfOrDefault(text, hasEditLock);
+        trimEmptyLines(document);
+    } else {
+        docBox->setTextCursor(QTextCursor(&document));
+        adjustDefaultText(hasEditLock);
+    }
+    m_shownText = text;
+    m_shownRevision = document.revision();
 }
 
 void ClProjectNotesMgr::showRtfOrDefault(const QString &text, bool hasEditLock)
@@ -408,7 +437,7 @@ void ClProjectNotesMgr::showRtfOrDefault(const QString &text, bool hasEditLock)
         NotepadReset(hasEditLock ? 3 : 1);
         return;
     }
-    setStoredText(*docBox->document(), text);
+    setStoredText(*docBox, text);
     docBox->setTextCursor(QTextCursor(docBox->document()));
     // A stored text of blanks and line breaks alone shows the default text too.
     adjustDefaultText(hasEditLock);

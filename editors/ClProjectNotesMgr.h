@@ -108,6 +108,10 @@ private:
     void normaliseStoredTexts();
 
     QString m_lastError;
+    // The stored text last shown in the box, and the box's revision right after: while that
+    // holds, the box shows that text.
+    QString m_shownText;
+    int m_shownRevision = -1;
 };
 
 // Reduces runs of line breaks at the start and the end of the document to one each; the rest

@@ -5,6 +5,7 @@
 #include "platform/RtfWriter.h"
 
 #include <QHash>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace ProjectNotesDocument {
@@ -170,27 +171,56 @@ std::optional<RtfContent> contentOf(const QString &text)
 
 QString sizeFault(const RtfContent &content)
 {
-    const qsizetype paragraphs = qsizetype(content.paragraphs.size());
     qsizetype runs = 0;
     qsizetype characters = 0;
+    qsizetype lines = 0;
+    qsizetype longestParagraph = 0;
     for (const RtfParagraph &paragraph : content.paragraphs) {
         runs += qsizetype(paragraph.runs.size());
-        for (const RtfRun &run : paragraph.runs)
-            characters += run.text.size();
+        qsizetype paragraphCharacters = 0;
+        ++lines;
+        for (const RtfRun &run : paragraph.runs) {
+            paragraphCharacters += run.text.size();
+            lines += run.text.count(QChar::LineSeparator);
+        }
+        characters += paragraphCharacters;
+        longestParagraph = std::max(longestParagraph, paragraphCharacters);
     }
-    const auto fault = [](const char *what, qsizetype count, qsizetype limit) {
+    const auto fault = [](qsizetype count, const char *what, qsizetype limit) {
         return QStringLiteral("The notes hold %1 %2, more than the %3 the documentation box can show.")
             .arg(count)
             .arg(QLatin1String(what))
             .arg(limit);
     };
     if (characters > maximumCharacters)
-        return fault("characters", characters, maximumCharacters);
+        return fault(characters, "characters", maximumCharacters);
     if (runs > maximumRuns)
-        return fault("pieces of formatted text", runs, maximumRuns);
-    if (paragraphs > maximumParagraphs)
-        return fault("paragraphs", paragraphs, maximumParagraphs);
+        return fault(runs, "pieces of formatted text", maximumRuns);
+    if (lines > maximumLines)
+        return fault(lines, "lines", maximumLines);
+    if (longestParagraph > maximumParagraphCharacters)
+        return fault(longestParagraph, "characters in one paragraph", maximumParagraphCharacters);
     return QString();
+}
+
+qsizetype longestUnbreakable(const QString &text)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype longest = 0;
+    qsizetype previous = 0;
+    for (qsizetype next = breaks.toNextBoundary(); next >= 0; next = breaks.toNextBoundary()) {
+        longest = std::max(longest, next - previous);
+        previous = next;
+    }
+    return longest;
+}
+
+qsizetype longestUnbreakable(const RtfContent &content)
+{
+    qsizetype longest = 0;
+    for (const RtfParagraph &paragraph : content.paragraphs)
+        longest = std::max(longest, longestUnbreakable(paragraphText(paragraph)));
+    return longest;
 }
 
 bool isBlank(const RtfContent &content)

@@ -47,13 +47,23 @@ QString storedText(const RtfContent &content, int points);
 QString normalised(const QString &text, int points);
 
 // The most a notes document may hold: the documentation box lays out every run of text in one
-// format and every paragraph, and beyond these a crafted file would keep the program busy for
-// seconds to minutes.
+// format and every line (a paragraph, or a line break inside one), and a paragraph always in one
+// piece, again whenever the box changes its size; beyond these a crafted file would keep the
+// program busy for seconds to minutes.
 inline constexpr qsizetype maximumCharacters = 1000000;
 inline constexpr qsizetype maximumRuns = 20000;
-inline constexpr qsizetype maximumParagraphs = 50000;
+inline constexpr qsizetype maximumLines = 50000;
+inline constexpr qsizetype maximumParagraphCharacters = 100000;
 // Why a document is too large to be shown, or an empty text.
 QString sizeFault(const RtfContent &content);
+
+// The longest stretch of a text, or of any paragraph of a document, in which a line may not be
+// broken (a word, a number, a letter with its accents). A box that breaks lines between words
+// only lays out such a stretch in a time that grows with the square of its length; beyond
+// longestWordWrappedAtWords it breaks lines anywhere instead.
+qsizetype longestUnbreakable(const QString &text);
+qsizetype longestUnbreakable(const RtfContent &content);
+inline constexpr qsizetype longestWordWrappedAtWords = 5000;
 
 bool isBlank(const RtfContent &content);
 void removeOuterEmptyLines(RtfContent &content);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
@@ -61,6 +62,7 @@ SeqList::SeqList(SeqListModel::Kind kind, QWidget *parent)
             m_userSized = true;
     });
     m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -84,7 +86,22 @@ bool SeqList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view->viewport() && event->type() == QEvent::Resize)
         fitColumns();
+    if (watched == m_view && event->type() == QEvent::FocusIn)
+        focusArriving(static_cast<QFocusEvent *>(event)->reason());
     return QWidget::eventFilter(watched, event);
+}
+
+// The view makes the first row current when the focus comes by key or with the window, so that
+// the keys have a row to act on. That is no choice of the user's and is not reported: the
+// documentation shown (the project notes after a project is opened) stays. A click reports the
+// row clicked, as ever.
+void SeqList::focusArriving(Qt::FocusReason reason)
+{
+    if (reason == Qt::MouseFocusReason || currentRow() >= 0 || m_model->rowCount() == 0)
+        return;
+    QuietScope quiet(m_quiet);
+    m_view->selectionModel()->setCurrentIndex(
+        m_model->index(0, SeqListModel::nameColumn), QItemSelectionModel::NoUpdate);
 }
 
 // The send button and the flags take what their texts need, the name and the answer a share of

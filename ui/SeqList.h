@@ -62,6 +62,7 @@ private:
     void showPopup(const QPoint &position);
     void requestMove(int offset);
     void currentRowChanged();
+    void focusArriving(Qt::FocusReason reason);
     // Column widths that follow the pane's width, until the user sizes a column.
     void fitColumns();
 

@@ -377,5 +377,28 @@ TEST_F(ProjectNotesMgr, copyAndPasteGoThroughBothClipboards)
     EXPECT_EQ(clipboard.text(ClipboardFormat::plainText), QStringLiteral("bold text"));
 }
 
+// A word far too long for a line, pasted, makes the box break lines anywhere (breaking between
+// words only would lay it out in a time that grows with its square); the next text shown
+// breaks between words again.
+TEST_F(ProjectNotesMgr, aPastedVeryLongWordBreaksLinesAnywhereUntilTheNextTextIsShown)
+{
+    box.setPlainText(QStringLiteral("Dump: "));
+    box.moveCursor(QTextCursor::End);
+    clipboard.setText(QStringLiteral("0A 0B 0C"), ClipboardFormat::plainText);
+    manager.NotepadPaste();
+    EXPECT_EQ(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    const QString dump(ProjectNotesDocument::longestWordWrappedAtWords + 1, QLatin1Char('7'));
+    clipboard.setText(dump, ClipboardFormat::plainText);
+    manager.NotepadPaste();
+    EXPECT_TRUE(box.toPlainText().endsWith(dump));
+    EXPECT_EQ(box.wordWrapMode(), QTextOption::WrapAnywhere);
+
+    manager.rtfDocNotepadPart = QStringLiteral("Pump test bench.");
+    manager.readRtfFromSequence(false, -1, -1);
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("Pump test bench."));
+    EXPECT_EQ(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
 } // namespace
 } // namespace editorstest

@@ -173,4 +173,81 @@ TEST(ProjectNotesDocument, longTextsAreNeverCut)
     EXPECT_EQ(plainOf(texts.send[0].value_or(QString())), longText);
 }
 
+// The limits of what the documentation box shows, each at its edge: the reason names the first
+// limit passed; a line break inside a paragraph begins a line as a paragraph does.
+TEST(ProjectNotesDocument, aDocumentTooCostlyToShowIsToldWhy)
+{
+    const auto paragraphs = [](qsizetype count, const QString &text) {
+        RtfContent content;
+        for (qsizetype index = 0; index < count; ++index) {
+            if (index > 0)
+                content.newParagraph();
+            content.append(text, {});
+        }
+        return content;
+    };
+    const QString lineBreak(QChar::LineSeparator);
+    RtfContent manyRuns;
+    for (qsizetype index = 0; index <= maximumRuns; ++index)
+        manyRuns.append(QStringLiteral("x"), RtfRunFormat { {}, 0, {}, index % 2 == 0 });
+    const struct
+    {
+        const char *name;
+        RtfContent content;
+        QString fault;
+    } cases[] = {
+        { "most characters", paragraphs(10, QString(maximumCharacters / 10, QLatin1Char('a'))), QString() },
+        { "one character more", paragraphs(1, QString(maximumCharacters + 1, QLatin1Char('a'))),
+            QStringLiteral(
+                "The notes hold 1000001 characters, more than the 1000000 the documentation box can "
+                "show.") },
+        { "most runs", paragraphs(maximumRuns, QStringLiteral("x")), QString() },
+        { "one run more", manyRuns,
+            QStringLiteral(
+                "The notes hold 20001 pieces of formatted text, more than the 20000 the documentation "
+                "box can show.") },
+        { "most lines in paragraphs", paragraphs(maximumLines, QString()), QString() },
+        { "most lines in one paragraph", paragraphs(1, lineBreak.repeated(maximumLines - 1)), QString() },
+        { "one line break more", paragraphs(1, lineBreak.repeated(maximumLines)),
+            QStringLiteral(
+                "The notes hold 50001 lines, more than the 50000 the documentation box can show.") },
+        { "longest paragraph", paragraphs(2, QString(maximumParagraphCharacters, QLatin1Char('a'))),
+            QString() },
+        { "longer paragraph", paragraphs(2, QString(maximumParagraphCharacters + 1, QLatin1Char('a'))),
+            QStringLiteral("The notes hold 100001 characters in one paragraph, more than the 100000 the "
+                           "documentation box can show.") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sizeFault(c.content), c.fault);
+    }
+}
+
+TEST(ProjectNotesDocument, theLongestStretchWithoutALineBreakOpportunity)
+{
+    const QString accented = QStringLiteral("a\u0301").repeated(3);
+    const struct
+    {
+        QString text;
+        qsizetype longest;
+    } cases[] = {
+        { QString(), 0 },
+        { QStringLiteral("abc"), 3 },
+        // A break may follow the blank.
+        { QStringLiteral("ab cdefg hi"), 6 },
+        { QStringLiteral("ab") + QChar(QChar::LineSeparator) + QStringLiteral("cdefgh"), 6 },
+        // A letter and its accent are never parted.
+        { QStringLiteral("x ") + accented, 6 },
+        { QString(7000, QLatin1Char('x')) + QStringLiteral(" y"), 7001 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        EXPECT_EQ(longestUnbreakable(c.text), c.longest);
+    }
+    RtfContent document = *contentOf(QStringLiteral("one two\nthreefourfive six"));
+    document.append(QStringLiteral("seven"), RtfRunFormat { {}, 0, {}, true });
+    // "threefourfive ", within one paragraph; the bold "sixseven" is a run of its own.
+    EXPECT_EQ(longestUnbreakable(document), 14);
+}
+
 } // namespace

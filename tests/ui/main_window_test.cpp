@@ -519,7 +519,47 @@ TEST_F(DocumentedMainWindow, notesOfManyRunsFillTheBoxInOneEdit)
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
 }
 
-// A notes file larger than the box can show is refused with its reason, like a broken one.
+// Every text set into the box is laid out anew: opening a project sets its notes once, and
+// saving, which stores the shown text and shows it again, sets nothing. What the box shows is
+// never taken for the stored text it showed once the box has changed.
+TEST_F(DocumentedMainWindow, theNotesAreSetIntoTheBoxOnceWhenOpenedAndNotAgainWhenSaved)
+{
+    const QString path = folder.path() + QLatin1Char('/');
+    const QString notes = QStringLiteral("Pump test bench.");
+    window->EnableSave();
+    typeDocumentation(*window, 0, -1, QStringLiteral("Sends PING."));
+    typeDocumentation(*window, -1, -1, notes);
+    int16_t version = 0;
+    ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QStringLiteral("Demo"), version));
+    ProgramSettings::newProject();
+    int fills = 0;
+    QObject::connect(
+        window->rtfDoc()->document(), &QTextDocument::contentsChange, window, [&](int, int, int added) {
+            if (added >= notes.size() && window->rtfDoc()->toPlainText() == notes)
+                ++fills;
+        });
+
+    ASSERT_TRUE(ProgramSettings::openProject(path + QStringLiteral("Demo.ptp"), false, false));
+    EXPECT_EQ(window->rtfDoc()->toPlainText(), notes);
+    EXPECT_EQ(fills, 1);
+    fills = 0;
+    window->EnableSave();
+    ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QStringLiteral("Demo"), version));
+    EXPECT_EQ(window->rtfDoc()->toPlainText(), notes);
+    EXPECT_EQ(fills, 0);
+
+    // A reset shows the stored notes, not what the box was changed to.
+    window->rtfDoc()->setPlainText(QStringLiteral("Scratch, never stored."));
+    window->ResetSequenceDoc();
+    EXPECT_EQ(window->rtfDoc()->toPlainText(), notes);
+    window->showSequenceDoc(0, -1);
+    EXPECT_EQ(window->rtfDoc()->toPlainText(), QStringLiteral("Sends PING."));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+}
+
+// A notes file larger than the box can show, or that it could show only after minutes of work (a
+// word of a million letters, a paragraph of a great many line breaks), is refused with its
+// reason, like a broken one.
 TEST_F(DocumentedMainWindow, notesTooLargeForTheBoxAreRefusedWithTheReason)
 {
     const QString path = folder.path() + QLatin1Char('/');
@@ -537,9 +577,18 @@ TEST_F(DocumentedMainWindow, notesTooLargeForTheBoxAreRefusedWithTheReason)
             QStringLiteral(
                 "The notes hold 1000001 characters, more than the 1000000 the documentation box can "
                 "show.") },
-        { "Lines", QByteArray("\\par ").repeated(ProjectNotesDocument::maximumParagraphs),
-            QStringLiteral("The notes hold 50001 paragraphs, more than the 50000 the documentation box can "
-                           "show.") },
+        { "Lines", QByteArray("\\par ").repeated(ProjectNotesDocument::maximumLines),
+            QStringLiteral(
+                "The notes hold 50001 lines, more than the 50000 the documentation box can show.") },
+        { "Breaks", QByteArray("x\\line ").repeated(400000),
+            QStringLiteral(
+                "The notes hold 400001 lines, more than the 50000 the documentation box can show.") },
+        { "Word", QByteArray(999000, 'a'),
+            QStringLiteral("The notes hold 999000 characters in one paragraph, more than the 100000 the "
+                           "documentation box can show.") },
+        { "Accents", QByteArray("a\\u769?").repeated(495000),
+            QStringLiteral("The notes hold 990000 characters in one paragraph, more than the 100000 the "
+                           "documentation box can show.") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -561,6 +610,34 @@ TEST_F(DocumentedMainWindow, notesTooLargeForTheBoxAreRefusedWithTheReason)
                 + c.reason);
         EXPECT_EQ(ProgramSettings::projectName, QString()) << "an empty project";
     }
+}
+
+// A text with a word far too long for a line is laid out breaking lines anywhere, which takes
+// a time in step with its length; every other text breaks lines between words as before.
+TEST_F(DocumentedMainWindow, onlyATextWithAVeryLongWordBreaksLinesAnywhere)
+{
+    int16_t version = 0;
+    window->EnableSave();
+    ASSERT_TRUE(
+        ProgramSettings::saveProjectFile(folder.path() + QLatin1Char('/'), QStringLiteral("Blob"), version));
+    QFile file(folder.filePath(QStringLiteral("Blob.ptn")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "{\\rtf1\\ansi \\par |~~~~ TESSALINE PROJECT DOCUMENTATION\\par\\par Pump test bench.\\par\\par "
+        "|~~~~ TESSALINE SEND SEQUENCE INDEX= 0    NAME=Ping\\par\\par "
+        + QByteArray(20000, 'a') + "}");
+    file.close();
+
+    ASSERT_TRUE(ProgramSettings::openProject(folder.filePath(QStringLiteral("Blob.ptp")), false, false));
+    QTextEdit &box = *window->rtfDoc();
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("Pump test bench."));
+    EXPECT_EQ(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    window->showSequenceDoc(0, -1);
+    EXPECT_EQ(box.toPlainText(), QString(20000, QLatin1Char('a')));
+    EXPECT_EQ(box.wordWrapMode(), QTextOption::WrapAnywhere);
+    window->showSequenceDoc(-1, -1);
+    EXPECT_EQ(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
 }
 
 TEST_F(DocumentedMainWindow, aBrokenNotesFileIsToldAndNothingOfTheProjectIsLost)

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
@@ -191,6 +192,35 @@ TEST_F(SendList, theUsersSelectionIsReportedAndTheProgramsIsNot)
     QTest::mouseClick(list.view().viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(selections.size(), 1);
     EXPECT_EQ(selections[0][0].toInt(), 0);
+}
+
+// The focus coming by key or with the window gives the keys a row to act on; that is no choice
+// of the user's, so nothing is reported until the user moves.
+TEST_F(SendList, theFocusArrivingMakesTheFirstRowCurrentWithoutReportingIt)
+{
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    auto *fresh = new SendSeqList(&window);
+    fresh->addItem(QStringLiteral("Ping"), QString(), QString());
+    fresh->addItem(QStringLiteral("Poll"), QString(), QString());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    ASSERT_EQ(fresh->currentRow(), -1);
+    QSignalSpy selections(fresh, &SeqList::selectionChanged);
+    QSignalSpy edits(fresh, &SeqList::editRequested);
+
+    QTest::keyClick(other, Qt::Key_Tab);
+    ASSERT_TRUE(fresh->view().hasFocus());
+    EXPECT_EQ(fresh->currentRow(), 0);
+    EXPECT_EQ(selections.size(), 0);
+    QTest::keyClick(&fresh->view(), Qt::Key_Return);
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0][0].toInt(), 0);
+    QTest::keyClick(&fresh->view(), Qt::Key_Down);
+    ASSERT_EQ(selections.size(), 1);
+    EXPECT_EQ(selections[0][0].toInt(), 1);
 }
 
 TEST_F(SendList, aRefreshKeepsTheCurrentRowAndADisabledListRaisesNothing)

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +68,39 @@ protected:
 
 class WelcomeAtStartUp : public uitest::MainWindow
 {
+};
+
+// What the documentation area shows once the program has started and its window has taken the
+// focus: the title and the text of the box.
+struct ShownDocumentation
+{
+    QString title;
+    QString text;
+};
+
+class DocumentationAtStartUp : public uitest::MainWindow
+{
+protected:
+    DocumentationAtStartUp() { help.pages = { HelpTopics::modemSample }; }
+
+    // Runs the program's start with the arguments; a few passes of its main loop later, what
+    // the area shows is taken and the window closed.
+    ShownDocumentation afterStartWith(const QStringList &arguments)
+    {
+        ShownDocumentation shown;
+        ProgramWindows windows;
+        pump.passes = 0;
+        pump.afterEvents = [&](int pass) {
+            if (pass < 5)
+                return;
+            frmMain *window = windows.mainWindow();
+            shown.title = window->findChild<QLabel *>(QStringLiteral("lblTitle_3"))->text();
+            shown.text = window->findChild<QTextEdit *>(QStringLiteral("rtfDoc"))->toPlainText();
+            window->close();
+        };
+        EXPECT_EQ(main.Main(windows, arguments), 0);
+        return shown;
+    }
 };
 
 } // namespace
@@ -235,4 +269,31 @@ TEST_F(WelcomeAtStartUp, showsWithoutArgumentsUnlessSwitchedOff)
         // Before the main loop, on the loaded window.
         EXPECT_FALSE(mainLoopRunning);
     }
+}
+
+// A documented project opened as the program starts shows its notes, also once its window has
+// taken the focus and with it the send list.
+TEST_F(DocumentationAtStartUp, aProjectOnTheCommandLineShowsItsNotes)
+{
+    const ShownDocumentation shown
+        = afterStartWith({ frmWelcome::samplesFolder() + QStringLiteral("PingPong.ptp") });
+    EXPECT_EQ(shown.title, QStringLiteral("About project PingPong.ptp"));
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Ping Pong"))) << shown.text.toStdString();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+}
+
+TEST_F(DocumentationAtStartUp, aSampleFromTheWelcomeDialogShowsItsNotes)
+{
+    SettingsStore::user().setValue(
+        QStringLiteral("Settings"), QStringLiteral("SkipWelcomeScreen"), QStringLiteral("false"));
+    ModalAnswer welcome(QStringLiteral("frmWelcome"), [](QDialog &dialog) {
+        dialog.findChild<QRadioButton *>(QStringLiteral("optAction_%1").arg(frmWelcome::modemSample))
+            ->click();
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdContinue"))->click();
+    });
+    const ShownDocumentation shown = afterStartWith({});
+    ASSERT_TRUE(welcome.answered());
+    EXPECT_EQ(shown.title, QStringLiteral("About project ModemDiagnostics.ptp"));
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Modem diagnostics"))) << shown.text.toStdString();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
 }

@@ -1,10 +1,10 @@
 // Closing the main window with an unchanged project, as the user does it: the close saves the
 // window placement, the path settings and the text setup into the settings file. Once with the
-// file the program itself writes (about 90 lines) and with that file grown to 5 and 10 MB by a
-// section of 200,000 and 400,000 lines that the program does not know (written by hand or by another tool),
-// whose every line each write has to read, keep and write back. Runs on the offscreen platform.
+// file the program itself writes (3 kB) and with that file grown to 5 and 10 MB by a section of
+// 200,000 and 400,000 lines that the program does not know (written by hand or by another tool),
+// which every write has to keep. Runs on the offscreen platform.
 //
-// Counters: the settings file's size, and how often one close replaced it (a new inode each time).
+// Counters: the settings file's size, and how often one close replaced it.
 
 #include "bench/bench_main.h"
 #include "comm/MdCommunication.h"
@@ -20,7 +20,6 @@
 #include "ui/frmMain.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>

@@ -3,6 +3,7 @@
 #include "comm/MdCommunication.h"
 #include "project/CommSettingsTextForms.h"
 #include "project/SettingsFields.h"
+#include "project/settings/SettingsStore.h"
 
 #include <algorithm>
 
@@ -57,6 +58,7 @@ void loadCommSettings()
 
 void saveCommSettings()
 {
+    const SettingsStore::Batch batch;
     const CommSettingsRecord &record = commSettings;
     fields::writeInteger(communication, QStringLiteral("CommType"), record.CommType);
     fields::writeInteger(communication, QStringLiteral("CommPortA"), comPortNumber(record.CommChannelA));

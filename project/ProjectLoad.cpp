@@ -8,6 +8,7 @@
 #include "project/ProjectMessages.h"
 #include "project/SiblingFiles.h"
 #include "project/settings/ProgramSettings.h"
+#include "project/settings/SettingsStore.h"
 #include "sequence/MainWindowServices.h"
 #include "sequence/modSequenceManagement.h"
 
@@ -279,6 +280,7 @@ void finishRead(const QString &path, const QString &name, bool addToExistingProj
         MainWindowServices::current().EnableSave();
     } else {
         services.validateCommSettings();
+        const SettingsStore::Batch settingsBatch;
         if (recovered)
             takeOriginName(*recovered, addedToName);
         else

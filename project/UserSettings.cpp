@@ -3,6 +3,7 @@
 #include "display/MdLogFileSettings.h"
 #include "project/CommSettings.h"
 #include "project/SettingsFields.h"
+#include "project/settings/SettingsStore.h"
 #include "sequence/MdGetSpecialFolders.h"
 #include "sequence/modShortcutManagement.h"
 
@@ -51,6 +52,7 @@ void saveUserSettings(bool buildOptionsText)
         saveExpertSettings();
         settingsXmlMode = false;
     }
+    const SettingsStore::Batch batch;
     savePathSettings();
     saveColors();
     saveTextSetup();

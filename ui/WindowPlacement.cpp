@@ -2,6 +2,7 @@
 
 #include "platform/widgets/Twips.h"
 #include "project/settings/ProgramSettings.h"
+#include "project/settings/SettingsStore.h"
 #include "ui/ScreenSource.h"
 #include "ui/clsMonitors.h"
 #include "ui/frmMain.h"
@@ -165,6 +166,7 @@ void saveWindowPlacement(frmMain &window)
 {
     if (window.isMinimized())
         return;
+    const SettingsStore::Batch batch;
     const bool maximized = window.isMaximized();
     saveBoolSetting(section, QStringLiteral("MainMaximized"), maximized);
     // The inside in the normal state, also while maximized, as loading gives it back.

@@ -7,6 +7,7 @@
 #include "display/LogFiles.h"
 #include "project/UserSettings.h"
 #include "project/settings/ProgramSettings.h"
+#include "project/settings/SettingsStore.h"
 #include "sequence/modSequenceManagement.h"
 #include "ui/ClientArea.h"
 #include "ui/MainWindowCommHost.h"
@@ -112,6 +113,8 @@ bool frmMain::Form_QueryUnload(CloseReason reason)
             }
             main.quitRequested = true;
             emit projectSettled();
+            // The keys of the close reach the settings file in one write.
+            const SettingsStore::Batch settingsBatch;
             ProgramSettings::saveWindowPlacement(*this);
             ProgramSettings::savePathSettings();
             ProgramSettings::saveTextSetup();

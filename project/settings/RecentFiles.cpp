@@ -50,6 +50,7 @@ void addRecentFile(RecentListType listType, const QString &entry)
     const RecentListKeys keys = getRecentListKeys(listType);
     if (keys.section.isEmpty())
         return;
+    const SettingsStore::Batch batch;
     const int found = findRecentFile(listType, entry);
     if (found >= 2) {
         for (int slot = found; slot >= 2; --slot)

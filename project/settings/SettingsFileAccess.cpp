@@ -26,6 +26,14 @@ bool sameTime(const timespec &a, const timespec &b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+bool isLink(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 Stamp stampFrom(const struct stat &info)
 {
     return Stamp { true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim };
@@ -70,10 +78,14 @@ Content read(const QString &path)
     // Not blocking on open: a pipe without a writer would hold the program here for good.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return content;
-        content.status = errno == EISDIR ? Content::Status::folder : Content::Status::failed;
-        content.reason = errnoText(errno);
+        const int error = errno;
+        if (error == ENOENT && isLink(path)) {
+            content.status = Content::Status::danglingLink;
+            content.reason = QStringLiteral("a link to a file that does not exist");
+        } else if (error != ENOENT && error != ENOTDIR) {
+            content.status = error == EISDIR ? Content::Status::folder : Content::Status::failed;
+            content.reason = errnoText(error);
+        }
         return content;
     }
     struct stat info

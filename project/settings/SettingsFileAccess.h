@@ -31,10 +31,12 @@ Stamp stampOf(const QString &path);
 
 struct Content
 {
-    enum class Status { missing, read, folder, notRegular, failed };
+    // danglingLink: a symbolic link to nothing, which a write would follow to make its target.
+    // failed: the file is there but cannot be read (no permission, a loop of links, a disk error).
+    enum class Status { missing, read, folder, notRegular, danglingLink, failed };
     Status status = Status::missing;
     QByteArray bytes;
-    // Why the file was not read (folder, notRegular, failed).
+    // Why the file was not read (every status but missing and read).
     QString reason;
     Stamp stamp;
     // The open file read, kept open by the caller while the stamp is in use; -1 when none.

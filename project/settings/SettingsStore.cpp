@@ -5,14 +5,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
-#include <QStringList>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -52,6 +52,14 @@ struct Section
     QList<Line> lines;
 };
 
+} // namespace
+
+// Moved as plain bytes when a list of them grows: a file of many lines is read in linear time.
+Q_DECLARE_TYPEINFO(Line, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Section, Q_RELOCATABLE_TYPE);
+
+namespace {
+
 QString textOf(QByteArray bytes)
 {
     if (bytes.endsWith('\r'))
@@ -67,6 +75,24 @@ bool sameName(const QString &a, const QString &b)
 bool isBlank(const Line &line)
 {
     return !line.isEntry() && line.bytes.trimmed().isEmpty();
+}
+
+// New keys of a section go after its last line with content, so blank separators stay at its end.
+void insertBeforeClosingBlanks(QList<Line> &lines, const QList<Line> &added)
+{
+    qsizetype position = lines.size();
+    while (position > 0 && isBlank(lines[position - 1]))
+        --position;
+    const QList<Line> closing = lines.sliced(position);
+    lines.resize(position);
+    lines += added;
+    lines += closing;
+}
+
+// One text for a section and a key as they match: without regard to case.
+QString matchName(const QString &section, const QString &key)
+{
+    return section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded();
 }
 
 QString errnoText()
@@ -99,19 +125,11 @@ struct SettingsStore::Model
     static Model parse(const QByteArray &content);
     QByteArray render() const;
 
-    const Line *findEntry(const QString &section, const QString &key) const
-    {
-        return entryIn(*this, section, key);
-    }
-    void setEntry(const QString &section, const QString &key, const QString &value);
+    const Line *findEntry(const QString &section, const QString &key) const;
+    void merge(const QList<PendingKey> &keys);
 
 private:
-    // One search for both the reading and the writing side.
-    template <typename M>
-    static auto entryIn(M &model, const QString &section, const QString &key)
-        -> decltype(&model.sections[0].lines[0]);
-    Section *findSection(const QString &name);
-    Section &appendSection(const QString &name);
+    void appendSection(const QString &name);
 };
 
 SettingsStore::Model SettingsStore::Model::parse(const QByteArray &content)
@@ -153,14 +171,13 @@ QByteArray SettingsStore::Model::render() const
     return content;
 }
 
-template <typename M>
-auto SettingsStore::Model::entryIn(M &model, const QString &section, const QString &key)
-    -> decltype(&model.sections[0].lines[0])
+// The first line of the key in the sections of that name, in the order of the file.
+const Line *SettingsStore::Model::findEntry(const QString &section, const QString &key) const
 {
-    for (auto &candidate : model.sections) {
+    for (const Section &candidate : sections) {
         if (!candidate.hasHeader || !sameName(candidate.name, section))
             continue;
-        for (auto &line : candidate.lines) {
+        for (const Line &line : candidate.lines) {
             if (line.isEntry() && sameName(line.key, key))
                 return &line;
         }
@@ -168,39 +185,57 @@ auto SettingsStore::Model::entryIn(M &model, const QString &section, const QStri
     return nullptr;
 }
 
-void SettingsStore::Model::setEntry(const QString &section, const QString &key, const QString &value)
+// Every key as if each were set one after the other, in one pass over the file whatever the
+// number of keys: a key's first line (the one findEntry() reads) takes its new value; a key not
+// in the file goes to the end of the first section of its name, or of a new section at the end.
+void SettingsStore::Model::merge(const QList<PendingKey> &keys)
 {
-    if (Line *existing = entryIn(*this, section, key)) {
-        existing->replaceValue(value);
-        return;
+    // Section, then key, both case-folded: the position of the key in keys.
+    QHash<QString, QHash<QString, qsizetype>> wanted;
+    for (qsizetype index = 0; index < keys.size(); ++index)
+        wanted[keys[index].section.toCaseFolded()].insert(keys[index].key.toCaseFolded(), index);
+    QList<bool> placed(keys.size(), false);
+    QHash<QString, qsizetype> firstSection;
+    for (qsizetype position = 0; position < sections.size(); ++position) {
+        Section &section = sections[position];
+        const QString name = section.name.toCaseFolded();
+        const auto found = section.hasHeader ? wanted.constFind(name) : wanted.cend();
+        if (found == wanted.cend())
+            continue;
+        if (!firstSection.contains(name))
+            firstSection.insert(name, position);
+        for (Line &line : section.lines) {
+            const auto key = line.isEntry() ? found->constFind(line.key.toCaseFolded()) : found->cend();
+            if (key != found->cend() && !placed[*key]) {
+                line.replaceValue(keys[*key].value);
+                placed[*key] = true;
+            }
+        }
     }
-    Section *target = findSection(section);
-    if (!target)
-        target = &appendSection(section);
-    // A new key goes after the last line with content, so blank separators stay at the end.
-    qsizetype position = target->lines.size();
-    while (position > 0 && isBlank(target->lines[position - 1]))
-        --position;
-    target->lines.insert(position, Line::entry(key, value));
+    // Section position: the new lines of the section, in the order the keys were saved.
+    QHash<qsizetype, QList<Line>> added;
+    for (qsizetype index = 0; index < keys.size(); ++index) {
+        if (placed[index])
+            continue;
+        const PendingKey &key = keys[index];
+        auto target = firstSection.constFind(key.section.toCaseFolded());
+        if (target == firstSection.cend()) {
+            appendSection(key.section);
+            target = firstSection.insert(key.section.toCaseFolded(), sections.size() - 1);
+        }
+        added[*target].append(Line::entry(key.key, key.value));
+    }
+    for (auto section = added.cbegin(); section != added.cend(); ++section)
+        insertBeforeClosingBlanks(sections[section.key()].lines, section.value());
 }
 
-Section *SettingsStore::Model::findSection(const QString &name)
-{
-    for (Section &candidate : sections) {
-        if (candidate.hasHeader && sameName(candidate.name, name))
-            return &candidate;
-    }
-    return nullptr;
-}
-
-Section &SettingsStore::Model::appendSection(const QString &name)
+void SettingsStore::Model::appendSection(const QString &name)
 {
     Section &last = sections.last();
     const bool separated = last.lines.isEmpty() ? !last.hasHeader : isBlank(last.lines.last());
     if (!separated)
         last.lines.append(Line {});
     sections.append(Section { true, '[' + name.toUtf8() + ']', name, {} });
-    return sections.last();
 }
 
 SettingsStore::SettingsStore(QString filePath)
@@ -236,24 +271,37 @@ void SettingsStore::reload()
 
 const SettingsStore::Model &SettingsStore::model() const
 {
-    if (!m_model || !(SettingsFileAccess::stampOf(m_filePath) == m_stamp))
-        load();
+    loadIfChanged();
+    tellUnusableFile();
     return *m_model;
 }
 
 void SettingsStore::load() const
 {
+    take(SettingsFileAccess::read(m_filePath), nullptr);
+}
+
+void SettingsStore::loadIfChanged() const
+{
+    if (!m_model || !(SettingsFileAccess::stampOf(m_filePath) == m_stamp))
+        load();
+}
+
+// What was read becomes what reads give and writes change; parsed is its model when the caller
+// has it already.
+void SettingsStore::take(const SettingsFileAccess::Content &content, Model *parsed) const
+{
     using Status = SettingsFileAccess::Content::Status;
-    const SettingsFileAccess::Content content = SettingsFileAccess::read(m_filePath);
     holdFile(content.fd);
     m_stamp = content.stamp;
-    m_model = std::make_unique<Model>(Model::parse(content.bytes));
-    // Writing now would replace a file we could not read; keep it and refuse writes instead.
+    m_model = std::make_unique<Model>(parsed ? std::move(*parsed) : Model::parse(content.bytes));
+    m_readStatus = content.status;
+    m_readReason = content.reason;
+    // Writing now would replace a file we could not read, or make the target of a link to
+    // nothing; keep it and refuse writes instead.
     m_readFailed = content.status != Status::read && content.status != Status::missing;
-    if (!m_readFailed)
-        return;
-    m_lastError = QStringLiteral("Cannot read the settings file %1: %2").arg(m_filePath, content.reason);
-    tellUnusableFile(content);
+    if (m_readFailed)
+        m_lastError = QStringLiteral("Cannot read the settings file %1: %2").arg(m_filePath, content.reason);
 }
 
 void SettingsStore::holdFile(int fd) const
@@ -263,44 +311,84 @@ void SettingsStore::holdFile(int fd) const
     m_heldFd = fd;
 }
 
-// A folder or a pipe in the file's place is no passing fault: say once that nothing is saved.
-void SettingsStore::tellUnusableFile(const SettingsFileAccess::Content &content) const
+// A file the store cannot read is no passing fault: every setting of the session would be lost
+// without a word. Said once.
+void SettingsStore::tellUnusableFile() const
 {
     using Status = SettingsFileAccess::Content::Status;
-    if (m_unusableFileTold || (content.status != Status::folder && content.status != Status::notRegular))
+    if (!m_readFailed || m_unusableFileTold)
         return;
     m_unusableFileTold = true;
     MessageBoxRequest box;
-    box.text = content.status == Status::folder
-        ? QStringLiteral("The settings file %1 is a folder. No setting is saved while it is there.")
-        : QStringLiteral("The settings file %1 is not a regular file and is not read. No setting is "
-                         "saved while it is there.");
-    box.text = box.text.arg(m_filePath);
+    switch (m_readStatus) {
+    case Status::folder:
+        box.text = QStringLiteral("The settings file %1 is a folder. No setting is saved while it is there.")
+                       .arg(m_filePath);
+        break;
+    case Status::notRegular:
+        box.text = QStringLiteral("The settings file %1 is not a regular file and is not read. No setting is "
+                                  "saved while it is there.")
+                       .arg(m_filePath);
+        break;
+    case Status::danglingLink:
+        box.text = QStringLiteral("The settings file %1 is a link to a file that does not exist. No setting "
+                                  "is saved while it is there.")
+                       .arg(m_filePath);
+        break;
+    default:
+        box.text = QStringLiteral("The settings file %1 cannot be read (%2). No setting is saved until it "
+                                  "can be read.")
+                       .arg(m_filePath, m_readReason);
+        break;
+    }
     box.icon = MsgBoxIcon::exclamation;
     MessageBoxService::current().show(box);
 }
 
+const SettingsStore::PendingKey *SettingsStore::pendingKey(const QString &section, const QString &key) const
+{
+    const auto found = m_pendingIndex.constFind(matchName(section, key));
+    return found == m_pendingIndex.cend() ? nullptr : &m_pending[*found];
+}
+
 std::optional<QString> SettingsStore::value(const QString &section, const QString &key) const
 {
+    if (const PendingKey *pending = pendingKey(section.trimmed(), key.trimmed()))
+        return pending->value;
     if (const Line *line = model().findEntry(section.trimmed(), key.trimmed()))
         return line->value;
     return std::nullopt;
 }
 
+// The keys of the sections of that name, each once with its first value; a waiting value in
+// place of the file's, and a waiting new key after the keys of the first such section, where
+// the write will put it.
 QList<SettingsStore::Entry> SettingsStore::entries(const QString &section) const
 {
+    const QString name = section.trimmed();
     QList<Entry> result;
+    QSet<QString> seen;
+    std::optional<qsizetype> firstSectionEnd;
     for (const Section &candidate : model().sections) {
-        if (!candidate.hasHeader || !sameName(candidate.name, section.trimmed()))
+        if (!candidate.hasHeader || !sameName(candidate.name, name))
             continue;
         for (const Line &line : candidate.lines) {
-            const bool seen = std::any_of(result.cbegin(), result.cend(),
-                [&](const Entry &entry) { return sameName(entry.first, line.key); });
-            if (line.isEntry() && !seen)
-                result.append(Entry { line.key, line.value });
+            if (!line.isEntry() || seen.contains(line.key.toCaseFolded()))
+                continue;
+            seen.insert(line.key.toCaseFolded());
+            const PendingKey *pending = pendingKey(name, line.key);
+            result.append(Entry { line.key, pending ? pending->value : line.value });
         }
+        if (!firstSectionEnd)
+            firstSectionEnd = result.size();
     }
-    return result;
+    QList<Entry> added;
+    for (const PendingKey &pending : m_pending) {
+        if (sameName(pending.section, name) && !seen.contains(pending.key.toCaseFolded()))
+            added.append(Entry { pending.key, pending.value });
+    }
+    const qsizetype position = firstSectionEnd.value_or(result.size());
+    return result.first(position) + added + result.sliced(position);
 }
 
 QString SettingsStore::refusalOf(const QString &section, const QString &key, const QString &value) const
@@ -322,45 +410,94 @@ QString SettingsStore::refusalOf(const QString &section, const QString &key, con
 
 bool SettingsStore::setValue(const QString &section, const QString &key, const QString &value)
 {
-    const QString sectionName = section.trimmed();
-    const QString keyName = key.trimmed();
-    if (const QString refusal = refusalOf(sectionName, keyName, value); !refusal.isEmpty()) {
+    if (!stage(section.trimmed(), key.trimmed(), value))
+        return false;
+    return m_batchDepth > 0 || writePending();
+}
+
+// Keeps the value for the next write, the first spelling of its names with the last value.
+bool SettingsStore::stage(const QString &section, const QString &key, const QString &value)
+{
+    if (const QString refusal = refusalOf(section, key, value); !refusal.isEmpty()) {
         m_lastError = refusal;
         return false;
     }
+    model();
+    if (m_readFailed)
+        return refuseUnreadFile();
+    const QString name = matchName(section, key);
+    if (const auto found = m_pendingIndex.constFind(name); found != m_pendingIndex.cend()) {
+        m_pending[*found].value = value;
+        return true;
+    }
+    m_pendingIndex.insert(name, m_pending.size());
+    m_pending.append(PendingKey { section, key, value });
+    return true;
+}
+
+bool SettingsStore::writePending()
+{
+    const QList<PendingKey> keys = std::exchange(m_pending, {});
+    m_pendingIndex.clear();
+    if (keys.isEmpty())
+        return true;
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (const QString reason = makeFolder(folder); !reason.isEmpty())
         return failWrite(reason);
-    const SettingsFileAccess::FolderLock lock(folder);
-    if (!lock.error().isEmpty())
-        return failWrite(lock.error());
-    return writeLocked(sectionName, keyName, value);
+    bool written = false;
+    {
+        const SettingsFileAccess::FolderLock lock(folder);
+        if (!lock.error().isEmpty())
+            return failWrite(lock.error());
+        written = writeLocked(keys);
+    }
+    // Only now: the box waits for the user, and the other instances must not wait for the lock.
+    tellUnusableFile();
+    return written;
 }
 
-// Changes the one key in the file as it is now, which no other instance writes while the lock is
+// Changes the keys in the file as it is now, which no other instance writes while the lock is
 // held, and replaces the file at once, so that a crash or a full disk never leaves a
 // half-written settings file behind.
-bool SettingsStore::writeLocked(const QString &section, const QString &key, const QString &value)
+bool SettingsStore::writeLocked(const QList<PendingKey> &keys)
 {
-    load();
-    if (m_readFailed) {
-        m_lastError
-            = QStringLiteral("The settings file %1 could not be read and is left unchanged.").arg(m_filePath);
-        return false;
-    }
+    loadIfChanged();
+    if (m_readFailed)
+        return refuseUnreadFile();
     Model updated = *m_model;
-    updated.setEntry(section, key, value);
-    if (const QString reason = AtomicFileWrite::replaceFile(m_filePath, updated.render(), 0600);
-        !reason.isEmpty())
+    updated.merge(keys);
+    const QByteArray content = updated.render();
+    if (const QString reason = AtomicFileWrite::replaceFile(m_filePath, content, 0600); !reason.isEmpty())
         return failWrite(reason);
-    // What was written is what the next read compares with.
-    load();
+    // What was written is what the next read compares with. Read back rather than trusted: only
+    // writers wait for the lock, a hand edit may have come in between.
+    const SettingsFileAccess::Content written = SettingsFileAccess::read(m_filePath);
+    take(written, written.bytes == content ? &updated : nullptr);
     m_lastError.clear();
     return true;
+}
+
+bool SettingsStore::refuseUnreadFile()
+{
+    m_lastError
+        = QStringLiteral("The settings file %1 could not be read and is left unchanged.").arg(m_filePath);
+    return false;
 }
 
 bool SettingsStore::failWrite(const QString &reason)
 {
     m_lastError = QStringLiteral("Cannot save the settings to %1: %2").arg(m_filePath, reason);
     return false;
+}
+
+SettingsStore::Batch::Batch(SettingsStore &store)
+    : m_store(store)
+{
+    ++m_store.m_batchDepth;
+}
+
+SettingsStore::Batch::~Batch()
+{
+    if (--m_store.m_batchDepth == 0)
+        m_store.writePending();
 }

@@ -1,7 +1,10 @@
 #include "platform/ScopedInstall.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "project/settings/SettingsStore.h"
+#include "tests/common/file_replacements.h"
+#include "tests/common/folder_snapshot.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_file_permissions.h"
 #include "tests/common/test_environment.h"
 
 #include <QCoreApplication>
@@ -228,10 +231,15 @@ TEST_F(SettingsFile, aWriteIntoAReadOnlyFolderIsReportedAndKeepsTheOldValue)
     ::chmod(settingsFolder.constData(), 0700);
 }
 
-// A folder or a pipe in the file's place: nothing is read (a pipe would block the program for
-// good), nothing is written, and the user is told once.
-TEST_F(SettingsFile, aFileThatIsNoRegularFileIsNeverReadNorOverwrittenAndSaidOnce)
+// A file the store cannot read: nothing is read (a pipe would block the program for good),
+// nothing is written, so no link is followed to make its target and no file is replaced by one
+// made without its contents, and the user is told once.
+TEST_F(SettingsFile, aFileThatCannotBeReadIsNeverReplacedAndSaidOnce)
 {
+    const auto inFolder = [](const QString &p) { return QDir().mkpath(QFileInfo(p).absolutePath()); };
+    const auto link = [](const QString &target, const QString &p) {
+        return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(p).constData()) == 0;
+    };
     const struct
     {
         const char *kind;
@@ -241,29 +249,51 @@ TEST_F(SettingsFile, aFileThatIsNoRegularFileIsNeverReadNorOverwrittenAndSaidOnc
         { "folder", [](const QString &p) { return QDir().mkpath(p); },
             QStringLiteral("The settings file %1 is a folder. No setting is saved while it is there.") },
         { "pipe",
-            [](const QString &p) {
-                return QDir().mkpath(QFileInfo(p).absolutePath())
-                    && ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
+            [&](const QString &p) {
+                return inFolder(p) && ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
             },
             QStringLiteral("The settings file %1 is not a regular file and is not read. No setting is "
                            "saved while it is there.") },
+        { "file without read permission",
+            [](const QString &p) {
+                writeFile(p, "[S]\nk=old\n");
+                return ::chmod(QFile::encodeName(p).constData(), 0) == 0;
+            },
+            QStringLiteral("The settings file %1 cannot be read (Permission denied). No setting is saved "
+                           "until it can be read.") },
+        { "link to nothing",
+            [&](const QString &p) { return inFolder(p) && link(QStringLiteral("gone.conf"), p); },
+            QStringLiteral("The settings file %1 is a link to a file that does not exist. No setting is "
+                           "saved while it is there.") },
+        { "loop of links",
+            [&](const QString &p) {
+                return inFolder(p) && link(p + QStringLiteral(".2"), p) && link(p, p + QStringLiteral(".2"));
+            },
+            QStringLiteral("The settings file %1 cannot be read (Too many levels of symbolic links). No "
+                           "setting is saved until it can be read.") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
         QTemporaryDir caseFolder;
         const QString file = caseFolder.filePath(QStringLiteral("Tessaline/Tessaline.conf"));
         ASSERT_TRUE(c.make(file));
+        const QString before = tess::test::folderSnapshot(file);
         FakeMessageBox boxes;
         const ScopedInstall<MessageBoxService> installed(boxes);
+        const tess::test::ScopedFilePermissions bound;
         SettingsStore store(file);
 
         EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("k")), std::nullopt);
         EXPECT_FALSE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
         EXPECT_FALSE(store.lastError().isEmpty());
-        EXPECT_FALSE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("w")));
+        {
+            const SettingsStore::Batch batch(store);
+            EXPECT_FALSE(store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("w")));
+            EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("k")), std::nullopt);
+        }
         EXPECT_EQ(store.entries(QStringLiteral("S")), QList<SettingsStore::Entry> {});
         EXPECT_EQ(boxes.takeTexts(), QStringList { c.told.arg(file) });
-        EXPECT_FALSE(QFileInfo(file).isFile());
+        EXPECT_EQ(tess::test::folderSnapshot(file), before);
     }
 }
 
@@ -283,6 +313,115 @@ TEST_F(SettingsFile, aHandEditBetweenTwoWritesIsSeenAndKept)
         QStringLiteral("[Colors]\nDispBack=255\nCmtTextColor=7\n\n[Tweaks]\nMaxSendSequences=500\n"));
     EXPECT_EQ(
         store.value(QStringLiteral("Tweaks"), QStringLiteral("MaxSendSequences")), QStringLiteral("500"));
+}
+
+// The keys saved in one batch land where saving them one by one puts them, in one replacement
+// of the file; until then the file is as it was and reads give the waiting values.
+TEST_F(SettingsFile, aBatchWritesWhatSingleWritesWouldInOneReplacement)
+{
+    const QByteArray original = "# by hand\r\n"
+                                "[Colors]\r\n"
+                                "DispBack=1\r\n"
+                                "dispback=a second line of the key\n"
+                                "\n"
+                                "[Settings]\n"
+                                "ProjectPath=/home/u/\n"
+                                "\n"
+                                "\n"
+                                "[colors]\n"
+                                "Dir2TextColor=5\n"
+                                "[Future]\n"
+                                "Knob=11\n";
+    const struct
+    {
+        const char *section, *key, *value;
+    } writes[] = {
+        { "COLORS", "dispBack", "255" }, // the key's first line, named in another case
+        { "Colors", "Dir2TextColor", "208" }, // only in the second section of that name
+        { "Colors", "CmtTextColor", "7" }, // new: at the end of the first section of that name
+        { "Settings", "SkipWelcomeScreen", "true" }, // new: before the blank lines ending the section
+        { "Stamp", "Date", "false" }, // a new section
+        { "stamp", "Time", " 500" }, // into that new section, spelled as first saved
+        { "Recent", "RecentProject1", "/w/a" }, // a second new section
+        { "Colors", "CmtTextColor", "8" }, // saved again: its last value in its first place
+    };
+    const QString single = folder.filePath(QStringLiteral("single/Tessaline.conf"));
+    writeFile(single, original);
+    SettingsStore oneByOne(single);
+    for (const auto &w : writes)
+        ASSERT_TRUE(
+            oneByOne.setValue(QLatin1String(w.section), QLatin1String(w.key), QLatin1String(w.value)));
+
+    writeFile(path(), original);
+    SettingsStore batched(path());
+    tess::test::FileReplacements replacements(path());
+    {
+        const SettingsStore::Batch outer(batched);
+        {
+            const SettingsStore::Batch inner(batched);
+            for (const auto &w : writes)
+                ASSERT_TRUE(
+                    batched.setValue(QLatin1String(w.section), QLatin1String(w.key), QLatin1String(w.value)));
+        }
+        EXPECT_EQ(readBytes(path()), original) << "an inner batch joins the outer one";
+        for (const char *section : { "Colors", "Settings", "Stamp", "Recent", "Future" })
+            EXPECT_EQ(batched.entries(QLatin1String(section)), oneByOne.entries(QLatin1String(section)))
+                << section;
+        EXPECT_EQ(
+            batched.value(QStringLiteral("colors"), QStringLiteral("cmttextcolor")), QStringLiteral("8"));
+    }
+    EXPECT_EQ(replacements.take(), 1);
+    const QByteArray expected = "# by hand\r\n"
+                                "[Colors]\r\n"
+                                "DispBack=255\r\n"
+                                "dispback=a second line of the key\n"
+                                "CmtTextColor=8\n"
+                                "\n"
+                                "[Settings]\n"
+                                "ProjectPath=/home/u/\n"
+                                "SkipWelcomeScreen=true\n"
+                                "\n"
+                                "\n"
+                                "[colors]\n"
+                                "Dir2TextColor=208\n"
+                                "[Future]\n"
+                                "Knob=11\n"
+                                "\n"
+                                "[Stamp]\n"
+                                "Date=false\n"
+                                "Time= 500\n"
+                                "\n"
+                                "[Recent]\n"
+                                "RecentProject1=/w/a\n";
+    EXPECT_EQ(readBytes(path()), expected);
+    EXPECT_EQ(readBytes(single), expected);
+}
+
+// Another instance saving while a batch waits: its keys stay, the batch's own keys win, and what
+// it saved is read at once.
+TEST_F(SettingsFile, keysAnotherInstanceSavesDuringABatchSurviveIt)
+{
+    writeFile(path(), "[Colors]\nDispBack=1\n");
+    SettingsStore mine(path());
+    SettingsStore other(path());
+    {
+        const SettingsStore::Batch batch(mine);
+        ASSERT_TRUE(mine.setValue(QStringLiteral("Colors"), QStringLiteral("DispBack"), QStringLiteral("2")));
+        ASSERT_TRUE(mine.setValue(
+            QStringLiteral("Recent"), QStringLiteral("RecentProject1"), QStringLiteral("/w/mine")));
+        ASSERT_TRUE(
+            other.setValue(QStringLiteral("Colors"), QStringLiteral("DispBack"), QStringLiteral("3")));
+        ASSERT_TRUE(
+            other.setValue(QStringLiteral("Colors"), QStringLiteral("CmtTextColor"), QStringLiteral("7")));
+        ASSERT_TRUE(
+            other.setValue(QStringLiteral("Tweaks"), QStringLiteral("ComWaitTimeout"), QStringLiteral("50")));
+        EXPECT_EQ(mine.value(QStringLiteral("Colors"), QStringLiteral("CmtTextColor")), QStringLiteral("7"));
+        EXPECT_EQ(mine.value(QStringLiteral("Colors"), QStringLiteral("DispBack")), QStringLiteral("2"));
+    }
+    EXPECT_EQ(readFile(path()),
+        QStringLiteral("[Colors]\nDispBack=2\nCmtTextColor=7\n\n[Tweaks]\nComWaitTimeout=50\n\n[Recent]\n"
+                       "RecentProject1=/w/mine\n"));
+    EXPECT_EQ(other.value(QStringLiteral("Colors"), QStringLiteral("DispBack")), QStringLiteral("2"));
 }
 
 namespace {

@@ -47,18 +47,6 @@ std::optional<int32_t> networkPort(const QString &field)
     return numberIn(field, 1, 65535);
 }
 
-std::optional<QString> lineParameters(const QString &field)
-{
-    if (field.isEmpty())
-        return defaultLineParameters();
-    if (field.startsWith(QLatin1String("NONE")))
-        return field;
-    const QStringList list = field.split(QLatin1Char(','));
-    if (list.size() < 4 || !numberIn(Common_Function::trimBlanks(list[0]), 1, INT32_MAX))
-        return std::nullopt;
-    return field;
-}
-
 bool isValidHostName(const QString &host)
 {
     static const QString forbidden = QStringLiteral("\"*/<>?\\|");
@@ -115,6 +103,18 @@ QString defaultLineParameters()
     return QStringLiteral("9600,NONE,8,1");
 }
 
+std::optional<QString> checkLineParameters(const QString &field)
+{
+    if (field.isEmpty())
+        return defaultLineParameters();
+    if (field.startsWith(QLatin1String("NONE")))
+        return field;
+    const QStringList list = field.split(QLatin1Char(','));
+    if (list.size() < 4 || !numberIn(Common_Function::trimBlanks(list[0]), 1, INT32_MAX))
+        return std::nullopt;
+    return field;
+}
+
 std::optional<DevicePortSettings> checkCOMSettings(const QString &text)
 {
     const QString name = getColonField(text, 0, false);
@@ -122,7 +122,7 @@ std::optional<DevicePortSettings> checkCOMSettings(const QString &text)
         if (!name.startsWith(QLatin1String(port.prefix)))
             continue;
         const std::optional<int32_t> number = numberIn(name.mid(3), port.lowest, port.highest);
-        const std::optional<QString> params = lineParameters(getColonField(text, 1, false));
+        const std::optional<QString> params = checkLineParameters(getColonField(text, 1, false));
         if (!number || !params)
             return std::nullopt;
         return DevicePortSettings { port.kind, int16_t(*number), *params };

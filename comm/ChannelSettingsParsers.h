@@ -60,12 +60,23 @@ namespace ChannelSettingsString {
 
 inline constexpr int32_t defaultNetworkPort = 10001;
 
+// The longest channel settings text, as assigned and as stored. The longest texts with a meaning
+// are a UDP peer named by the longest host name (253 characters) with both ports (269
+// characters) and a HID device path with its options; anything longer is refused unread, so that
+// a crafted megabyte of text is never trimmed, upper-cased or split.
+inline constexpr qsizetype maximumLength = 300;
+
 // "9600,NONE,8,1": the line parameters of a device port that names none.
 QString defaultLineParameters();
 
 // "COMn", "TAPn" or "WTPn", optionally ":" and the line parameters: empty, a text beginning
 // with "NONE", or at least four comma-separated fields whose first is a baud rate above 0.
 std::optional<DevicePortSettings> checkCOMSettings(const QString &text);
+
+// The line parameters a device port takes from its (upper-cased, trimmed) second field: the
+// default ones for an empty field, the field itself when it is legal as checkCOMSettings says;
+// nothing when it is not.
+std::optional<QString> checkLineParameters(const QString &field);
 
 // A first field beginning with "SERVER" or "PROXY", optionally ":" and a port 1..65535.
 std::optional<ServerSettings> checkServerSettings(const QString &text);

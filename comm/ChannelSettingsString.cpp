@@ -1,6 +1,7 @@
 #include "comm/ChannelSettingsString.h"
 
 #include "comm/SettingsStringNumbers.h"
+#include "platform/QuotedExcerpt.h"
 #include "sequence/Common_Function.h"
 
 using Common_Function::getColonField;
@@ -108,12 +109,27 @@ std::optional<ChannelSettingsValues> parseAs(ChannelType kind, const QString &te
 ChannelSettingsParse parse(const QString &assignedText)
 {
     ChannelSettingsParse result;
+    if (assignedText.size() > maximumLength) {
+        result.preparedText = keptText(assignedText);
+        result.kind = kindOf(prepare(result.preparedText));
+        return result;
+    }
     result.preparedText = prepare(assignedText);
     result.kind = kindOf(result.preparedText);
     result.values = parseAs(result.kind, result.preparedText);
     if (result.values)
         result.normalisedText = normalisedText(*result.values);
+    // The normalised text is assigned again as it is stored: it must pass the same bound.
+    if (result.normalisedText.size() > maximumLength) {
+        result.values.reset();
+        result.normalisedText.clear();
+    }
     return result;
+}
+
+QString keptText(const QString &channelText)
+{
+    return channelText.size() > maximumLength ? channelText.left(maximumLength + 1) : channelText;
 }
 
 QString prepare(const QString &assignedText)
@@ -203,6 +219,12 @@ QString illegalSettingsMessage(ChannelType kind)
 
 QString illegalSettingsMessage(ChannelType kind, const QString &preparedText)
 {
+    if (preparedText.size() > maximumLength) {
+        return QStringLiteral("Illegal channel settings \"%1\": a channel settings text has at most %2 "
+                              "characters.")
+            .arg(QuotedExcerpt::of(preparedText))
+            .arg(maximumLength);
+    }
     if (!isDevicePort(kind) || !checkCOMSettings(getColonField(preparedText, 0, false)))
         return illegalSettingsMessage(kind);
     // The port is one of the valid ones: the fault lies in the line parameters.
@@ -214,12 +236,12 @@ QString illegalSettingsMessage(ChannelType kind, const QString &preparedText)
     const QString fault = fields.size() < 4
         ? QStringLiteral("the line parameters \"%1\" need a baud rate, parity, data bits and stop bits, "
                          "e.g. %2.")
-              .arg(parameters, defaultLineParameters())
+              .arg(QuotedExcerpt::of(parameters), defaultLineParameters())
         : QStringLiteral("the baud rate \"%1\" is not a whole number above 0.")
-              .arg(Common_Function::trimBlanks(fields[0]));
+              .arg(QuotedExcerpt::of(Common_Function::trimBlanks(fields[0])));
     return QStringLiteral("Illegal settings for ") + device + QStringLiteral(" \"")
-        + getColonField(preparedText, 0, false) + QLatin1Char(':') + parameters + QStringLiteral("\": ")
-        + fault;
+        + QuotedExcerpt::of(getColonField(preparedText, 0, false) + QLatin1Char(':') + parameters)
+        + QStringLiteral("\": ") + fault;
 }
 
 bool isDevicePort(ChannelType kind)

@@ -32,8 +32,15 @@ struct ChannelSettingsParse
 namespace ChannelSettingsString {
 
 // Reads an assigned settings string: prepares it, chooses the kind by its prefix, parses it
-// with that kind's parser and builds the normalised text.
+// with that kind's parser and builds the normalised text. A text longer than maximumLength, or
+// whose normalised text would be, is illegal; one that is longer itself is refused before it is
+// prepared, and its preparedText is its first maximumLength + 1 characters as assigned.
 ChannelSettingsParse parse(const QString &assignedText);
+
+// What a settings record keeps of a channel text: the text itself up to maximumLength
+// characters; of a longer one its first maximumLength + 1 characters, which are still refused as
+// too long and hold the beginning that the messages quote.
+QString keptText(const QString &channelText);
 
 // Trims the text and upper-cases it unless it begins, in any case, with "PIPE", "USBHID" or
 // "HID" (pipe names and device paths keep their case); "UDP:SERVER:x" becomes "UDP:x", an
@@ -49,8 +56,9 @@ QString normalisedText(const ChannelSettingsValues &values);
 
 // The message for a text of that kind that does not parse.
 QString illegalSettingsMessage(ChannelType kind);
-// The message for a prepared text that does not parse, naming what is wrong with it: for a
-// device port whose port is fine, its line parameters; otherwise the kind's message.
+// The message for a prepared text that does not parse, naming what is wrong with it: its length
+// when it is too long; for a device port whose port is fine, its line parameters; otherwise the
+// kind's message. The text is quoted by a bounded excerpt.
 QString illegalSettingsMessage(ChannelType kind, const QString &preparedText);
 
 // COM, TAP and WTP.

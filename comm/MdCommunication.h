@@ -95,7 +95,9 @@ public:
     CommChannel *channelByNumber(int32_t number) const;
 
     // The project's settings text of channel index 0 or 1: the channel name, and for a COM,
-    // TAP or WTP port ":" and serialParameterString(). Another index is internal error 1002.
+    // TAP or WTP port ":" and serialParameterString(); of a channel text longer than any legal
+    // one only the beginning that ChannelSettingsString::keptText keeps. Another index is
+    // internal error 1002.
     static QString channelSettingsString(int32_t channelIndex);
     // The name of the channel that channelSettingsString asks for ("COM3", "COM1.5"), also
     // when the channel object refused that text and kept its previous one.

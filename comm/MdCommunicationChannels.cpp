@@ -5,6 +5,7 @@
 
 #include "comm/TimeBase.h"
 #include "platform/MessageBoxService.h"
+#include "platform/QuotedExcerpt.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/InternalError.h"
 
@@ -85,7 +86,7 @@ bool MdCommunication::CommunicationPortInit(int32_t channelIndex, bool waitForPr
         // A refused settings text leaves the channel with its previous one: name the port that
         // the project asks for, not the one the channel held before.
         const QString name = legal ? channel.channelName() : configuredChannelName(channelIndex);
-        startErrorText = QStringLiteral("The communication port ") + name
+        startErrorText = QStringLiteral("The communication port ") + QuotedExcerpt::of(name)
             + QStringLiteral(" could not be opened. ") + channel.channelLastError();
         MessageBoxRequest box;
         box.text = startErrorText;

@@ -2,6 +2,7 @@
 // built from the project's communication settings.
 #include "comm/MdCommunication.h"
 
+#include "comm/ChannelSettingsString.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/InternalError.h"
 
@@ -105,7 +106,9 @@ QString MdCommunication::channelSettingsString(int32_t channelIndex)
         Common_Function::raiseInternalError(Common_Function::illegalValueError,
             QStringLiteral("setupCommChannelObjects: Illegal channel no."), QStringLiteral("frmMain"));
     }
-    const QString &channel = channelIndex == 0 ? settings.CommChannelA : settings.CommChannelB;
+    // A text longer than any legal one is handed on only as far as it stays refused.
+    const QString channel
+        = ChannelSettingsString::keptText(channelIndex == 0 ? settings.CommChannelA : settings.CommChannelB);
     if (!isDevicePortName(channel))
         return channel;
     return channel + QLatin1Char(':') + serialParameterString();

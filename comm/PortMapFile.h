@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <map>
 #include <string>
 
@@ -10,5 +11,10 @@ namespace PortMapFile {
 
 // The explicit COMn entries of the port map, read now; GUI thread.
 std::map<int, std::string> explicitEntries();
+
+// For the message of a COM port whose device the system refused: the device file the number
+// stands for now, or that it stands for none, and why the port map is not read when it is not.
+// The path is quoted by a bounded excerpt: the map is a file of the user's.
+QString deviceText(int comNumber);
 
 } // namespace PortMapFile

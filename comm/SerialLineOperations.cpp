@@ -3,6 +3,7 @@
 #include "binding/modDLLSupport.h"
 #include "comm/ChannelLineParameters.h"
 #include "comm/ClCommChannelRuntimeError.h"
+#include "comm/PortMapFile.h"
 #include "project/settings/ProgramSettings.h"
 
 #include <set>
@@ -13,6 +14,8 @@ constexpr int32_t workerPriority = 14;
 constexpr int32_t modeWatchModemLines = 1;
 constexpr int32_t modeNoHotplug = 2;
 constexpr int32_t errorPortAlreadyOpen = -2;
+// The system refused the port's device: the message then names the device file.
+constexpr int32_t errorSystemFailure = -103;
 
 // The COM ports held by the program's channel objects, by index. Never destroyed, so that a
 // channel object that outlives static destruction can still let go of its port.
@@ -115,8 +118,14 @@ bool SerialLineOperations::open(ChannelCore &core, int16_t portNumber, const QSt
                 m_portIndex, core.queueNumber, mode, workerPriority, ProgramSettings::comWaitTimeout);
             opened = lastResult >= 0;
         }
-        if (lastResult < 0)
-            core.setLastError(modDLLSupport::sioErrorText(lastResult), lastResult);
+        if (lastResult < 0) {
+            QString text = modDLLSupport::sioErrorText(lastResult);
+            // The system's texts end with a line break of their own.
+            if (lastResult == errorSystemFailure)
+                text += (text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral(" "))
+                    + PortMapFile::deviceText(portNumber);
+            core.setLastError(text, lastResult);
+        }
         if (!opened)
             close();
         return opened;

@@ -1,5 +1,6 @@
 #include "project/CommSettings.h"
 
+#include "comm/ChannelSettingsString.h"
 #include "comm/MdCommunication.h"
 #include "project/CommSettingsTextForms.h"
 #include "project/SettingsFields.h"
@@ -93,6 +94,10 @@ void validateCommSettings()
         record.CommFlowControl = 0;
     if (record.CommDataBits == 0)
         record.CommDataBits = 1;
+    // A channel text longer than any legal one is kept only as far as it stays refused: the
+    // boxes, status texts and stores that quote or keep it copy no more than that.
+    record.CommChannelA = ChannelSettingsString::keptText(record.CommChannelA);
+    record.CommChannelB = ChannelSettingsString::keptText(record.CommChannelB);
     if (!isDevicePort(record.CommChannelA))
         record.CommChannelA = QStringLiteral("COM1");
     if (!isDevicePort(record.CommChannelB))

@@ -11,9 +11,10 @@ namespace ProgramSettings {
 void loadCommSettings();
 // Writes every key of the record; a baud rate of 0 with a tap accessory port is stored as "1".
 void saveCommSettings();
-// Corrects commSettings in place (signal level, aliases, flow control, data bits, channels that
-// are no COM/TAP/WTP port, the accessory's baud marker, and every index held in its range)
-// and hands the channel settings texts to both channel objects.
+// Corrects commSettings in place (signal level, aliases, flow control, data bits, channel texts
+// longer than any legal one cut to the still illegal length kept, channels that are no
+// COM/TAP/WTP port, the accessory's baud marker, and every index held in its range) and hands
+// the channel settings texts to both channel objects.
 void validateCommSettings();
 
 } // namespace ProgramSettings

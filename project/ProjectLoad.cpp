@@ -3,6 +3,7 @@
 #include "comm/ChannelSettingsString.h"
 #include "comm/MdCommunication.h"
 #include "platform/BusyPointer.h"
+#include "platform/QuotedExcerpt.h"
 #include "project/ProjectFileReader.h"
 #include "project/ProjectLifeCycleServices.h"
 #include "project/ProjectMessages.h"
@@ -249,7 +250,7 @@ void tellIllegalChannels()
         if (parse.isLegal())
             continue;
         const QString &text = index == 0 ? commSettings.CommChannelA : commSettings.CommChannelB;
-        faults.append(QStringLiteral("Channel %1 is \"%2\". ").arg(index + 1).arg(text)
+        faults.append(QStringLiteral("Channel %1 is \"%2\". ").arg(index + 1).arg(QuotedExcerpt::of(text))
             + ChannelSettingsString::illegalSettingsMessage(parse.kind, parse.preparedText));
     }
     if (faults.isEmpty())

@@ -1,6 +1,9 @@
 #include "ui/StatusBarTexts.h"
 
+#include "comm/ChannelLineParameters.h"
+#include "comm/ChannelSettingsParsers.h"
 #include "comm/MdCommunication.h"
+#include "platform/QuotedExcerpt.h"
 #include "project/settings/CommSettingsRecord.h"
 
 #include <QStringList>
@@ -106,15 +109,51 @@ std::optional<ChannelReport> lossReport(const CommStatusState &state)
     return ChannelReport { lost.size() == 1 ? portLost : portsLost, lost.join(QStringLiteral(" / ")), false };
 }
 
+bool startsWithNone(const QString &lineParameters)
+{
+    return lineParameters.left(4).compare(QStringLiteral("NONE"), Qt::CaseInsensitive) == 0;
+}
+
+QString noBaudRateText(bool kestroTapMonitoring)
+{
+    return kestroTapMonitoring ? QStringLiteral("Scan Mode") : QStringLiteral("No Serial Settings");
+}
+
+// By the indexes of the settings record.
+QString parametersText(int32_t baudRate, int32_t parityIndex, int32_t dataBitsIndex, int32_t stopBitsIndex)
+{
+    return QStringList { MdCommunication::longToText(baudRate), MdCommunication::parityName(parityIndex),
+        MdCommunication::dataBitsName(dataBitsIndex), MdCommunication::stopBitsName(stopBitsIndex) }
+        .join(QStringLiteral(", "));
+}
+
+// Line parameters a channel text carries itself, as the port reads them.
+QString ownParametersText(const QString &channelParameters, bool kestroTapMonitoring)
+{
+    const std::optional<QString> params = ChannelSettingsString::checkLineParameters(channelParameters);
+    if (!params)
+        return QStringLiteral("Illegal line parameters \"%1\"").arg(QuotedExcerpt::of(channelParameters));
+    if (startsWithNone(*params))
+        return noBaudRateText(kestroTapMonitoring);
+    const ChannelLineParameters line = ChannelSettingsString::readLineParameters(*params);
+    // The port's parity numbers (none, odd, even, mark, space) as the record's indexes.
+    constexpr int32_t parityIndexes[] = { 2, 3, 0, 1, 4 };
+    constexpr int32_t fewestDataBits = 4;
+    return parametersText(
+        line.baudRate, parityIndexes[line.parity], line.dataBits - fewestDataBits, line.stopBits);
+}
+
 QString contentFilterText(const ClickLabelState &state)
 {
     switch (state.contentFilter) {
     case 1:
-        return state.monitoring ? QLatin1Char('[') + state.channelA + QStringLiteral("] only")
-                                : QStringLiteral("[TX] only");
+        return state.monitoring
+            ? QLatin1Char('[') + QuotedExcerpt::of(state.channelA) + QStringLiteral("] only")
+            : QStringLiteral("[TX] only");
     case 2:
-        return state.monitoring ? QLatin1Char('[') + state.channelB + QStringLiteral("] only")
-                                : QStringLiteral("[RX] only");
+        return state.monitoring
+            ? QLatin1Char('[') + QuotedExcerpt::of(state.channelB) + QStringLiteral("] only")
+            : QStringLiteral("[RX] only");
     case 3:
         return QStringLiteral("comments only");
     default:
@@ -133,33 +172,33 @@ QString channelsText(
     bool monitoring, const QString &name1, const QString &name2, const QString &aliasA, const QString &aliasB)
 {
     const bool aliases = !aliasA.isEmpty() || !aliasB.isEmpty();
-    QString text = name1;
+    const auto quoted = [](const QString &text) { return QuotedExcerpt::of(text); };
+    QString text = quoted(name1);
     if (!monitoring) {
         if (aliases) {
-            text += QStringLiteral(" [") + (aliasA.isEmpty() ? QStringLiteral("TX") : aliasA)
-                + QStringLiteral("]/[") + (aliasB.isEmpty() ? QStringLiteral("RX") : aliasB)
+            text += QStringLiteral(" [") + (aliasA.isEmpty() ? QStringLiteral("TX") : quoted(aliasA))
+                + QStringLiteral("]/[") + (aliasB.isEmpty() ? QStringLiteral("RX") : quoted(aliasB))
                 + QLatin1Char(']');
         }
     } else {
         if (!aliasA.isEmpty())
-            text += QStringLiteral(" [") + aliasA + QLatin1Char(']');
-        text += QStringLiteral(" / ") + name2;
+            text += QStringLiteral(" [") + quoted(aliasA) + QLatin1Char(']');
+        text += QStringLiteral(" / ") + quoted(name2);
         if (!aliasB.isEmpty())
-            text += QStringLiteral(" [") + aliasB + QLatin1Char(']');
+            text += QStringLiteral(" [") + quoted(aliasB) + QLatin1Char(']');
     }
     return QStringLiteral("  ") + text + QStringLiteral("  ");
 }
 
-QString serialParametersText(
-    const QString &serialParameterString, bool kestroTapMonitoring, const CommSettingsRecord &settings)
+QString serialParametersText(const QString &serialParameterString, const QString &channelParameters,
+    bool kestroTapMonitoring, const CommSettingsRecord &settings)
 {
-    if (serialParameterString.left(4).compare(QStringLiteral("NONE"), Qt::CaseInsensitive) == 0)
-        return kestroTapMonitoring ? QStringLiteral("Scan Mode") : QStringLiteral("No Serial Settings");
-    return QStringList { MdCommunication::longToText(settings.CommSpeed),
-        MdCommunication::parityName(settings.CommParity),
-        MdCommunication::dataBitsName(settings.CommDataBits),
-        MdCommunication::stopBitsName(settings.CommStopBits) }
-        .join(QStringLiteral(", "));
+    if (channelParameters != serialParameterString)
+        return ownParametersText(channelParameters, kestroTapMonitoring);
+    if (startsWithNone(serialParameterString))
+        return noBaudRateText(kestroTapMonitoring);
+    return parametersText(
+        settings.CommSpeed, settings.CommParity, settings.CommDataBits, settings.CommStopBits);
 }
 
 FlowControlDisplay flowControlDisplay(bool kestroTapMonitoring, bool monitoring, int32_t flowControl)

@@ -16,14 +16,18 @@ namespace StatusBarTexts {
 // Panel 2: "Colors&Fonts Mode" or "Plain Text Mode".
 QString displayModeText(int16_t plainText);
 
-// Panel 3: the channel names with the aliases, framed by two blanks on each side.
+// Panel 3: the channel names with the aliases, framed by two blanks on each side. Names and
+// aliases come from project files: each is quoted by a bounded excerpt.
 QString channelsText(bool monitoring, const QString &name1, const QString &name2, const QString &aliasA,
     const QString &aliasB);
 
-// Panel 4: the line parameters of the settings, "Scan Mode" or "No Serial Settings" when the
-// parameter text starts with "NONE" (no baud rate).
-QString serialParametersText(
-    const QString &serialParameterString, bool kestroTapMonitoring, const CommSettingsRecord &settings);
+// Panel 4: the line parameters channel 1 takes, "Scan Mode" or "No Serial Settings" when they
+// start with "NONE" (no baud rate). They are the settings' (serialParameterString), unless the
+// channel text carries parameters of its own after a colon (channelParameters, the second field
+// of channel 1's settings text): the port takes those instead, so they are shown as it reads
+// them, or quoted as illegal.
+QString serialParametersText(const QString &serialParameterString, const QString &channelParameters,
+    bool kestroTapMonitoring, const CommSettingsRecord &settings);
 
 // Panel 5 and the lamp panel with the tool tips of the two output lamps.
 struct FlowControlDisplay

@@ -9,6 +9,7 @@
 #include "display/CommWindows.h"
 #include "platform/widgets/Twips.h"
 #include "project/settings/ProgramSettings.h"
+#include "sequence/Common_Function.h"
 #include "ui/StatusBarControls.h"
 #include "ui/StatusBarTexts.h"
 #include "ui/frmMain.h"
@@ -60,6 +61,18 @@ QString channelName(int number)
     if (channel->channelStatus() == ChannelStatus::IllegalSettings)
         return MdCommunication::configuredChannelName(number - 1);
     return channel->channelName();
+}
+
+// The line parameters channel 1's settings text gives its port: the settings', or those the
+// project's channel text carries after a colon. A channel of another kind has none; the panel
+// shows the settings' then.
+QString channel1Parameters()
+{
+    const QString text = ChannelSettingsString::prepare(MdCommunication::channelSettingsString(0));
+    const ChannelType kind = ChannelSettingsString::kindOf(text);
+    if (!ChannelSettingsString::isDevicePort(kind))
+        return MdCommunication::serialParameterString();
+    return Common_Function::getColonField(text, 1, false);
 }
 
 } // namespace
@@ -153,7 +166,7 @@ void frmMain::setStatusBar()
             monitoring, channelName(1), channelName(2), settings.ChannelAliasA, settings.ChannelAliasB));
     m_sbStatusBar->setPanelText(4,
         StatusBarTexts::serialParametersText(
-            MdCommunication::serialParameterString(), tapMonitoring, settings));
+            MdCommunication::serialParameterString(), channel1Parameters(), tapMonitoring, settings));
     const StatusBarTexts::FlowControlDisplay flow
         = StatusBarTexts::flowControlDisplay(tapMonitoring, monitoring, settings.CommFlowControl);
     m_sbStatusBar->panel(5)->setVisible(flow.panelShown);

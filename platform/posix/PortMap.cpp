@@ -140,7 +140,11 @@ std::string defaultDevicePath(int comNumber)
 
 std::string devicePath(int comNumber)
 {
-    const auto entries = explicitEntries();
+    return devicePath(explicitEntries(), comNumber);
+}
+
+std::string devicePath(const std::map<int, std::string> &entries, int comNumber)
+{
     const auto entry = entries.find(comNumber);
     return entry != entries.end() ? entry->second : defaultDevicePath(comNumber);
 }

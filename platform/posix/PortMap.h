@@ -40,6 +40,8 @@ std::string defaultDevicePath(int comNumber);
 // The device path of a COM number: an explicit entry wins over the built-in one; empty when
 // the number has neither.
 std::string devicePath(int comNumber);
+// The same with the explicit entries already read.
+std::string devicePath(const std::map<int, std::string> &entries, int comNumber);
 
 // The COM number whose built-in device is the given tty name ("ttyUSB3" gives 36), or 0.
 int defaultComNumberOf(std::string_view ttyName);

@@ -171,3 +171,77 @@ TEST(ChannelSettingsStrings, pipesAndHidDevicesParseToTheirKindAndNormalisedText
     for (const SettingsCase &c : pipeAndHidCases)
         expectParses(c);
 }
+
+namespace {
+
+// prefix, filler up to length characters, suffix.
+QString textOfLength(const char *prefix, const char *suffix, qsizetype length)
+{
+    const QString head = QString::fromUtf8(prefix);
+    const QString tail = QString::fromUtf8(suffix);
+    return head + QString(length - head.size() - tail.size(), QLatin1Char('a')) + tail;
+}
+
+} // namespace
+
+// A text is legal only up to the longest channel text; longer ones are refused whatever they
+// hold, also those whose form alone would pass (NONE and what follows, a host name, a pipe name,
+// unknown line parameters).
+TEST(ChannelSettingsStrings, noKindTakesATextLongerThanTheLongestChannelText)
+{
+    const struct
+    {
+        const char *prefix;
+        const char *suffix;
+        ChannelType kind;
+    } forms[] = {
+        { "COM1:NONE", "", Com },
+        { "COM1:9600,N,8,1,", "", Com },
+        { "TAP0:NONE", "", Tap },
+        { "", ".lan:80", Client },
+        { "UDP:", ".lan:7", Udp },
+        { "PIPE:", "", Pipe },
+        { "USBHID:4D8:3F:P", ",1", Hid },
+    };
+    const qsizetype longest = ChannelSettingsString::maximumLength;
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.prefix);
+        const ChannelSettingsParse longestLegal
+            = ChannelSettingsString::parse(textOfLength(form.prefix, form.suffix, longest));
+        EXPECT_TRUE(longestLegal.isLegal());
+        EXPECT_EQ(longestLegal.kind, form.kind);
+        const QString tooLong = textOfLength(form.prefix, form.suffix, longest + 1);
+        const ChannelSettingsParse refused = ChannelSettingsString::parse(tooLong);
+        EXPECT_FALSE(refused.isLegal());
+        EXPECT_EQ(refused.kind, form.kind);
+        EXPECT_EQ(refused.preparedText, tooLong);
+    }
+    // A text within the bound whose normal form outgrows it: the form is stored and assigned
+    // again, so it is refused too.
+    const ChannelSettingsParse growing = ChannelSettingsString::parse(QString(longest - 2, QLatin1Char('h')));
+    EXPECT_EQ(growing.kind, Client);
+    EXPECT_FALSE(growing.isLegal());
+}
+
+// A megabyte-sized text is refused from its beginning: what the parse keeps of it, and the
+// message that quotes it, are bounded.
+TEST(ChannelSettingsStrings, aHugeTextIsRefusedByItsBeginningAndQuotedInPart)
+{
+    const QString huge = QStringLiteral("COM3:NONE") + QString(4 << 20, QLatin1Char('A'));
+    const ChannelSettingsParse parsed = ChannelSettingsString::parse(huge);
+    EXPECT_FALSE(parsed.isLegal());
+    EXPECT_EQ(parsed.kind, Com);
+    EXPECT_EQ(parsed.preparedText, huge.left(ChannelSettingsString::maximumLength + 1));
+    EXPECT_EQ(ChannelSettingsString::keptText(huge), parsed.preparedText);
+    EXPECT_EQ(ChannelSettingsString::keptText(QStringLiteral("COM3")), QStringLiteral("COM3"));
+
+    const QString message = ChannelSettingsString::illegalSettingsMessage(parsed.kind, parsed.preparedText);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Illegal channel settings \"COM3:NONEAAAA")))
+        << message.toStdString();
+    EXPECT_TRUE(
+        message.endsWith(QStringLiteral("...\": a channel settings text has at most 300 characters.")))
+        << message.toStdString();
+    EXPECT_LT(message.size(), 300);
+    // Kept texts stay refused: a record holding one never turns legal.
+    EXPECT_FALSE(ChannelSettingsString::parse(ChannelSettingsString::keptText(huge)).isLegal());
+}

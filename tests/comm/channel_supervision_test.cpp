@@ -50,7 +50,9 @@ TEST_F(ChannelSupervision, aPortHeldByAnotherProcessIsReportedAndWorksOnceFree)
             QStringLiteral("The communication port COM5 could not be opened. ")
                 + communication.channel1()->channelLastError());
         EXPECT_EQ(communication.channel1()->channelLastError(),
-            QStringLiteral("Windows error #5 - The port is in use: another program holds it open.\r\n"))
+            QStringLiteral("Windows error #5 - The port is in use: another program holds it open.\r\n"
+                           "COM5 is the device file ")
+                + QString::fromStdString(line.slavePath()) + QLatin1Char('.'))
             << boxes.shown[0].text.toStdString();
         EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::critical);
         EXPECT_EQ(boxes.shown[0].helpTopic, 0);

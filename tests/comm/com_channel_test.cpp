@@ -5,6 +5,7 @@
 #include "tests/comm/channel_test_support.h"
 #include "tests/common/pty_peer.h"
 #include "tests/common/scoped_core_library.h"
+#include "tests/common/test_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,11 @@ TEST_F(ComChannelObject, aComNumberMappedToNothingIsNotAvailable)
     channel.openChannel();
     EXPECT_EQ(channel.channelStatus(), ChannelStatus::Error);
     EXPECT_FALSE(channel.IsOpen());
-    EXPECT_EQ(channel.channelLastError(), QStringLiteral("Device not available."));
+    EXPECT_EQ(channel.channelLastError(),
+        QStringLiteral(
+            "Device not available. COM200 stands for no device: a line COM200=/dev/... in %1 names "
+            "one.")
+            .arg(QString::fromStdString(configHome()) + QStringLiteral("/Tessaline/ports.conf")));
     EXPECT_EQ(channel.channelLastErrNum(), -103);
 
     // Closing a closed channel only clears the last error.

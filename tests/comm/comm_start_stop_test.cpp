@@ -5,6 +5,10 @@
 #include "tests/comm/channel_test_support.h"
 #include "tests/comm/engine_test_support.h"
 #include "tests/common/pty_peer.h"
+#include "tests/common/test_environment.h"
+
+#include <QFile>
+#include <sys/stat.h>
 
 using namespace tess::test;
 
@@ -106,7 +110,8 @@ TEST_F(StartAndStop, monitoringClosesChannel1AgainWhenChannel2CannotBeOpened)
     EXPECT_TRUE(line1.waitForSlaveClosed());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text,
-        QStringLiteral("The communication port COM6 could not be opened. Device not available."));
+        QStringLiteral("The communication port COM6 could not be opened. Device not available. COM6 is the "
+                       "device file /dev/tessaline-none."));
     EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::critical);
     EXPECT_EQ(boxes.shown[0].helpTopic, 0);
     EXPECT_TRUE(clock.waits.empty());
@@ -149,3 +154,43 @@ TEST_F(StartAndStop, theBitTimeFollowsTheProjectNotWhatTheChannelHeld)
 }
 
 } // namespace
+
+// A port whose device the system does not find: the box names the device file the COM number
+// stands for, or that it stands for none, and a port map that is not read, since its entries are
+// then missing.
+TEST_F(StartAndStop, aPortWithoutDeviceIsToldWithItsDeviceFileAndThePortMap)
+{
+    const QString map = QString::fromStdString(configHome()) + QStringLiteral("/Tessaline/ports.conf");
+    const QString noDevice
+        = QStringLiteral("Device not available. COM200 stands for no device: a line COM200=/dev/... in %1 "
+                         "names one.")
+              .arg(map);
+    const struct
+    {
+        const char *channel;
+        bool mapIsPipe;
+        QString told;
+    } cases[] = {
+        { "COM6", false,
+            QStringLiteral("Device not available. COM6 is the device file /dev/tessaline-none.") },
+        { "COM200", false, noDevice },
+        { "COM200", true,
+            noDevice + QStringLiteral(" The port map %1 is not a regular file and is not read.").arg(map) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.channel);
+        if (c.mapIsPipe) {
+            QFile::remove(map);
+            ASSERT_EQ(mkfifo(map.toLocal8Bit().constData(), 0600), 0);
+        }
+        boxes.shown.clear();
+        settings.CommChannelA = QString::fromLatin1(c.channel);
+        configure();
+        communication.startCommunication();
+        EXPECT_TRUE(communication.communicationStopped());
+        EXPECT_EQ(boxes.takeTexts(),
+            QStringList {
+                QStringLiteral("The communication port %1 could not be opened. ").arg(c.channel) + c.told });
+    }
+    QFile::remove(map);
+}

@@ -1,3 +1,4 @@
+#include "comm/ChannelSettingsString.h"
 #include "comm/MdCommunication.h"
 #include "platform/ScopedInstall.h"
 #include "project/CommSettings.h"
@@ -116,6 +117,35 @@ TEST_F(CommSettings, validationReplacesChannelsThatAreNoDevicePorts)
         EXPECT_EQ(record.CommChannelB, QLatin1String(c.expectedB)) << c.channelB;
         EXPECT_EQ(record.CommFlowControl, c.expectedFlow) << c.channelA;
     }
+}
+
+// A channel text longer than any legal one, from the store or a project: the record keeps only
+// as much as still makes it illegal, so the channel refuses it, and the store gets no more back.
+TEST_F(CommSettings, aChannelTextLongerThanAnyLegalOneIsKeptOnlyAsFarAsItStaysRefused)
+{
+    const qsizetype kept = ChannelSettingsString::maximumLength + 1;
+    const QString huge = QStringLiteral("COM3:NONE") + QString(1 << 20, QLatin1Char('A'));
+    ASSERT_TRUE(SettingsStore::user().setValue(
+        QStringLiteral("Communication"), QStringLiteral("CommChannelA"), huge));
+    PS::loadCommSettings();
+    EXPECT_EQ(record.CommChannelA, huge.left(kept));
+    EXPECT_EQ(communication.channel1()->channelStatus(), ChannelStatus::IllegalSettings);
+    EXPECT_EQ(communication.channel1()->channelSettings(), QStringLiteral("COM1:9600,NONE,8,1"));
+
+    record.CommType = 1;
+    record.CommChannelB = QStringLiteral("TAP1:") + huge;
+    PS::validateCommSettings();
+    EXPECT_EQ(record.CommChannelB.size(), kept);
+    EXPECT_EQ(communication.channel2()->channelStatus(), ChannelStatus::IllegalSettings);
+    PS::saveCommSettings();
+    EXPECT_EQ(stored("CommChannelA"), huge.left(kept));
+    EXPECT_EQ(stored("CommChannelB"), record.CommChannelB);
+
+    // Up to the longest channel text, the record keeps the text whole.
+    const QString longest = QStringLiteral("COM3:NONE") + QString(kept - 10, QLatin1Char('A'));
+    record.CommChannelA = longest;
+    PS::validateCommSettings();
+    EXPECT_EQ(record.CommChannelA, longest);
 }
 
 // Project files bring records that no loader held in range; every table indexed by them

@@ -99,6 +99,36 @@ TEST_F(MainWindowStatus, anIllegalChannelOfAnOpenedProjectIsNamedAsTheProjectHas
     EXPECT_EQ(panel(1), "Error while accessing the communication port(s)");
 }
 
+// A project's channel text may carry line parameters of its own after a colon; the port is opened
+// with those, so panel 4 shows them, or that they are illegal, rather than the settings' rate.
+TEST_F(MainWindowStatus, lineParametersOfTheProjectsChannelTextAreThoseShown)
+{
+    modSequenceManagement::allocateSequenceLists();
+    const struct
+    {
+        const char *channel;
+        const char *channelPanel;
+        const char *parametersPanel;
+    } cases[] = {
+        { "COM200:-9600,N,8,1", "  COM200  ", "Illegal line parameters \"-9600,N,8,1\"" },
+        { "COM3:19200,EVEN,7,2", "  COM3  ", "19200, Even, 7, 2" },
+        { "COM3:NONE", "  COM3  ", "No Serial Settings" },
+        { "COM3", "  COM3  ", "9600, None, 8, 1" },
+    };
+    QTemporaryDir folder;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.channel);
+        QFile file(folder.filePath(QStringLiteral("Own.ptp")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("VERSION\r\n8\r\nCOMMSETTINGS\r\n0\r\n" + QByteArray(c.channel)
+            + "\r\nCOM2\r\n9600\r\n2\r\n63\r\n4\r\n0\r\n0\r\n");
+        file.close();
+        ASSERT_TRUE(ProgramSettings::openProject(file.fileName(), false, false));
+        EXPECT_EQ(panel(3), c.channelPanel);
+        EXPECT_EQ(panel(4), c.parametersPanel);
+    }
+}
+
 TEST_F(MainWindowStatus, LampsFollowTheModemLinesAndRepaintOnlyOnChange)
 {
     ProgramSettings::commSettings.CommFlowControl = 1;

@@ -39,11 +39,65 @@ TEST(StatusBarTexts, SerialParametersOrNoneText)
     settings.CommParity = 3;
     settings.CommDataBits = 3;
     settings.CommStopBits = 2;
-    EXPECT_EQ(serialParametersText("19200,ODD,7,2", false, settings), "19200, Odd, 7, 2");
-    EXPECT_EQ(serialParametersText("none,NONE,8,1", false, settings), "No Serial Settings");
-    EXPECT_EQ(serialParametersText("NONE", true, settings), "Scan Mode");
+    EXPECT_EQ(serialParametersText("19200,ODD,7,2", "19200,ODD,7,2", false, settings), "19200, Odd, 7, 2");
+    EXPECT_EQ(serialParametersText("none,NONE,8,1", "none,NONE,8,1", false, settings), "No Serial Settings");
+    EXPECT_EQ(serialParametersText("NONE", "NONE", true, settings), "Scan Mode");
     EXPECT_EQ(displayModeText(0), "Colors&Fonts Mode");
     EXPECT_EQ(displayModeText(1), "Plain Text Mode");
+}
+
+// A channel text with line parameters of its own after the colon is opened with those, not with
+// the settings': the panel shows them as the port reads them, or that they are illegal.
+TEST(StatusBarTexts, LineParametersOfTheChannelTextItself)
+{
+    CommSettingsRecord settings; // 9600, None, 8, 1
+    const QString ofSettings = "9600,NONE,8,1,OFF,63";
+    const struct
+    {
+        const char *channelParameters;
+        bool tapMonitoring;
+        const char *expected;
+    } cases[] = {
+        { "19200,EVEN,7,2", false, "19200, Even, 7, 2" },
+        // The port knows parity by its whole word: "E" leaves it without.
+        { "19200,E,7,2", false, "19200, None, 7, 2" },
+        { "300,SPACE,5,1.5,RTSCTS", false, "300, Space, 5, 1.5" },
+        { "1200,MARK,4,1", false, "1200, Mark, 5, 1" },
+        { "115200,ODD,X,Y", false, "115200, Odd, 8, 1" },
+        { "", false, "9600, None, 8, 1" },
+        { "NONE,EVEN,7,1", false, "No Serial Settings" },
+        { "NONE", true, "Scan Mode" },
+        { "-9600,N,8,1", false, "Illegal line parameters \"-9600,N,8,1\"" },
+        { "19200", false, "Illegal line parameters \"19200\"" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(serialParametersText(ofSettings, c.channelParameters, c.tapMonitoring, settings),
+            QString(c.expected))
+            << c.channelParameters;
+    }
+    const QString huge(1 << 20, QLatin1Char('9'));
+    const QString illegal = serialParametersText(ofSettings, huge + ",N", false, settings);
+    EXPECT_TRUE(illegal.startsWith(QStringLiteral("Illegal line parameters \"999"))) << illegal.toStdString();
+    EXPECT_LT(illegal.size(), 300);
+}
+
+// Names and aliases come from project files: a huge one is quoted by its beginning.
+TEST(StatusBarTexts, HugeNamesAndAliasesAreQuotedInPart)
+{
+    const QString huge = QStringLiteral("COM1:") + QString(1 << 20, QLatin1Char('X'));
+    for (const bool monitoring : { false, true }) {
+        const QString panel = channelsText(monitoring, huge, huge, huge, huge);
+        EXPECT_TRUE(panel.startsWith(QStringLiteral("  COM1:XXX"))) << monitoring;
+        EXPECT_LT(panel.size(), 1000) << monitoring;
+    }
+    ClickLabelState state;
+    state.monitoring = true;
+    state.contentFilter = 2;
+    state.channelB = huge;
+    const QString caption = clickLabels(state).filterCaption;
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("[COM1:XXX")));
+    EXPECT_TRUE(caption.endsWith(QStringLiteral("...] only")));
+    EXPECT_LT(caption.size(), 300);
 }
 
 TEST(StatusBarTexts, FlowControlPanelAndLamps)

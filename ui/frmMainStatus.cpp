@@ -7,6 +7,7 @@
 #include "display/BgrColor.h"
 #include "display/CommStatusAnimation.h"
 #include "display/CommWindows.h"
+#include "platform/posix/LocalTimeOffset.h"
 #include "platform/widgets/Twips.h"
 #include "project/settings/ProgramSettings.h"
 #include "ui/StatusBarControls.h"
@@ -15,7 +16,6 @@
 
 #include <QLabel>
 #include <QTabBar>
-#include <QTime>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -82,7 +82,7 @@ void frmMain::buildStatusControls(QWidget *clientArea)
     setClickLabelCaption(
         m_lblClickKeyboardConsole, QStringLiteral("Keyboard Console on - click to turn off"));
     connect(m_lblClickKeyboardConsole, &QLabel::linkActivated, this, &frmMain::mnuToolsConsoleOff_Click);
-    m_indicatorClock = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
+    m_indicatorClock = [] { return double(localMillisecondsOfDay()) / 1000.0; };
 
     StatusPanel *activity = m_sbStatusBar->panel(1);
     activity->setPicture(

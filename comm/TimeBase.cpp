@@ -22,7 +22,7 @@ public:
         }
     }
 
-    double secondsOfDay() override { return double(localMillisecondsOfDay()) / 1000.0; }
+    double secondsOfDay() override { return systemSecondsOfDay(); }
 
     void preciseWait(double milliseconds) override { Common_Function::preciseWait(milliseconds); }
 };
@@ -40,4 +40,9 @@ TimeBase &TimeBase::current()
 void TimeBase::install(TimeBase *timeBase)
 {
     installedTimeBase = timeBase;
+}
+
+double TimeBase::systemSecondsOfDay()
+{
+    return double(localMillisecondsOfDay()) / 1000.0;
 }

@@ -4,10 +4,10 @@
 
 #include "comm/ChannelSettingsString.h"
 #include "comm/MdCommunication.h"
+#include "comm/TimeBase.h"
 #include "display/BgrColor.h"
 #include "display/CommStatusAnimation.h"
 #include "display/CommWindows.h"
-#include "platform/posix/LocalTimeOffset.h"
 #include "platform/widgets/Twips.h"
 #include "project/settings/ProgramSettings.h"
 #include "ui/StatusBarControls.h"
@@ -82,7 +82,7 @@ void frmMain::buildStatusControls(QWidget *clientArea)
     setClickLabelCaption(
         m_lblClickKeyboardConsole, QStringLiteral("Keyboard Console on - click to turn off"));
     connect(m_lblClickKeyboardConsole, &QLabel::linkActivated, this, &frmMain::mnuToolsConsoleOff_Click);
-    m_indicatorClock = [] { return double(localMillisecondsOfDay()) / 1000.0; };
+    m_indicatorClock = &TimeBase::systemSecondsOfDay;
 
     StatusPanel *activity = m_sbStatusBar->panel(1);
     activity->setPicture(

@@ -4,6 +4,7 @@
 #include "comm/MdCommunication.h"
 
 #include "comm/CommDisplay.h"
+#include "comm/LocalDateTime.h"
 #include "project/settings/ProgramSettings.h"
 
 #include <algorithm>
@@ -51,8 +52,8 @@ void MdCommunication::handleRxRecord(int32_t dataWords)
         forceHeader = true; // each record of the channel is one packet, on a line of its own
 
     const int32_t hour = words[hourWord], minute = words[minuteWord], second = words[secondWord];
-    recordDate
-        = QDateTime(QDate(words[yearWord], words[monthWord], words[dayWord]), QTime(hour, minute, second));
+    setLocalDateTime(
+        recordDate, QDate(words[yearWord], words[monthWord], words[dayWord]), QTime(hour, minute, second));
     recordMs = words[millisecondWord];
     statusWord = words[statusWordIndex];
     record.time10ms = ((hour * 60 + minute) * 60 + second) * 100 + recordMs / 10;

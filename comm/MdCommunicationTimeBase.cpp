@@ -3,6 +3,7 @@
 #include "comm/MdCommunication.h"
 
 #include "binding/modDLLSupport.h"
+#include "comm/LocalDateTime.h"
 #include "comm/TimeBase.h"
 
 namespace {
@@ -26,7 +27,7 @@ int32_t MdCommunication::updateTimeBase(bool keepCached)
     const QDate date(reading.year, reading.month, reading.day);
     const QTime time(reading.hour, reading.minute, reading.second);
     if (date.isValid() && time.isValid())
-        currentDateTime = QDateTime(date, time);
+        setLocalDateTime(currentDateTime, date, time);
     currentMilliseconds = reading.milliseconds;
     msOfDay = reading.milliseconds + reading.second * 1000 + reading.minute * 60000 + reading.hour * 3600000;
     return state;

@@ -1,9 +1,8 @@
 #include "comm/TimeBase.h"
 
 #include "binding/modDLLSupport.h"
+#include "platform/posix/LocalTimeOffset.h"
 #include "sequence/Waits.h"
-
-#include <QTime>
 
 namespace {
 
@@ -23,7 +22,7 @@ public:
         }
     }
 
-    double secondsOfDay() override { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+    double secondsOfDay() override { return systemSecondsOfDay(); }
 
     void preciseWait(double milliseconds) override { Common_Function::preciseWait(milliseconds); }
 };
@@ -41,4 +40,9 @@ TimeBase &TimeBase::current()
 void TimeBase::install(TimeBase *timeBase)
 {
     installedTimeBase = timeBase;
+}
+
+double TimeBase::systemSecondsOfDay()
+{
+    return double(localMillisecondsOfDay()) / 1000.0;
 }

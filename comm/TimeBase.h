@@ -24,4 +24,8 @@ public:
     static TimeBase &current();
     // Non-owning; nullptr restores the default.
     static void install(TimeBase *timeBase);
+
+    // The system's local time of day in seconds, as the default answers secondsOfDay: read
+    // often, so the time zone is not looked up at every reading.
+    static double systemSecondsOfDay();
 };

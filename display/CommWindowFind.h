@@ -19,6 +19,10 @@ class ClSequence;
 // one, in HEX, Decimal and Binary a number of its full width set apart by whitespace, so that
 // time stamps, headers and line ends between the numbers are passed over. Every token starts an
 // attempt of its own, so a match that begins inside a failed attempt is still found.
+//
+// The ASCII window shows a control character by its name ("<CR>"); such a name is found as the
+// byte it names, as well as by its characters, so that both a sequence of bytes and text copied
+// from the window find what the window shows.
 namespace CommWindowFind {
 
 // The characters from the first to the last token of a match, in window positions.

@@ -4,6 +4,7 @@
 
 #include "comm/ChannelSettingsString.h"
 #include "comm/MdCommunication.h"
+#include "comm/TimeBase.h"
 #include "display/BgrColor.h"
 #include "display/CommStatusAnimation.h"
 #include "display/CommWindows.h"
@@ -16,7 +17,6 @@
 
 #include <QLabel>
 #include <QTabBar>
-#include <QTime>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -95,7 +95,7 @@ void frmMain::buildStatusControls(QWidget *clientArea)
     setClickLabelCaption(
         m_lblClickKeyboardConsole, QStringLiteral("Keyboard Console on - click to turn off"));
     connect(m_lblClickKeyboardConsole, &QLabel::linkActivated, this, &frmMain::mnuToolsConsoleOff_Click);
-    m_indicatorClock = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
+    m_indicatorClock = &TimeBase::systemSecondsOfDay;
 
     StatusPanel *activity = m_sbStatusBar->panel(1);
     activity->setPicture(

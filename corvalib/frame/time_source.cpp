@@ -1,10 +1,9 @@
 #include "corvalib/frame/time_source.h"
 
 #include "corvalib/frame/resident.h"
+#include "platform/posix/LocalTimeOffset.h"
 
-#include <atomic>
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 namespace corvalib {
@@ -30,49 +29,20 @@ public:
         return unixEpochFileTime + sinceUnixEpoch.count() / 100;
     }
 
-    // Every time stamp passes here, so the offset of the local time is asked of the C library
-    // once per quarter of an hour only: no time zone changes its offset inside one.
+    // Every time stamp passes here: the offset is kept per minute rather than asked each time.
     std::optional<int64_t> toLocalFileTime(int64_t utcFileTime) override
     {
         const int64_t unixSeconds = floorDiv(utcFileTime - unixEpochFileTime, fileTimeTicksPerSecond);
-        const int64_t quarter = floorDiv(unixSeconds, secondsPerQuarterHour);
-        int64_t offsetSeconds = 0;
-        if (!cachedOffset(quarter, offsetSeconds)) {
-            const std::time_t seconds = static_cast<std::time_t>(unixSeconds);
-            std::tm broken {};
-            if (localtime_r(&seconds, &broken) == nullptr)
-                return std::nullopt;
-            offsetSeconds = broken.tm_gmtoff;
-            rememberOffset(quarter, offsetSeconds);
-        }
-        return utcFileTime + offsetSeconds * fileTimeTicksPerSecond;
+        const std::optional<int64_t> offsetSeconds = LocalTimeOffset::process().secondsAt(unixSeconds);
+        if (!offsetSeconds)
+            return std::nullopt;
+        return utcFileTime + *offsetSeconds * fileTimeTicksPerSecond;
     }
 
     void yield() override { std::this_thread::yield(); }
 
 private:
     static constexpr int64_t nanosecondsPerSecond = 1000000000;
-    static constexpr int64_t secondsPerQuarterHour = 900;
-    // Quarter and offset packed into one word, so that readers on any thread see a matching pair.
-    static constexpr int offsetBits = 20;
-    static constexpr int64_t offsetBias = int64_t { 1 } << (offsetBits - 1);
-
-    bool cachedOffset(int64_t quarter, int64_t &offsetSeconds) const
-    {
-        const int64_t packed = cache.load(std::memory_order_relaxed);
-        if (packed < 0 || (packed >> offsetBits) != quarter)
-            return false;
-        offsetSeconds = (packed & ((int64_t { 1 } << offsetBits) - 1)) - offsetBias;
-        return true;
-    }
-
-    void rememberOffset(int64_t quarter, int64_t offsetSeconds)
-    {
-        if (quarter >= 0 && offsetSeconds > -offsetBias && offsetSeconds < offsetBias)
-            cache.store(quarter << offsetBits | (offsetSeconds + offsetBias), std::memory_order_relaxed);
-    }
-
-    std::atomic<int64_t> cache { -1 };
 
     static int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 };

@@ -96,6 +96,38 @@ TEST(CommWindowFind, asciiLineBreaksAreCrLf)
         check(c);
 }
 
+// The ASCII window shows a control character by its name, with the character itself behind it
+// unless control characters are suppressed, and a CR or LF by its name and the line break it
+// ends. The name is found as the byte it names, and still as the characters it is made of.
+TEST(CommWindowFind, asciiControlCharacterNamesAreTheBytesTheyName)
+{
+    const QString ping = QStringLiteral("PING<CR>\n");
+    const QString status = QStringLiteral("STATUS?<CR><LF>\n");
+    const QString lines = QStringLiteral("OK<CR><LF>\nOK<CR><LF>\n");
+    const Case cases[] = {
+        { "a CR", ping, {}, R::ASCII, { 'P', 'I', 'N', 'G', 13 }, 0, 0, 8 },
+        { "CR LF", status, {}, R::ASCII, { 'S', 'T', 'A', 'T', 'U', 'S', '?', 13, 10 }, 0, 0, 15 },
+        { "the name's characters", ping, {}, R::ASCII, { 'G', '<', 'C', 'R', '>' }, 0, 3, 5 },
+        { "the break behind CR LF is theirs", lines, {}, R::ASCII, { 'K', 13, 10, 'O' }, 0, 1, 11 },
+        { "next match behind the first", lines, {}, R::ASCII, { 'K', 13, 10 }, 10, 12, 9 },
+        { "a line break of its own counts", QStringLiteral("A<CR>\n\nB"), {}, R::ASCII,
+            { 'A', 13, 13, 10, 'B' }, 0, 0, 8 },
+        { "the character behind its name", QStringLiteral("<STX>\u0002A<ETX>\u0003"), {}, R::ASCII,
+            { 2, 'A', 3 }, 0, 0, 13 },
+        { "suppressed characters", QStringLiteral("<STX>A<ETX>"), {}, R::ASCII, { 2, 'A', 3 }, 0, 0, 11 },
+        { "NUL shows 127 behind it", QStringLiteral("<NUL>\u007fA"), {}, R::ASCII, { 0, 'A' }, 0, 0, 7 },
+        { "a form feed breaks the line", QStringLiteral("<FF>\nA"), {}, R::ASCII, { 12, 'A' }, 0, 0, 6 },
+        { "? takes a name", QStringLiteral("A<CR>B"), {}, R::ASCII, { 'A', Any, 'B' }, 0, 0, 6 },
+        { "a < before a name", QStringLiteral("<<ESC>"), {}, R::ASCII, { '<', 27 }, 0, 0, 6 },
+        { "search from inside a name", QStringLiteral("<CR>A<CR>"), {}, R::ASCII, { 13 }, 1, 5, 4 },
+        { "no name but its like", QStringLiteral("<CRX><XY>"), {}, R::ASCII, { 13 }, 0, -1, 0 },
+        { "names over an added break", QStringLiteral("A<C\nR>B"), { 3 }, R::ASCII, { 'A', 13, 'B' }, 0, 0,
+            7 },
+    };
+    for (const Case &c : cases)
+        check(c);
+}
+
 // The breaks a window adds to an endless line are no data: a match runs over them.
 TEST(CommWindowFind, addedBreaksAreLeftOut)
 {

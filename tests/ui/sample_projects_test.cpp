@@ -2,6 +2,7 @@
 // against pseudo-terminal peers on the ports it names, as a user would run it on a real line.
 
 #include "comm/SendMode.h"
+#include "display/CommWindows.h"
 #include "project/ProjectLifeCycle.h"
 #include "project/settings/ProgramSettings.h"
 #include "sequence/modSequenceManagement.h"
@@ -10,9 +11,15 @@
 #include "tests/common/scoped_core_library.h"
 #include "tests/common/waiting.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/frmFind.h"
 #include "ui/frmWelcome.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,7 +44,12 @@ std::string withModbusCrc(std::string frame)
 class SampleProjects : public uitest::LoadedMainWindow
 {
 protected:
-    SampleProjects() { tess::test::writePortMap({ "COM1=" + com1.slavePath(), "COM2=" + com2.slavePath() }); }
+    // The sequence lists as start-up allocates them, so that a case run on its own opens the sample.
+    SampleProjects()
+    {
+        modSequenceManagement::allocateSequenceLists();
+        tess::test::writePortMap({ "COM1=" + com1.slavePath(), "COM2=" + com2.slavePath() });
+    }
     // The channels close before the library binding and the peers go.
     ~SampleProjects() override { communication.stopCommunication(); }
 
@@ -153,6 +165,62 @@ TEST_F(SampleProjects, pingPongAnswersAPing)
     com1.write("PING\r");
     EXPECT_EQ(readWhileRunning(com1, 5), "PONG\r");
     EXPECT_TRUE(shows(QStringLiteral("Ping received - answered with Pong")));
+}
+
+// The ASCII window shows the control characters of the traffic by name ("PING<CR>"); Find
+// finds the project's sequences there as the window shows them, once per time they were sent.
+TEST_F(SampleProjects, findLocatesTheSequencesWithControlCharactersInTheAsciiWindow)
+{
+    ASSERT_TRUE(open(QStringLiteral("PingPong")));
+    ASSERT_EQ(ProgramSettings::commTabIndex, 0) << "the ASCII window";
+    start();
+    communication.sendSequenceByIndex(0, SendMode::SendOnce);
+    EXPECT_EQ(readWhileRunning(com1, 5), "PING\r");
+    communication.sendSequenceByIndex(2, SendMode::SendOnce);
+    EXPECT_EQ(readWhileRunning(com1, 9), "STATUS?\r\n");
+    communication.sendSequenceByIndex(3, SendMode::SendOnce);
+    EXPECT_EQ(readWhileRunning(com1, 5), std::string("\x02\x10 0\x03", 5));
+    com1.write("PONG\r");
+    ASSERT_TRUE(shows(QStringLiteral("Pong received"))) << asciiWindow().toStdString();
+    window->execUserStop();
+    main.idleProcessing();
+
+    window->findChild<QAction *>(QStringLiteral("mnuEditFindSequence"))->trigger();
+    frmFind *dialog = window->findChild<frmFind *>(QStringLiteral("frmFind"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QTabBar *>(QStringLiteral("tbsFind"))->setCurrentIndex(0);
+    auto *sends = dialog->findChild<QComboBox *>(QStringLiteral("ComboSend"));
+    auto *findSend = dialog->findChild<QPushButton *>(QStringLiteral("cmdFindSendSequence"));
+    const auto selected = [&] { return window->commWindows().rtfWin(0)->textCursor().selectedText(); };
+    struct Case
+    {
+        int pick;
+        QString shown;
+    };
+    const Case cases[] = {
+        { 1, QStringLiteral("PING<CR>") },
+        { 3, QStringLiteral("STATUS?<CR><LF>") },
+        { 4, QStringLiteral("<STX>\u0002<DLE>\u0010 0<ETX>\u0003") },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.pick);
+        sends->setCurrentIndex(row.pick);
+        QTest::mouseClick(findSend, Qt::LeftButton);
+        EXPECT_EQ(selected(), row.shown);
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+        QTest::mouseClick(findSend, Qt::LeftButton);
+        ASSERT_EQ(boxes.shown.size(), 1u) << "sent once";
+        EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Finished searching for send sequence"));
+        boxes.shown.clear();
+    }
+
+    dialog->findChild<QTabBar *>(QStringLiteral("tbsFind"))->setCurrentIndex(1);
+    dialog->findChild<QComboBox *>(QStringLiteral("ComboReceive"))->setCurrentIndex(2);
+    QTest::mouseClick(
+        dialog->findChild<QPushButton *>(QStringLiteral("cmdFindReceiveSequence")), Qt::LeftButton);
+    EXPECT_EQ(selected(), QStringLiteral("PONG<CR>"));
+    EXPECT_TRUE(boxes.shown.empty());
+    dialog->closeDialog();
 }
 
 TEST_F(SampleProjects, modbusMasterSendsWithItsCrcAndChecksTheAnswers)

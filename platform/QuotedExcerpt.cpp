@@ -10,7 +10,7 @@ QString of(QStringView text, qsizetype limit)
     qsizetype kept = qMax<qsizetype>(0, limit - ellipsis.size());
     if (kept > 0 && text.at(kept - 1).isHighSurrogate())
         --kept;
-    return text.left(kept).toString() + ellipsis;
+    return text.left(kept).toString() + ellipsis.toString();
 }
 
 } // namespace QuotedExcerpt

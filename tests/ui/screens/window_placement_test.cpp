@@ -313,4 +313,33 @@ TEST_F(OneScreen, theToolbarKeepsTheSmallerIconSetAtItsSize)
     close();
 }
 
+// --- One small screen of 1024 x 768 ---------------------------------------------------------
+
+using SmallScreen = Placement;
+
+// A place stored on a larger screen: the window comes onto this one with its whole frame, placed
+// again once it shows and the desktop has told the frame (here the offscreen platform's 2 pixels,
+// which it tells only once the window is made).
+TEST_F(SmallScreen, aPlaceFromALargerScreenShowsTheWholeFrame)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+    const struct
+    {
+        const char *what;
+        QRect stored;
+        QRect frame;
+    } cases[] = {
+        { "two thirds of a screen of 1920 x 1080", QRect(320, 180, 1281, 720), QRect(0, 44, 1024, 724) },
+        { "most of a larger screen, at its corner", QRect(0, 0, 1900, 1000), QRect(0, 0, 1024, 768) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        store(QRectF(c.stored.x() * 15, c.stored.y() * 15, c.stored.width() * 15, c.stored.height() * 15));
+        frmMain &window = load();
+        EXPECT_NE(window.frameGeometry(), window.geometry()) << "a desktop without a frame proves nothing";
+        EXPECT_EQ(window.frameGeometry(), c.frame);
+        close();
+    }
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 #include "ui/SeqList.h"
 
+#include "ui/SeqListColumns.h"
+
 #include <QAction>
-#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
@@ -50,17 +51,9 @@ SeqList::SeqList(SeqListModel::Kind kind, QWidget *parent)
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
-    QHeaderView *header = m_view->horizontalHeader();
-    header->setHighlightSections(false);
-    header->setSectionResizeMode(SeqListModel::sequenceColumn, QHeaderView::Stretch);
+    m_view->horizontalHeader()->setHighlightSections(false);
     m_view->setColumnHidden(SeqListModel::sendColumn, kind != SeqListModel::Kind::send);
-    fitColumns();
-    // A column the user sized keeps its width.
-    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
-        if (!m_fitting && (column == SeqListModel::nameColumn || column == SeqListModel::detailColumn))
-            m_userSized = true;
-    });
-    m_view->viewport()->installEventFilter(this);
+    new SeqListColumns(*m_view, *m_model);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -78,36 +71,6 @@ SeqList::SeqList(SeqListModel::Kind kind, QWidget *parent)
         m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SeqList::currentRowChanged);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &SeqList::updateActions);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &SeqList::updateActions);
-}
-
-bool SeqList::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
-        fitColumns();
-    return QWidget::eventFilter(watched, event);
-}
-
-// The send button and the flags take what their texts need, the name and the answer a share of
-// the rest, and the sequence all that is left.
-void SeqList::fitColumns()
-{
-    if (m_userSized)
-        return;
-    QuietScope fitting(m_fitting);
-    const QFontMetrics text = m_view->fontMetrics();
-    const QFontMetrics header = m_view->horizontalHeader()->fontMetrics();
-    const int padding = 2 * text.averageCharWidth();
-    const bool send = m_model->kind() == SeqListModel::Kind::send;
-    const int room = m_view->viewport()->width();
-    const auto share = [&](double part, int fewest, int most) {
-        return std::clamp(int(room * part), fewest * text.averageCharWidth(), most * text.averageCharWidth());
-    };
-    QHeaderView &columns = *m_view->horizontalHeader();
-    columns.resizeSection(SeqListModel::sendColumn, text.horizontalAdvance(QStringLiteral("Send")) + padding);
-    // The receive name shares its cell with the active box.
-    columns.resizeSection(SeqListModel::nameColumn, share(send ? 0.25 : 0.3, 6, 24));
-    columns.resizeSection(SeqListModel::detailColumn,
-        send ? header.horizontalAdvance(QStringLiteral("Mode")) + padding : share(0.18, 6, 20));
 }
 
 QAction *SeqList::addRowAction(const QString &objectName, const QString &text, const QKeySequence &key)

@@ -55,15 +55,12 @@ protected:
     // Enables the items for the current row; subclasses add theirs.
     virtual void updateActions();
     bool onSequenceRow() const { return m_model->isSequenceRow(currentRow()); }
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildActions();
     void showPopup(const QPoint &position);
     void requestMove(int offset);
     void currentRowChanged();
-    // Column widths that follow the pane's width, until the user sizes a column.
-    void fitColumns();
 
     SeqListModel *m_model = nullptr;
     QTableView *m_view = nullptr;
@@ -78,6 +75,4 @@ private:
     int m_savedScroll = 0;
     // Set while the program changes rows or the selection: nothing is reported then.
     bool m_quiet = false;
-    bool m_fitting = false;
-    bool m_userSized = false;
 };

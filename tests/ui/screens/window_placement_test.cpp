@@ -1,18 +1,24 @@
 #include "platform/widgets/QtServices.h"
 #include "platform/widgets/Twips.h"
+#include "project/ProjectLifeCycle.h"
 #include "project/settings/ProgramSettings.h"
 #include "project/settings/SettingsStore.h"
+#include "sequence/modSequenceManagement.h"
 #include "tests/common/modal_answer.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/common/scoped_state.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/SeqList.h"
 #include "ui/WindowPlacement.h"
 #include "ui/clsMonitors.h"
+#include "ui/frmWelcome.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QScreen>
 #include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -277,6 +283,36 @@ TEST_F(OneScreen, helpAskedInADialogOpensBesideIt)
         << "beside it";
     EXPECT_EQ(seen.help.top(), seen.dialog.top());
     close();
+}
+
+// A project with long names in the window of a first start on this screen: the list panes show
+// every name whole, and every answer.
+TEST_F(OneScreen, theListPanesShowLongNamesWhole)
+{
+    modSequenceManagement::allocateSequenceLists();
+    frmMain &window = load();
+    ASSERT_TRUE(ProgramSettings::openProject(
+        frmWelcome::samplesFolder() + QStringLiteral("ModemDiagnostics.ptp"), true, false));
+    QApplication::processEvents();
+    const struct
+    {
+        const char *pane;
+        std::vector<int> columns;
+    } panes[] = {
+        { "SendSeqList1", { SeqListModel::nameColumn } },
+        { "ReceiveSeqList1", { SeqListModel::nameColumn, SeqListModel::detailColumn } },
+    };
+    for (const auto &[pane, columns] : panes) {
+        const auto *list = window.findChild<SeqList *>(QLatin1String(pane));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->model().sequenceCount(), 5) << pane;
+        const QAbstractItemView &view = list->view();
+        for (int column : columns)
+            EXPECT_GE(list->view().horizontalHeader()->sectionSize(column), view.sizeHintForColumn(column))
+                << pane << " column " << column;
+    }
+    close();
+    modSequenceManagement::allocateSequenceLists();
 }
 
 // --- Two screens: the primary one, and one of 1280 x 1024 left of it with a gap of 100 pixels -

@@ -1,5 +1,7 @@
 #include "ui/SeqList.h"
 
+#include "ui/SeqListColumns.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QFocusEvent>
@@ -51,17 +53,9 @@ SeqList::SeqList(SeqListModel::Kind kind, QWidget *parent)
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
-    QHeaderView *header = m_view->horizontalHeader();
-    header->setHighlightSections(false);
-    header->setSectionResizeMode(SeqListModel::sequenceColumn, QHeaderView::Stretch);
+    m_view->horizontalHeader()->setHighlightSections(false);
     m_view->setColumnHidden(SeqListModel::sendColumn, kind != SeqListModel::Kind::send);
-    fitColumns();
-    // A column the user sized keeps its width.
-    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
-        if (!m_fitting && (column == SeqListModel::nameColumn || column == SeqListModel::detailColumn))
-            m_userSized = true;
-    });
-    m_view->viewport()->installEventFilter(this);
+    new SeqListColumns(*m_view, *m_model);
     m_view->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -84,8 +78,6 @@ SeqList::SeqList(SeqListModel::Kind kind, QWidget *parent)
 
 bool SeqList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
-        fitColumns();
     if (watched == m_view && event->type() == QEvent::FocusIn)
         focusArriving(static_cast<QFocusEvent *>(event)->reason());
     return QWidget::eventFilter(watched, event);
@@ -102,29 +94,6 @@ void SeqList::focusArriving(Qt::FocusReason reason)
     QuietScope quiet(m_quiet);
     m_view->selectionModel()->setCurrentIndex(
         m_model->index(0, SeqListModel::nameColumn), QItemSelectionModel::NoUpdate);
-}
-
-// The send button and the flags take what their texts need, the name and the answer a share of
-// the rest, and the sequence all that is left.
-void SeqList::fitColumns()
-{
-    if (m_userSized)
-        return;
-    QuietScope fitting(m_fitting);
-    const QFontMetrics text = m_view->fontMetrics();
-    const QFontMetrics header = m_view->horizontalHeader()->fontMetrics();
-    const int padding = 2 * text.averageCharWidth();
-    const bool send = m_model->kind() == SeqListModel::Kind::send;
-    const int room = m_view->viewport()->width();
-    const auto share = [&](double part, int fewest, int most) {
-        return std::clamp(int(room * part), fewest * text.averageCharWidth(), most * text.averageCharWidth());
-    };
-    QHeaderView &columns = *m_view->horizontalHeader();
-    columns.resizeSection(SeqListModel::sendColumn, text.horizontalAdvance(QStringLiteral("Send")) + padding);
-    // The receive name shares its cell with the active box.
-    columns.resizeSection(SeqListModel::nameColumn, share(send ? 0.25 : 0.3, 6, 24));
-    columns.resizeSection(SeqListModel::detailColumn,
-        send ? header.horizontalAdvance(QStringLiteral("Mode")) + padding : share(0.18, 6, 20));
 }
 
 QAction *SeqList::addRowAction(const QString &objectName, const QString &text, const QKeySequence &key)

@@ -63,8 +63,6 @@ private:
     void requestMove(int offset);
     void currentRowChanged();
     void focusArriving(Qt::FocusReason reason);
-    // Column widths that follow the pane's width, until the user sizes a column.
-    void fitColumns();
 
     SeqListModel *m_model = nullptr;
     QTableView *m_view = nullptr;
@@ -79,6 +77,4 @@ private:
     int m_savedScroll = 0;
     // Set while the program changes rows or the selection: nothing is reported then.
     bool m_quiet = false;
-    bool m_fitting = false;
-    bool m_userSized = false;
 };

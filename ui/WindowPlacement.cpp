@@ -1,5 +1,6 @@
 #include "ui/WindowPlacement.h"
 
+#include "platform/widgets/FramePlacement.h"
 #include "platform/widgets/Twips.h"
 #include "project/settings/ProgramSettings.h"
 #include "project/settings/SettingsStore.h"
@@ -73,15 +74,6 @@ QList<QRect> workAreas()
     return areas;
 }
 
-// The frame around the window's inside; none while the desktop has not told it.
-QMargins frameMargins(const QWidget &window)
-{
-    const QRect frame = window.frameGeometry();
-    const QRect inside = window.geometry();
-    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-        frame.bottom() - inside.bottom());
-}
-
 } // namespace
 
 MainWindowPlacement readWindowPlacement(const QSizeF &currentSize)
@@ -113,15 +105,16 @@ MainWindowPlacement readWindowPlacement(const QSizeF &currentSize)
     return placement;
 }
 
-QRect fitOntoScreens(const QRect &frame, const QList<QRect> &workAreas)
+QRect fitOntoScreens(const QRect &inside, const QMargins &frameMargins, const QList<QRect> &workAreas)
 {
+    const QRect frame = inside.marginsAdded(frameMargins);
     if (workAreas.isEmpty())
-        return frame;
+        return inside;
     QRegion uncovered(frame);
     for (const QRect &area : workAreas)
         uncovered -= area;
     if (uncovered.isEmpty())
-        return frame;
+        return inside;
     const auto shown = [&frame](const QRect &area) {
         const QRect common = frame.intersected(area);
         return int64_t(common.width()) * common.height();
@@ -131,7 +124,7 @@ QRect fitOntoScreens(const QRect &frame, const QList<QRect> &workAreas)
     const QSize size = frame.size().boundedTo(target.size());
     const int left = std::clamp(frame.left(), target.left(), target.right() + 1 - size.width());
     const int top = std::clamp(frame.top(), target.top(), target.bottom() + 1 - size.height());
-    return QRect(QPoint(left, top), size);
+    return QRect(QPoint(left, top), size).marginsRemoved(frameMargins);
 }
 
 void loadWindowPlacement(frmMain &window)
@@ -144,11 +137,11 @@ void loadWindowPlacement(frmMain &window)
     const QRectF &bounds = placement.bounds;
     const QRect inside(int(std::lround(bounds.left() / perPixel)), int(std::lround(bounds.top() / perPixel)),
         int(std::lround(bounds.width() / perPixel)), int(std::lround(bounds.height() / perPixel)));
-    // Made now, the window knows the frame that the desktop gives it, if the desktop tells
-    // before the window shows; the frame is what must lie on the screens.
-    window.winId();
-    const QMargins frame = frameMargins(window);
-    window.setGeometry(fitOntoScreens(inside.marginsAdded(frame), workAreas()).marginsRemoved(frame));
+    // The whole frame must lie on the screens, title bar included; a window manager tells it
+    // only once the window shows, and the window is placed again then.
+    const QList<QRect> areas = workAreas();
+    FramePlacement::place(
+        window, [inside, areas](const QMargins &frame) { return fitOntoScreens(inside, frame, areas); });
     // Laid out at its new size before the stored splitters are put in: they are not scaled.
     window.Form_Resize();
 

@@ -30,10 +30,11 @@ struct MainWindowPlacement
 // defaults (from currentSize, the window's size before it is placed, and the screen).
 MainWindowPlacement readWindowPlacement(const QSizeF &currentSize);
 
-// The window's frame (pixels) moved, and made smaller where it must, so that it lies on the
-// screens' work areas: unchanged when it does; else on the work area that shows most of it (the
-// first one when none does), at its own size where that fits and at the area's size where not.
-QRect fitOntoScreens(const QRect &frame, const QList<QRect> &workAreas);
+// The window's inside (pixels) moved, and made smaller where it must, so that its frame, of
+// these margins around it, lies on the screens' work areas: unchanged when it does; else on the
+// work area that shows most of it (the first one when none does), at its own size where that
+// fits and at the area's size where not.
+QRect fitOntoScreens(const QRect &inside, const QMargins &frameMargins, const QList<QRect> &workAreas);
 
 // Places the window, its splitters and its areas as stored (when it loads).
 void loadWindowPlacement(frmMain &window);

@@ -1,6 +1,8 @@
 #include "platform/widgets/QtServices.h"
 
 #include "platform/HelpViewer.h"
+#include "platform/widgets/BesideOwner.h"
+#include "platform/widgets/FramePlacement.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -11,11 +13,12 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
 constexpr QSize designedSize(760, 600);
+// The narrowest the help window is made to stay beside its owner: a page still reads well.
+constexpr int narrowest = 400;
 
 // The help window: the page, and Back and Forward through the pages followed in it (also
 // Alt+Left and Alt+Right, as in a browser).
@@ -58,26 +61,28 @@ public:
 
     QTextBrowser &page() const { return *m_page; }
 
-    // Beside the window the user asked from where the screen has room, else over its middle;
-    // all of it on that window's screen.
+    // Beside the window the user asked from, where its screen has room, and all on that screen;
+    // without such a window in the middle of the primary screen. The help window's frame is
+    // taken to be as the asking window's until the desktop tells its own.
     void placeBeside(const QWidget *asking)
     {
         const QScreen *screen = asking != nullptr ? asking->screen() : QGuiApplication::primaryScreen();
         const QRect room
             = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), designedSize);
-        resize(designedSize.boundedTo(room.size() * 9 / 10));
-        const QRect asked = asking != nullptr ? asking->frameGeometry() : QRect(room.center(), QSize(1, 1));
-        QRect place(QPoint(0, 0), size());
-        place.moveTopLeft(QPoint(asked.right() + 1, asked.top()));
-        if (!room.contains(place))
-            place.moveTopRight(QPoint(asked.left() - 1, asked.top()));
-        if (!room.contains(place))
-            place.moveCenter(asked.center());
-        place.moveRight(std::min(place.right(), room.right()));
-        place.moveBottom(std::min(place.bottom(), room.bottom()));
-        place.moveLeft(std::max(place.left(), room.left()));
-        place.moveTop(std::max(place.top(), room.top()));
-        move(place.topLeft());
+        const QRect owner = asking != nullptr ? asking->frameGeometry() : QRect();
+        const QMargins estimate = asking != nullptr ? FramePlacement::frameMargins(*asking) : QMargins();
+        FramePlacement::place(
+            *this,
+            [owner, room](const QMargins &frame) {
+                const QSize wanted = designedSize.grownBy(frame);
+                if (!owner.isNull())
+                    return besideOwner(owner, wanted, narrowest + frame.left() + frame.right(), room)
+                        .marginsRemoved(frame);
+                QRect place(QPoint(0, 0), wanted.boundedTo(room.size()));
+                place.moveCenter(room.center());
+                return place.marginsRemoved(frame);
+            },
+            estimate);
     }
 
 private:

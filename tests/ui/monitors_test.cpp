@@ -84,30 +84,41 @@ TEST_F(Monitors, aDesktopThatCannotAnswerListsNoMonitorAndRejectsNoPlacement)
 
 namespace {
 
-// A frame that lies partly off the work areas comes onto the one that shows most of it.
+// A window whose frame lies partly off the work areas comes onto the one that shows most of the
+// frame; the frame's margins count, title bar included.
 TEST(WindowPlacementFit, aFrameIsBroughtOntoTheWorkAreasAtItsSizeOrTheirs)
 {
     // A screen of 1920 x 1080 with a bar of 40 pixels at its bottom, and one of 1280 x 1024 right
     // of it.
     const QList<QRect> areas { QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1024) };
+    const QMargins none;
+    const QMargins titled(1, 20, 1, 1);
     const struct
     {
         const char *what;
-        QRect frame;
+        QRect inside;
+        QMargins frame;
         QRect fitted;
     } cases[] = {
-        { "on one screen", QRect(100, 100, 800, 600), QRect(100, 100, 800, 600) },
-        { "across both", QRect(1500, 100, 800, 600), QRect(1500, 100, 800, 600) },
-        { "over the bar", QRect(100, 600, 800, 600), QRect(100, 440, 800, 600) },
-        { "off the right edge", QRect(2800, 100, 800, 600), QRect(2400, 100, 800, 600) },
-        { "mostly on the second, over its bottom", QRect(1800, 900, 800, 300), QRect(1920, 724, 800, 300) },
-        { "higher than the second", QRect(2000, -50, 600, 1200), QRect(2000, 0, 600, 1024) },
-        { "larger than any", QRect(-100, -100, 4000, 2000), QRect(0, 0, 1920, 1040) },
-        { "on none", QRect(5000, 3000, 800, 600), QRect(1120, 440, 800, 600) },
+        { "on one screen", QRect(100, 100, 800, 600), none, QRect(100, 100, 800, 600) },
+        { "on one screen with its title", QRect(100, 100, 800, 600), titled, QRect(100, 100, 800, 600) },
+        { "across both", QRect(1500, 100, 800, 600), titled, QRect(1500, 100, 800, 600) },
+        { "over the bar", QRect(100, 600, 800, 600), none, QRect(100, 440, 800, 600) },
+        { "over the bar with its frame", QRect(100, 600, 800, 600), titled, QRect(100, 439, 800, 600) },
+        { "the title above the screen", QRect(0, 0, 800, 600), titled, QRect(1, 20, 800, 600) },
+        { "off the right edge", QRect(2800, 100, 800, 600), none, QRect(2400, 100, 800, 600) },
+        { "mostly on the second, over its bottom", QRect(1800, 900, 800, 300), none,
+            QRect(1920, 724, 800, 300) },
+        { "higher than the second", QRect(2000, -50, 600, 1200), none, QRect(2000, 0, 600, 1024) },
+        { "higher than the second with its frame", QRect(2000, -50, 600, 1200), titled,
+            QRect(2000, 20, 600, 1003) },
+        { "larger than any", QRect(-100, -100, 4000, 2000), none, QRect(0, 0, 1920, 1040) },
+        { "larger than any with its frame", QRect(-100, -100, 4000, 2000), titled, QRect(1, 20, 1918, 1019) },
+        { "on none", QRect(5000, 3000, 800, 600), none, QRect(1120, 440, 800, 600) },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ProgramSettings::fitOntoScreens(c.frame, areas), c.fitted) << c.what;
-    EXPECT_EQ(ProgramSettings::fitOntoScreens(QRect(5000, 0, 10, 10), {}), QRect(5000, 0, 10, 10))
+        EXPECT_EQ(ProgramSettings::fitOntoScreens(c.inside, c.frame, areas), c.fitted) << c.what;
+    EXPECT_EQ(ProgramSettings::fitOntoScreens(QRect(5000, 0, 10, 10), titled, {}), QRect(5000, 0, 10, 10))
         << "without screens nothing to go by";
 }
 

@@ -20,6 +20,13 @@ QString cellText(const SeqList &list, int row, int column)
     return list.model().data(list.model().index(row, column), Qt::DisplayRole).toString();
 }
 
+// The width that shows every text of a column whole, as the view draws it.
+int wholeTextWidth(const SeqList &list, int column)
+{
+    const QAbstractItemView &view = list.view();
+    return view.sizeHintForColumn(column);
+}
+
 QAction *action(const SeqList &list, const char *name)
 {
     return list.findChild<QAction *>(QLatin1String(name));
@@ -266,6 +273,59 @@ TEST_F(SendList, theSequenceColumnTakesTheRoomTheOthersLeave)
     EXPECT_EQ(header.sectionSize(SeqListModel::nameColumn), 77);
 }
 
+// The name takes the width of the longest name, up to a share of the pane, so that the sequence
+// keeps the rest; it follows the names as they come, change and go.
+TEST_F(SendList, theNameColumnShowsTheLongestNameUpToAShareOfThePane)
+{
+    QHeaderView &header = *list.view().horizontalHeader();
+    const auto nameWidth = [&] { return header.sectionSize(SeqListModel::nameColumn); };
+    const auto wholeNameWidth = [&] { return wholeTextWidth(list, SeqListModel::nameColumn); };
+    list.resize(450, 300);
+    QCoreApplication::processEvents();
+    const int shortNames = nameWidth();
+    ASSERT_GE(shortNames, wholeNameWidth());
+
+    const struct
+    {
+        const char *what;
+        QString name;
+        int paneWidth;
+        bool whole;
+    } cases[] = {
+        { "a long name in a common pane", QStringLiteral("ATI3 - firmware version"), 450, true },
+        { "a longer one in a wide pane", QStringLiteral("+++ - back to command mode (escape)"), 900, true },
+        { "a name longer than the share", QStringLiteral("Read holding registers 40001 to 40125"), 450,
+            false },
+        { "a long name in a narrow pane", QStringLiteral("ATI3 - firmware version"), 260, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        list.updateItem(1, c.name, QStringLiteral("50 6F"), QStringLiteral("R"));
+        list.resize(c.paneWidth, 300);
+        QCoreApplication::processEvents();
+        const int room = list.view().viewport()->width();
+        if (c.whole)
+            EXPECT_GE(nameWidth(), wholeNameWidth());
+        else
+            EXPECT_LT(nameWidth(), wholeNameWidth());
+        // The sequence keeps a good part of what the send button and the flags leave, and no
+        // column goes past the pane.
+        const int textRoom = room - header.sectionSize(SeqListModel::sendColumn)
+            - header.sectionSize(SeqListModel::detailColumn);
+        EXPECT_GE(header.sectionSize(SeqListModel::sequenceColumn), textRoom * 2 / 5);
+        EXPECT_EQ(header.length(), room);
+    }
+
+    list.resize(450, 300);
+    list.updateItem(1, QStringLiteral("Poll"), QStringLiteral("50 6F"), QStringLiteral("R"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nameWidth(), shortNames) << "the long name went";
+    list.addItem(QStringLiteral("ATI3 - firmware version"), QString(), QString());
+    EXPECT_GE(nameWidth(), wholeNameWidth()) << "a long name came";
+    list.clearList();
+    EXPECT_EQ(nameWidth(), shortNames) << "every name went";
+}
+
 TEST_F(ReceiveList, rowsShowTheAnswerAndTheActiveValue)
 {
     EXPECT_EQ(cellText(list, 0, SeqListModel::detailColumn), QStringLiteral("Ping"));
@@ -276,6 +336,19 @@ TEST_F(ReceiveList, rowsShowTheAnswerAndTheActiveValue)
     EXPECT_EQ(checkState(1).value<Qt::CheckState>(), Qt::Unchecked);
     EXPECT_FALSE(checkState(2).isValid());
     EXPECT_TRUE(list.view().isColumnHidden(SeqListModel::sendColumn));
+}
+
+// The receive name shows whole beside its active box, and so does the name of the answer.
+TEST_F(ReceiveList, longNamesAndAnswersShowWhole)
+{
+    list.updateItem(0, QStringLiteral("NO DIALTONE - no line"), QStringLiteral("06"),
+        QStringLiteral("ATI3 - firmware version"));
+    list.resize(600, 300);
+    QCoreApplication::processEvents();
+    const QHeaderView &header = *list.view().horizontalHeader();
+    for (int column : { int(SeqListModel::nameColumn), int(SeqListModel::detailColumn) })
+        EXPECT_GE(header.sectionSize(column), wholeTextWidth(list, column)) << column;
+    EXPECT_GE(header.sectionSize(SeqListModel::sequenceColumn), list.view().viewport()->width() / 4);
 }
 
 TEST_F(ReceiveList, theCheckBoxSpaceAndThePopupSwitchASequenceAndKeepTheRowInStep)

@@ -1,14 +1,27 @@
+#include "platform/widgets/QtServices.h"
 #include "platform/widgets/Twips.h"
+#include "project/ProjectLifeCycle.h"
 #include "project/settings/ProgramSettings.h"
 #include "project/settings/SettingsStore.h"
+#include "sequence/modSequenceManagement.h"
+#include "tests/common/modal_answer.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_state.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/SeqList.h"
 #include "ui/WindowPlacement.h"
 #include "ui/clsMonitors.h"
+#include "ui/frmWelcome.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHeaderView>
 #include <QScreen>
 #include <QStringList>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -57,6 +70,46 @@ protected:
     {
         EXPECT_TRUE(windows.mainWindow()->Form_QueryUnload(frmMain::CloseReason::user));
         windows.unloadMainWindow();
+    }
+
+    // F1 in the project settings dialog opened from the main window, with the program's own
+    // help window: the frames of the dialog and of the help window as they stand once it shows.
+    struct HelpBesideDialog
+    {
+        QRect dialog;
+        QRect help;
+        QString page;
+    };
+    HelpBesideDialog helpFromProjectSettings()
+    {
+        QTemporaryDir folder;
+        QFile page(folder.filePath(QStringLiteral("6.html")));
+        EXPECT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><h1>Project Settings: Communication</h1></body></html>");
+        page.close();
+        tess::test::ScopedValue<QString> helpFolder { main.helpFile, folder.path() };
+        ScopedInstall<HelpViewer> programHelp { QtServices::helpViewer() };
+
+        HelpBesideDialog seen;
+        tess::test::ModalAnswer answer(QStringLiteral("frmProjectSettings"), [&seen](QDialog &dialog) {
+            // The key goes to the window that has the focus.
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&dialog] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }));
+            QTest::keyClick(dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog, Qt::Key_F1);
+            QApplication::processEvents();
+            seen.dialog = dialog.frameGeometry();
+            if (QWidget *help = dialog.findChild<QWidget *>(QStringLiteral("frmHelp"))) {
+                seen.help = help->frameGeometry();
+                seen.page = help->findChild<QTextBrowser *>(QStringLiteral("txtHelp"))->toPlainText();
+            }
+            HelpViewer::current().closeAll();
+            dialog.reject();
+        });
+        windows.mainWindow()->setPendingCommand(QStringLiteral("ProjectSettings"));
+        main.idleProcessing();
+        EXPECT_TRUE(answer.answered());
+        return seen;
     }
 
     ProgramWindows windows;
@@ -217,6 +270,51 @@ TEST_F(OneScreen, aMinimizedWindowStoresNothingAndAMaximizedOneItsNormalBounds)
     EXPECT_EQ(again.normalGeometry(), QRect(100, 200, 1000, 600));
 }
 
+// The help window stands beside the dialog that asked for it, on the screen, and shows the
+// dialog's topic.
+TEST_F(OneScreen, helpAskedInADialogOpensBesideIt)
+{
+    load();
+    const HelpBesideDialog seen = helpFromProjectSettings();
+    EXPECT_EQ(seen.page, QStringLiteral("Project Settings: Communication"));
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(seen.help)) << "on the screen";
+    EXPECT_FALSE(seen.help.intersects(seen.dialog)) << "the dialog shows whole";
+    EXPECT_TRUE(seen.help.left() == seen.dialog.right() + 1 || seen.help.right() == seen.dialog.left() - 1)
+        << "beside it";
+    EXPECT_EQ(seen.help.top(), seen.dialog.top());
+    close();
+}
+
+// A project with long names in the window of a first start on this screen: the list panes show
+// every name whole, and every answer.
+TEST_F(OneScreen, theListPanesShowLongNamesWhole)
+{
+    modSequenceManagement::allocateSequenceLists();
+    frmMain &window = load();
+    ASSERT_TRUE(ProgramSettings::openProject(
+        frmWelcome::samplesFolder() + QStringLiteral("ModemDiagnostics.ptp"), true, false));
+    QApplication::processEvents();
+    const struct
+    {
+        const char *pane;
+        std::vector<int> columns;
+    } panes[] = {
+        { "SendSeqList1", { SeqListModel::nameColumn } },
+        { "ReceiveSeqList1", { SeqListModel::nameColumn, SeqListModel::detailColumn } },
+    };
+    for (const auto &[pane, columns] : panes) {
+        const auto *list = window.findChild<SeqList *>(QLatin1String(pane));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->model().sequenceCount(), 5) << pane;
+        const QAbstractItemView &view = list->view();
+        for (int column : columns)
+            EXPECT_GE(list->view().horizontalHeader()->sectionSize(column), view.sizeHintForColumn(column))
+                << pane << " column " << column;
+    }
+    close();
+    modSequenceManagement::allocateSequenceLists();
+}
+
 // --- Two screens: the primary one, and one of 1280 x 1024 left of it with a gap of 100 pixels -
 
 using TwoScreens = Placement;
@@ -310,6 +408,50 @@ TEST_F(OneScreen, theToolbarKeepsTheSmallerIconSetAtItsSize)
     frmMain &window = load();
     EXPECT_EQ(window.toolbarIconSet(), 0);
     EXPECT_EQ(window.tbToolBar()->iconSize(), QSize(16, 16));
+    close();
+}
+
+// --- One small screen of 1024 x 768 ---------------------------------------------------------
+
+using SmallScreen = Placement;
+
+// A place stored on a larger screen: the window comes onto this one with its whole frame, placed
+// again once it shows and the desktop has told the frame (here the offscreen platform's 2 pixels,
+// which it tells only once the window is made).
+TEST_F(SmallScreen, aPlaceFromALargerScreenShowsTheWholeFrame)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+    const struct
+    {
+        const char *what;
+        QRect stored;
+        QRect frame;
+    } cases[] = {
+        { "two thirds of a screen of 1920 x 1080", QRect(320, 180, 1281, 720), QRect(0, 44, 1024, 724) },
+        { "most of a larger screen, at its corner", QRect(0, 0, 1900, 1000), QRect(0, 0, 1024, 768) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        store(QRectF(c.stored.x() * 15, c.stored.y() * 15, c.stored.width() * 15, c.stored.height() * 15));
+        frmMain &window = load();
+        EXPECT_NE(window.frameGeometry(), window.geometry()) << "a desktop without a frame proves nothing";
+        EXPECT_EQ(window.frameGeometry(), c.frame);
+        close();
+    }
+}
+
+// No room beside a dialog in the middle of a small screen: the help window, as narrow as a page
+// still reads well, stands at the screen's edge and leaves most of the dialog to be seen.
+TEST_F(SmallScreen, helpAskedInADialogCoversLittleOfIt)
+{
+    load();
+    const HelpBesideDialog seen = helpFromProjectSettings();
+    EXPECT_EQ(seen.page, QStringLiteral("Project Settings: Communication"));
+    const QRect screen(0, 0, 1024, 768);
+    EXPECT_TRUE(screen.contains(seen.help)) << "on the screen";
+    EXPECT_TRUE(seen.help.left() == screen.left() || seen.help.right() == screen.right()) << "at its edge";
+    EXPECT_GE(seen.help.width(), 400);
+    EXPECT_LT(seen.help.intersected(seen.dialog).width(), seen.dialog.width() / 3);
     close();
 }
 

@@ -18,6 +18,14 @@ const char *__tsan_default_options()
     return "halt_on_error=1:second_deadlock_stack=1";
 }
 
+// glibc keeps its time zone state under a lock of its own that ThreadSanitizer does not see: the
+// library's clock asks for the zone on a worker thread while Qt's local-time conversions re-read
+// it on the GUI thread, each inside that lock.
+const char *__tsan_default_suppressions()
+{
+    return "race:tzset_internal\nrace:__tz_convert\nrace:__tzfile_compute\nrace:__tzfile_read\n";
+}
+
 const char *__lsan_default_options()
 {
     return "suppressions=" TESS_LSAN_SUPPRESSIONS ":print_suppressions=0";

@@ -158,6 +158,20 @@ protected:
     // Ends the run as the user's close does.
     void closeWindow() { window().close(); }
 
+    // Answers Yes at the start's question about the Ping project's copy, which then stands open,
+    // modified and untitled.
+    void recoverUntitledPing()
+    {
+        boxes.script = { MsgBoxResult::yes };
+        run({}, [&] {
+            EXPECT_EQ(sendNames(), QStringList { QStringLiteral("Ping") });
+            EXPECT_EQ(ProgramSettings::projectName, QString());
+            EXPECT_TRUE(window().projectModified());
+            main.quitRequested = true;
+            return true;
+        });
+    }
+
     // The death test's child: opens the project, changes it and, once the copy is there, dies by
     // kill -9.
     [[noreturn]] void changeAndDieOnceCopied(const QString &project)
@@ -340,14 +354,7 @@ TEST_F(RecoveryCopyRun, eachLeftCopyIsAskedAboutOnceAndOnlyWhenItsProgramHasEnde
     EXPECT_EQ(copies(), QStringList { copy });
     EXPECT_EQ(sendNames(), QStringList());
 
-    boxes.script = { MsgBoxResult::yes };
-    run({}, [&] {
-        EXPECT_EQ(sendNames(), QStringList { QStringLiteral("Ping") });
-        EXPECT_EQ(ProgramSettings::projectName, QString());
-        EXPECT_TRUE(window().projectModified());
-        main.quitRequested = true;
-        return true;
-    });
+    recoverUntitledPing();
     EXPECT_EQ(boxes.takeTexts().size(), 1);
     // Ended without the user's close: the copy stays.
     EXPECT_EQ(copies(), QStringList { copy });
@@ -569,14 +576,7 @@ TEST_F(RecoveryCopyRun, aHugeNameInTheSideRecordIsQuotedInABoundedPiece)
     about.write("folder=" + QFile::encodeName(folder) + "\nname=" + QByteArray(50 * 1024 * 1024, 'N') + "\n");
     about.close();
 
-    boxes.script = { MsgBoxResult::yes };
-    run({}, [&] {
-        EXPECT_EQ(sendNames(), QStringList { QStringLiteral("Ping") });
-        EXPECT_EQ(ProgramSettings::projectName, QString());
-        EXPECT_TRUE(window().projectModified());
-        main.quitRequested = true;
-        return true;
-    });
+    recoverUntitledPing();
     const QStringList asked = boxes.takeTexts();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_LT(asked[0].size(), 1000);

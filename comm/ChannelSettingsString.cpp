@@ -138,13 +138,13 @@ QString prepare(const QString &assignedText)
     const bool keepCase
         = beginsWith(trimmed, "PIPE") || beginsWith(trimmed, "USBHID") || beginsWith(trimmed, "HID");
     QString text = keepCase ? trimmed : trimmed.toUpper();
-    if (text.startsWith(QLatin1String("UDP:SERVER:")))
-        text.remove(4, 7);
-    // Alone, "UDP:SERVER" listens on the default port, as "SERVER" alone serves on it. Read as a
-    // peer of a host named SERVER, its normal form "UDP:SERVER:10001" would come back as a
-    // listening peer.
-    if (text == QLatin1String("UDP:SERVER"))
-        text = QStringLiteral("UDP:") + QString::number(defaultNetworkPort);
+    // "UDP:SERVER:rest" listens as "UDP:rest", and "UDP:SERVER" alone on the default port, as
+    // "SERVER" alone serves on it. Blanks around SERVER change neither: read as a peer of a host
+    // named SERVER, the normal form "UDP:SERVER:10001" would come back as a listening peer.
+    if (text.startsWith(QLatin1String("UDP:")) && getColonField(text, 1, false) == QLatin1String("SERVER")) {
+        const qsizetype rest = text.indexOf(QLatin1Char(':'), 4);
+        text = QStringLiteral("UDP:") + (rest < 0 ? QString::number(defaultNetworkPort) : text.mid(rest + 1));
+    }
     if (text.isEmpty())
         return QStringLiteral("COM1");
     if (isAllDigits(text))

@@ -93,6 +93,11 @@ const SettingsCase socketCases[] = {
     { "udp:server:3001", Udp, "UDP:3001" },
     { "UDP:SERVER", Udp, "UDP:10001" },
     { " udp:server ", Udp, "UDP:10001" },
+    // Blanks around SERVER keep the text a listening peer, also in its normal form.
+    { "UDP: SERVER :3001", Udp, "UDP:3001" },
+    { "udp:  server", Udp, "UDP:10001" },
+    { "UDP: SERVER:", Udp, nullptr },
+    { "UDP:SERVER:", Udp, nullptr },
     { "UDP:10.0.0.1", Udp, "UDP:10.0.0.1:10001" },
     { "UDP:10.0.0.1:3001:3001", Udp, "UDP:10.0.0.1:3001" },
     { "UDP:10.0.0.1:3001:3002", Udp, "UDP:10.0.0.1:3001:3002" },

@@ -173,10 +173,10 @@ void StatusBar::setPanelText(int index, const StatusBarFit::PanelText &text)
 
 void StatusBar::setPanelShown(int index, bool shown)
 {
-    StatusPanel *shownPanel = panel(index);
-    if (shownPanel->isHidden() != shown)
+    StatusPanel *target = panel(index);
+    if (target->isHidden() != shown)
         return;
-    shownPanel->setVisible(shown);
+    target->setVisible(shown);
     fitPanels();
 }
 

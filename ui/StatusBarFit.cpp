@@ -48,8 +48,10 @@ QString cutText(const Panel &panel, int room, const TextMeasure &measure)
         const QString end = text.text.right(text.end);
         const QString cutMiddle = measure.elided(
             text.text.mid(text.lead, middle), room - measure.width(lead) - measure.width(end));
-        if (!cutMiddle.isEmpty())
-            return lead + cutMiddle + end;
+        // Measured whole again: a font may draw the joined pieces a little wider than apart.
+        const QString shown = lead + cutMiddle + end;
+        if (!cutMiddle.isEmpty() && measure.width(shown) <= room)
+            return shown;
     }
     return measure.elided(text.text, room);
 }

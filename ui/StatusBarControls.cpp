@@ -5,20 +5,99 @@
 #include "ui/IconPictures.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QTextDocument>
 #include <iterator>
 
-StatusPanel::StatusPanel(int index, QWidget *parent)
+namespace {
+
+constexpr int panelSpacing = 2;
+
+class FontMeasure final : public StatusBarFit::TextMeasure
+{
+public:
+    explicit FontMeasure(const QFontMetrics &metrics)
+        : m_metrics(metrics)
+    {
+    }
+    int width(const QString &text) const override { return m_metrics.horizontalAdvance(text); }
+    QString elided(const QString &text, int width) const override
+    {
+        if (width < ellipsisWidth())
+            return m_metrics.horizontalAdvance(text) <= width ? text : QString();
+        return m_metrics.elidedText(text, Qt::ElideRight, width);
+    }
+    int ellipsisWidth() const override { return m_metrics.horizontalAdvance(QChar(0x2026)); }
+
+private:
+    QFontMetrics m_metrics;
+};
+
+} // namespace
+
+StatusBarLabel::StatusBarLabel(QWidget *parent)
     : QLabel(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setTextFormat(Qt::PlainText);
+    setMargin(2);
+    setIndent(textPadding());
+}
+
+int StatusBarLabel::textPadding() const
+{
+    return fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+}
+
+bool StatusBarLabel::setPanelText(const StatusBarFit::PanelText &text)
+{
+    if (text == m_text)
+        return false;
+    m_text = text;
+    return true;
+}
+
+void StatusBarLabel::setOwnToolTip(const QString &tip)
+{
+    m_ownToolTip = tip;
+    showToolTip();
+}
+
+int StatusBarLabel::chrome() const
+{
+    // The label indents its text on the side it is aligned to; the padding keeps it off the other.
+    return 2 * (frameWidth() + margin()) + indent() + textPadding();
+}
+
+void StatusBarLabel::showFitted(const StatusBarFit::Fitted &fitted, int x, int height)
+{
+    setGeometry(x, 0, fitted.width, height);
+    if (text() != fitted.text)
+        setText(fitted.text);
+    m_cut = fitted.cut;
+    showToolTip();
+}
+
+void StatusBarLabel::showToolTip()
+{
+    QString tip = m_ownToolTip;
+    if (m_cut)
+        tip = m_ownToolTip.isEmpty() ? m_text.text : m_text.text + QLatin1Char('\n') + m_ownToolTip;
+    // Channel names and aliases come from project files: a tip is never read as markup.
+    if (Qt::mightBeRichText(tip))
+        tip = Qt::convertFromPlainText(tip);
+    if (toolTip() != tip)
+        setToolTip(tip);
+}
+
+StatusPanel::StatusPanel(int index, QWidget *parent)
+    : StatusBarLabel(parent)
     , m_index(index)
     , m_picture(new QLabel(this))
 {
     m_picture->hide();
     setObjectName(QStringLiteral("sbStatusBar_%1").arg(index));
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setTextFormat(Qt::PlainText);
-    setMargin(2);
 }
 
 void StatusPanel::setPicture(const QPixmap &picture, int number)
@@ -29,7 +108,11 @@ void StatusPanel::setPicture(const QPixmap &picture, int number)
     m_picture->setVisible(!picture.isNull());
     m_picture->adjustSize();
     placePicture();
-    setIndent(picture.isNull() ? -1 : m_picture->width() + margin());
+    const int textIndent = picture.isNull() ? textPadding() : m_picture->width() + margin();
+    if (textIndent != indent()) {
+        setIndent(textIndent);
+        emit chromeChanged();
+    }
 }
 
 void StatusPanel::placePicture()
@@ -70,45 +153,82 @@ StatusBar::StatusBar(QWidget *parent)
     const QString designTexts[] = { QStringLiteral("Communication Status"),
         QStringLiteral("Communication Window Display Mode"), QStringLiteral("Communication Channel(s)"),
         QStringLiteral("Baud Rate, Parity, Data Bits, Stop Bits"), QStringLiteral("Flow Control") };
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
     for (int i = 1; i <= 5; ++i) {
         auto *panel = new StatusPanel(i, this);
-        panel->setToolTip(designTexts[i - 1]);
+        panel->setOwnToolTip(designTexts[i - 1]);
         connect(panel, &StatusPanel::doubleClicked, this, &StatusBar::panelDoubleClicked);
-        // The communication state takes what the others leave, down to nothing in a narrow
-        // window, so that the others stay whole as long as they fit.
-        if (i == 1)
-            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        layout->addWidget(panel, i == 1 ? 1 : 0);
+        connect(panel, &StatusPanel::chromeChanged, this, &StatusBar::fitPanels);
         m_panels[std::size_t(i - 1)] = panel;
-        if (i == 1) {
-            m_notice = new QLabel(this);
-            m_notice->setObjectName(QStringLiteral("sbStatusBar_notice"));
-            m_notice->setFrameStyle(panel->frameStyle());
-            m_notice->setTextFormat(Qt::PlainText);
-            m_notice->setMargin(2);
-            m_notice->hide();
-            // Shares the room left with the communication state; the tip holds the whole text.
-            m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            layout->addWidget(m_notice, 1);
-        }
     }
+    m_notice = new StatusBarLabel(this);
+    m_notice->setObjectName(QStringLiteral("sbStatusBar_notice"));
+    m_notice->hide();
+}
+
+void StatusBar::setPanelText(int index, const StatusBarFit::PanelText &text)
+{
+    if (panel(index)->setPanelText(text))
+        fitPanels();
+}
+
+void StatusBar::setPanelShown(int index, bool shown)
+{
+    StatusPanel *target = panel(index);
+    if (target->isHidden() != shown)
+        return;
+    target->setVisible(shown);
+    fitPanels();
 }
 
 void StatusBar::setNotice(const QString &text)
 {
-    m_notice->setText(text);
-    m_notice->setToolTip(text);
+    m_notice->setPanelText({ text });
     m_notice->setVisible(!text.isEmpty());
+    fitPanels();
 }
 
-void StatusBar::setPanelText(int index, const QString &text)
+std::vector<StatusBarLabel *> StatusBar::shownLabels() const
 {
-    StatusPanel *shown = panel(index);
-    if (shown->text() != text)
-        shown->setText(text);
+    std::vector<StatusBarLabel *> shown { m_panels[0] };
+    if (!m_notice->isHidden())
+        shown.push_back(m_notice);
+    for (std::size_t i = 1; i < m_panels.size(); ++i) {
+        if (!m_panels[i]->isHidden())
+            shown.push_back(m_panels[i]);
+    }
+    return shown;
+}
+
+QSize StatusBar::sizeHint() const
+{
+    const FontMeasure measure(fontMetrics());
+    int width = 0;
+    for (const StatusBarLabel *label : shownLabels())
+        width += label->chrome() + measure.width(label->wholeText()) + panelSpacing;
+    const StatusPanel *first = m_panels[0];
+    return { width - panelSpacing,
+        first->fontMetrics().height() + 2 * (first->frameWidth() + first->margin()) };
+}
+
+void StatusBar::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    fitPanels();
+}
+
+void StatusBar::fitPanels()
+{
+    const std::vector<StatusBarLabel *> labels = shownLabels();
+    std::vector<StatusBarFit::Panel> panels;
+    for (const StatusBarLabel *label : labels)
+        panels.push_back({ label->panelText(), label->chrome(), label == m_panels[0] });
+    const std::vector<StatusBarFit::Fitted> fitted
+        = StatusBarFit::fit(panels, width(), panelSpacing, FontMeasure(fontMetrics()));
+    int x = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i]->showFitted(fitted[i], x, height());
+        x += fitted[i].width + panelSpacing;
+    }
 }
 
 StatusLamp::StatusLamp(QWidget *parent)

@@ -1,16 +1,48 @@
 #pragma once
 
+#include "ui/StatusBarFit.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
 #include <array>
+#include <vector>
 
 // The controls of the main window's state display: the five-panel status bar under the
 // toolbar and the lamp panel with the six modem-line lamps. They hold what they are given; the
 // window works out what that is (StatusBarTexts).
 
+// A label of the status bar that may show less than its whole text: the bar gives it its width
+// and the text that fits; cut, its tool tip holds the whole text before its own tip.
+class StatusBarLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit StatusBarLabel(QWidget *parent);
+    const StatusBarFit::PanelText &panelText() const { return m_text; }
+    const QString &wholeText() const { return m_text.text; }
+    // False when the label already has that text.
+    bool setPanelText(const StatusBarFit::PanelText &text);
+    void setOwnToolTip(const QString &tip);
+    // The label's width beside its text.
+    int chrome() const;
+    void showFitted(const StatusBarFit::Fitted &fitted, int x, int height);
+
+protected:
+    // Room between the text and the frame on either side.
+    int textPadding() const;
+
+private:
+    void showToolTip();
+
+    StatusBarFit::PanelText m_text;
+    QString m_ownToolTip;
+    bool m_cut = false;
+};
+
 // One panel of the status bar; a double click asks the window to act on it.
-class StatusPanel final : public QLabel
+class StatusPanel final : public StatusBarLabel
 {
     Q_OBJECT
 
@@ -25,6 +57,8 @@ public:
 
 signals:
     void doubleClicked(int index);
+    // The picture took or gave back room beside the text.
+    void chromeChanged();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -44,7 +78,9 @@ private:
 // four in Monitoring mode. Null for any other number.
 QPixmap activityPicture(int number, int side);
 
-// The status bar sbStatusBar: panels 1 to 5, named sbStatusBar_1 to sbStatusBar_5.
+// The status bar sbStatusBar: panels 1 to 5, named sbStatusBar_1 to sbStatusBar_5, and a notice
+// after panel 1. Panel 1, the communication state, always shows its whole text where the bar
+// has room for it; the notice and the other panels share what is left (StatusBarFit).
 class StatusBar final : public QFrame
 {
     Q_OBJECT
@@ -53,16 +89,25 @@ public:
     explicit StatusBar(QWidget *parent);
     StatusPanel *panel(int index) const { return m_panels.at(std::size_t(index - 1)); }
     // Writes a panel's text only when it differs.
-    void setPanelText(int index, const QString &text);
+    void setPanelText(int index, const StatusBarFit::PanelText &text);
+    void setPanelShown(int index, bool shown);
     // The notice sbStatusBar_notice after panel 1, hidden while its text is empty.
     void setNotice(const QString &text);
+    QSize sizeHint() const override;
 
 signals:
     void panelDoubleClicked(int index);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The shown labels in their order, panel 1 first.
+    std::vector<StatusBarLabel *> shownLabels() const;
+    void fitPanels();
+
     std::array<StatusPanel *, 5> m_panels {};
-    QLabel *m_notice = nullptr;
+    StatusBarLabel *m_notice = nullptr;
 };
 
 // One lamp: a filled circle, lit in its colour or dark in the panel's background. Its tag is

@@ -215,14 +215,15 @@ FlowControlDisplay flowControlDisplay(bool kestroTapMonitoring, bool monitoring,
         QStringLiteral("Data Terminal Ready - Double click to change") };
 }
 
-QString commStatusText(const CommStatusState &state)
+StatusBarFit::PanelText commStatusText(const CommStatusState &state)
 {
+    const auto words = [](const QString &text) { return StatusBarFit::PanelText { text, text.size(), 0 }; };
     if (state.snapshotTriggered)
-        return state.snapshotArmed ? QStringLiteral("Taking snapshot ...")
-                                   : QStringLiteral("Snapshot complete");
+        return words(state.snapshotArmed ? QStringLiteral("Taking snapshot ...")
+                                         : QStringLiteral("Snapshot complete"));
     if (!state.scanResult1.isEmpty() || !state.scanResult2.isEmpty()) {
-        return QStringLiteral("Tap Kestro scan results: ") + state.scanResult1 + QStringLiteral(" / ")
-            + state.scanResult2;
+        const QString lead = QStringLiteral("Tap Kestro scan results: ");
+        return { lead + state.scanResult1 + QStringLiteral(" / ") + state.scanResult2, lead.size(), 0 };
     }
     ChannelReport report = channel1Report(state.channel1);
     if (state.monitoring)
@@ -232,8 +233,10 @@ QString commStatusText(const CommStatusState &state)
             report = *loss;
     }
     if (report.detail.isEmpty())
-        return report.text;
-    return report.text + QStringLiteral(" (") + report.detail + QStringLiteral(") ");
+        return words(report.text);
+    const QString lead = report.text + QStringLiteral(" (");
+    const QString end = QStringLiteral(") ");
+    return { lead + report.detail + end, lead.size(), end.size() };
 }
 
 std::array<bool, lampCount> lampStates(int16_t lineStatusWord, bool kestroTapMonitoring, bool rts, bool dtr)

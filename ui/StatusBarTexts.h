@@ -2,6 +2,7 @@
 
 #include "comm/ChannelStatus.h"
 #include "comm/ChannelType.h"
+#include "ui/StatusBarFit.h"
 
 #include <QString>
 #include <array>
@@ -66,8 +67,9 @@ struct CommStatusState
 };
 
 // Panel 1: the snapshot, the scan results of the tap accessory, or the state of the channels
-// with a detail in parentheses; a channel whose device is lost says so while it is.
-QString commStatusText(const CommStatusState &state);
+// with a detail in parentheses; a channel whose device is lost says so while it is. The words
+// that name the state are the text's lead, the closing parenthesis its end.
+StatusBarFit::PanelText commStatusText(const CommStatusState &state);
 
 // The six lamps RTS, DTR, CTS, DSR, DCD and RI. The outputs are the tap accessory's view of the
 // monitored line in tap-accessory monitoring, else what channel 1 last set.

@@ -160,18 +160,18 @@ void frmMain::setStatusBar()
     const CommSettingsRecord &settings = ProgramSettings::commSettings;
     const bool monitoring = settings.CommType == 1;
     const bool tapMonitoring = communication.isKestroTapMonitoring();
-    m_sbStatusBar->setPanelText(2, StatusBarTexts::displayModeText(ProgramSettings::commWindowPlainText));
+    m_sbStatusBar->setPanelText(2, { StatusBarTexts::displayModeText(ProgramSettings::commWindowPlainText) });
     m_sbStatusBar->setPanelText(3,
-        StatusBarTexts::channelsText(
-            monitoring, channelName(1), channelName(2), settings.ChannelAliasA, settings.ChannelAliasB));
+        { StatusBarTexts::channelsText(
+            monitoring, channelName(1), channelName(2), settings.ChannelAliasA, settings.ChannelAliasB) });
     m_sbStatusBar->setPanelText(4,
-        StatusBarTexts::serialParametersText(
-            MdCommunication::serialParameterString(), channel1Parameters(), tapMonitoring, settings));
+        { StatusBarTexts::serialParametersText(
+            MdCommunication::serialParameterString(), channel1Parameters(), tapMonitoring, settings) });
     const StatusBarTexts::FlowControlDisplay flow
         = StatusBarTexts::flowControlDisplay(tapMonitoring, monitoring, settings.CommFlowControl);
-    m_sbStatusBar->panel(5)->setVisible(flow.panelShown);
     if (flow.panelShown)
-        m_sbStatusBar->setPanelText(5, flow.text);
+        m_sbStatusBar->setPanelText(5, { flow.text });
+    m_sbStatusBar->setPanelShown(5, flow.panelShown);
     m_picFlowControl->setVisible(flow.lampsShown);
     if (!flow.rtsToolTip.isEmpty()) {
         const QString tips[] = { flow.rtsToolTip, flow.dtrToolTip };
@@ -321,7 +321,7 @@ void frmMain::giveWayToClickLabels()
 
 void frmMain::setDisplayModePanel(const QString &toolTip, bool warning)
 {
-    m_sbStatusBar->panel(2)->setToolTip(toolTip);
+    m_sbStatusBar->panel(2)->setOwnToolTip(toolTip);
     // The warning shows at once; the animation timer blinks it from there.
     showOverloadPicture(warning ? CommStatusAnimation::overloadPictures[0] : 0);
 }

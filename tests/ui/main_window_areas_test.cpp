@@ -3,6 +3,7 @@
 #include "project/settings/ProgramSettings.h"
 #include "tests/common/qstring_printer.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/StatusBarControls.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
@@ -224,11 +225,11 @@ TEST_F(MainWindowAreas, aSmallWindowKeepsItsControlsInsideAndApart)
     EXPECT_LE(inClient(control("tsTabCommunication")).right(), client->width() - 1);
     EXPECT_LT(control("lblTitle_3")->geometry().right(), control("lblClickShowHideDoc")->x());
     EXPECT_LE(control("lblTitle_1")->geometry().right(), client->width() - 1);
-    // The status bar's communication panel gives way first; the others stay whole.
-    for (int panel = 2; panel <= 4; ++panel) {
+    // The status bar's communication panel stays whole; the others give way where they must.
+    EXPECT_EQ(control<StatusPanel>("sbStatusBar_1")->text(), "Commmunication port closed");
+    for (int panel = 1; panel <= 4; ++panel) {
         const QWidget *shown = control(QStringLiteral("sbStatusBar_%1").arg(panel).toLatin1().constData());
         EXPECT_LE(inClient(shown).right(), client->width() - 1) << panel;
-        EXPECT_GE(shown->width(), shown->sizeHint().width()) << panel;
     }
     ProgramSettings::projectName.clear();
 }

@@ -8,6 +8,7 @@
 #include "tests/common/waiting.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/StatusBarControls.h"
+#include "ui/frmWelcome.h"
 
 #include <QApplication>
 #include <QFile>
@@ -232,6 +233,122 @@ TEST_F(MainWindowStatus, TheCommunicationTitleGivesWayToClickLabelsInANarrowWind
         if (!title->isHidden()) {
             EXPECT_LT(expert->geometry().right(), title->x()) << c.width;
         }
+    }
+}
+
+// The status bar at the size of a first start on a 1024 x 768 screen and a little wider than
+// 1280: panel 1, the communication state, keeps its whole text; the other panels give way, cut
+// with an ellipsis and whole in their tips, and no panel leaves the bar.
+class StatusBarWidth : public MainWindowStatus
+{
+protected:
+    StatusBarWidth() { modSequenceManagement::allocateSequenceLists(); }
+
+    void open(const QByteArray &project)
+    {
+        QFile file(folder.filePath(QStringLiteral("Project.ptp")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(project);
+        file.close();
+        ASSERT_TRUE(ProgramSettings::openProject(file.fileName(), false, false));
+    }
+    // The Monitoring sample with other aliases.
+    void openMonitoringSample(const QString &aliasA, const QString &aliasB)
+    {
+        QFile sample(frmWelcome::samplesFolder() + QStringLiteral("MonitoringTwoPorts.ptp"));
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        QByteArray project = sample.readAll();
+        const QByteArray aliases = "CHANNELALIAS\r\nTerminal\r\nHost\r\n";
+        ASSERT_TRUE(project.contains(aliases));
+        open(project.replace(
+            aliases, "CHANNELALIAS\r\n" + aliasA.toLatin1() + "\r\n" + aliasB.toLatin1() + "\r\n"));
+    }
+    void resize(int width)
+    {
+        window->resize(width, 512);
+        QApplication::processEvents();
+    }
+    StatusPanel *statusPanel(int index) const
+    {
+        return control<StatusPanel>(QStringLiteral("sbStatusBar_%1").arg(index));
+    }
+    // The panels shown cut, after checking that every panel shown lies in the bar, its text in it.
+    QList<int> cutPanels() const
+    {
+        const QWidget *bar = control(QStringLiteral("sbStatusBar"));
+        EXPECT_EQ(bar->width(), window->centralWidget()->width());
+        QList<int> cut;
+        for (int i = 1; i <= 5; ++i) {
+            const StatusPanel *shown = statusPanel(i);
+            if (shown->isHidden())
+                continue;
+            EXPECT_LE(shown->geometry().right(), bar->width() - 1) << i;
+            EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()) + shown->chrome(), shown->width())
+                << i;
+            if (shown->text() == shown->wholeText())
+                continue;
+            cut << i;
+            EXPECT_TRUE(shown->text().endsWith(QChar(0x2026))) << shown->text().toStdString();
+            EXPECT_TRUE(shown->toolTip().startsWith(shown->wholeText())) << shown->toolTip().toStdString();
+        }
+        return cut;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(StatusBarWidth, inMonitoringModeTheStateStaysWholeAndTheChannelsGiveWay)
+{
+    const QString twenty = QStringLiteral("Terminal on the desk");
+    const QString long1 = QStringLiteral("Operator terminal in the control room, second floor, east wing");
+    const QString long2 = QStringLiteral("Programmable logic controller of the filling line, cabinet 4");
+    const struct
+    {
+        QString aliasA;
+        QString aliasB;
+        int width;
+        QList<int> cut;
+    } cases[] = {
+        { QStringLiteral("Terminal"), QStringLiteral("Host"), 683, {} },
+        { twenty, twenty, 683, { 3 } },
+        { long1, long2, 683, { 3 } },
+        { long1, long2, 1281, { 3 } },
+        { QStringLiteral("Terminal"), QStringLiteral("Host"), 1281, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.aliasA.toStdString() + " " + std::to_string(c.width));
+        openMonitoringSample(c.aliasA, c.aliasB);
+        resize(c.width);
+        EXPECT_EQ(panel(1), "Commmunication ports closed");
+        EXPECT_EQ(
+            statusPanel(3)->wholeText(), QStringLiteral("  COM1 [%1] / COM2 [%2]  ").arg(c.aliasA, c.aliasB));
+        EXPECT_EQ(cutPanels(), c.cut);
+        EXPECT_EQ(statusPanel(1)->toolTip(), "Communication Status");
+    }
+}
+
+// A channel text whose line parameters are illegal, a baud rate of 200 digits: panel 4 says so,
+// cut at every width; in a wide window it alone gives way, in a narrow one the panels beside it too,
+// the channel's short name staying whole.
+TEST_F(StatusBarWidth, longIllegalLineParametersGiveWayToTheOtherPanels)
+{
+    open("VERSION\r\n8\r\nCOMMSETTINGS\r\n0\r\nCOM3:" + QByteArray(200, '7')
+        + ",N,8,1\r\nCOM2\r\n9600\r\n2\r\n63\r\n4\r\n0\r\n2\r\n");
+    ASSERT_TRUE(statusPanel(4)->wholeText().startsWith(QStringLiteral("Illegal line parameters")))
+        << statusPanel(4)->wholeText().toStdString();
+    const struct
+    {
+        int width;
+        QList<int> cut;
+    } cases[] = { { 1281, { 4 } }, { 683, { 2, 4, 5 } }, { 1281, { 4 } } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        resize(c.width);
+        EXPECT_EQ(panel(1), "Error while accessing the communication port(s)");
+        EXPECT_EQ(panel(3), "  COM3  ");
+        EXPECT_EQ(cutPanels(), c.cut);
+        EXPECT_TRUE(panel(4).startsWith(QStringLiteral("Illegal line")));
+        EXPECT_EQ(statusPanel(5)->wholeText(), "RTS/CTS Handshaking");
     }
 }
 

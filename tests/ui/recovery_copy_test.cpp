@@ -373,10 +373,10 @@ TEST_F(RecoveryCopyRun, aCopyThatCannotBeWrittenIsToldInTheStatusBar)
     const QByteArray programFolder
         = QFile::encodeName(QString::fromStdString(tess::test::stateHome()) + "/tessaline");
     ASSERT_EQ(::chmod(programFolder.constData(), 0755), 0);
-    QLabel *notice = nullptr;
+    StatusBarLabel *notice = nullptr;
     int stage = 0;
     run({}, [&] {
-        notice = window().findChild<QLabel *>(QStringLiteral("sbStatusBar_notice"));
+        notice = window().findChild<StatusBarLabel *>(QStringLiteral("sbStatusBar_notice"));
         switch (stage) {
         case 0:
             EXPECT_FALSE(notice->isVisible());
@@ -386,9 +386,9 @@ TEST_F(RecoveryCopyRun, aCopyThatCannotBeWrittenIsToldInTheStatusBar)
         case 1:
             if (!notice->isVisible())
                 return false;
-            EXPECT_TRUE(notice->text().startsWith(QStringLiteral("No recovery copy of the project: ")))
-                << notice->text().toStdString();
-            EXPECT_TRUE(notice->text().contains(RecoveryStore::recoveryFolder()));
+            EXPECT_TRUE(notice->wholeText().startsWith(QStringLiteral("No recovery copy of the project: ")))
+                << notice->wholeText().toStdString();
+            EXPECT_TRUE(notice->wholeText().contains(RecoveryStore::recoveryFolder()));
             EXPECT_TRUE(copies().isEmpty());
             ::chmod(programFolder.constData(), 0700);
             addPong();

@@ -144,6 +144,8 @@ TEST(StatusBarTexts, CommunicationStatusTable)
         const char *what;
         CommStatusState state;
         const char *expected;
+        // What gives way when the panel has not even the room for its whole text.
+        const char *detail;
     };
     const auto sendReceive = [](ChannelView one) {
         CommStatusState state;
@@ -172,33 +174,41 @@ TEST(StatusBarTexts, CommunicationStatusTable)
     proxyWaiting.proxyOnChannel1 = false;
     proxyWaiting.proxyOnChannel2 = true;
     const Case cases[] = {
-        { "closed", sendReceive(closed), "Commmunication port closed" },
-        { "open", sendReceive(comOpen), "Commmunication port open" },
-        { "error", sendReceive(broken), "Error while accessing the communication port(s)" },
-        { "tcp", sendReceive(tcpIdle), "Commmunication port open (no connection) " },
-        { "handshake", sendReceive(comWaiting), "Commmunication port open (waiting for handshake) " },
-        { "snapshot", snapshot, "Taking snapshot ..." },
-        { "snapshot done", snapshotDone, "Snapshot complete" },
-        { "scan", scan, "Tap Kestro scan results:  / 9600,N" },
-        { "both closed", monitoring(closed, closed), "Commmunication ports closed" },
+        { "closed", sendReceive(closed), "Commmunication port closed", "" },
+        { "open", sendReceive(comOpen), "Commmunication port open", "" },
+        { "error", sendReceive(broken), "Error while accessing the communication port(s)", "" },
+        { "tcp", sendReceive(tcpIdle), "Commmunication port open (no connection) ", "no connection" },
+        { "handshake", sendReceive(comWaiting), "Commmunication port open (waiting for handshake) ",
+            "waiting for handshake" },
+        { "snapshot", snapshot, "Taking snapshot ...", "" },
+        { "snapshot done", snapshotDone, "Snapshot complete", "" },
+        { "scan", scan, "Tap Kestro scan results:  / 9600,N", " / 9600,N" },
+        { "both closed", monitoring(closed, closed), "Commmunication ports closed", "" },
         { "second waiting", monitoring(comOpen, comWaiting),
-            "Commmunication ports open (COM2: waiting for handshake) " },
+            "Commmunication ports open (COM2: waiting for handshake) ", "COM2: waiting for handshake" },
         { "both details", monitoring(comWaiting, tcpIdle),
-            "Commmunication ports open (COM2: waiting for handshake / TCP: no connection) " },
-        { "first error wins", monitoring(broken, comOpen),
-            "Error while accessing the communication port(s)" },
-        { "second error", monitoring(comOpen, broken), "Error while accessing the communication port(s)" },
-        { "proxy connected", proxy, "Commmunication ports open (Server connected) " },
-        { "proxy waiting", proxyWaiting, "Commmunication ports open (Server waiting for connect) " },
-        { "lost", sendReceive(lost), "Communication port lost" },
-        { "closed since it was lost", sendReceive(closedSinceLost), "Commmunication port closed" },
-        { "second lost", monitoring(comOpen, lostToo), "Communication port lost (COM2) " },
-        { "both lost", monitoring(lost, lostToo), "Communication ports lost (COM1 / COM2) " },
+            "Commmunication ports open (COM2: waiting for handshake / TCP: no connection) ",
+            "COM2: waiting for handshake / TCP: no connection" },
+        { "first error wins", monitoring(broken, comOpen), "Error while accessing the communication port(s)",
+            "" },
+        { "second error", monitoring(comOpen, broken), "Error while accessing the communication port(s)",
+            "" },
+        { "proxy connected", proxy, "Commmunication ports open (Server connected) ", "Server connected" },
+        { "proxy waiting", proxyWaiting, "Commmunication ports open (Server waiting for connect) ",
+            "Server waiting for connect" },
+        { "lost", sendReceive(lost), "Communication port lost", "" },
+        { "closed since it was lost", sendReceive(closedSinceLost), "Commmunication port closed", "" },
+        { "second lost", monitoring(comOpen, lostToo), "Communication port lost (COM2) ", "COM2" },
+        { "both lost", monitoring(lost, lostToo), "Communication ports lost (COM1 / COM2) ", "COM1 / COM2" },
         { "an error beside the loss", monitoring(lost, broken),
-            "Error while accessing the communication port(s)" },
+            "Error while accessing the communication port(s)", "" },
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(commStatusText(c.state), QString(c.expected)) << c.what;
+    for (const Case &c : cases) {
+        const StatusBarFit::PanelText shown = commStatusText(c.state);
+        EXPECT_EQ(shown.text, QString(c.expected)) << c.what;
+        EXPECT_EQ(shown.text.mid(shown.lead, shown.text.size() - shown.lead - shown.end), QString(c.detail))
+            << c.what;
+    }
 }
 
 TEST(StatusBarTexts, LampsFromLineStatusWord)

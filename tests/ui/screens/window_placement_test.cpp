@@ -9,6 +9,7 @@
 #include "tests/common/scoped_state.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/SeqList.h"
+#include "ui/StatusBarControls.h"
 #include "ui/WindowPlacement.h"
 #include "ui/clsMonitors.h"
 #include "ui/frmWelcome.h"
@@ -110,6 +111,34 @@ protected:
         main.idleProcessing();
         EXPECT_TRUE(answer.answered());
         return seen;
+    }
+
+    // Opens the project in the window of a first start and gives the status panels shown cut,
+    // after checking that each panel shown lies in the bar with room for its text, panel 1 with
+    // its whole text.
+    QList<int> cutStatusPanels(const QString &project)
+    {
+        modSequenceManagement::allocateSequenceLists();
+        const frmMain &window = load();
+        EXPECT_TRUE(ProgramSettings::openProject(project, true, false));
+        QApplication::processEvents();
+        const QWidget *bar = window.findChild<QWidget *>(QStringLiteral("sbStatusBar"));
+        QList<int> cut;
+        for (int i = 1; i <= 5; ++i) {
+            const auto *panel = window.findChild<StatusPanel *>(QStringLiteral("sbStatusBar_%1").arg(i));
+            if (panel->isHidden())
+                continue;
+            EXPECT_LE(panel->geometry().right(), bar->width() - 1) << i;
+            EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()) + panel->chrome(), panel->width())
+                << i;
+            if (panel->text() != panel->wholeText())
+                cut << i;
+        }
+        EXPECT_EQ(window.findChild<StatusPanel *>(QStringLiteral("sbStatusBar_1"))->text(),
+            window.findChild<StatusPanel *>(QStringLiteral("sbStatusBar_1"))->wholeText());
+        close();
+        modSequenceManagement::allocateSequenceLists();
+        return cut;
     }
 
     ProgramWindows windows;
@@ -315,6 +344,19 @@ TEST_F(OneScreen, theListPanesShowLongNamesWhole)
     modSequenceManagement::allocateSequenceLists();
 }
 
+// A project whose channel text carries 200 digits as its baud rate: in the window of a first start
+// on this screen the line parameters panel, which quotes them as illegal, alone gives way.
+TEST_F(OneScreen, illegalLineParametersGiveWayInTheStatusBarOfAFirstStart)
+{
+    QTemporaryDir folder;
+    QFile project(folder.filePath(QStringLiteral("Long.ptp")));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.write("VERSION\r\n8\r\nCOMMSETTINGS\r\n0\r\nCOM3:" + QByteArray(200, '7')
+        + ",N,8,1\r\nCOM2\r\n9600\r\n2\r\n63\r\n4\r\n0\r\n2\r\n");
+    project.close();
+    EXPECT_EQ(cutStatusPanels(project.fileName()), QList<int> { 4 });
+}
+
 // --- Two screens: the primary one, and one of 1280 x 1024 left of it with a gap of 100 pixels -
 
 using TwoScreens = Placement;
@@ -438,6 +480,14 @@ TEST_F(SmallScreen, aPlaceFromALargerScreenShowsTheWholeFrame)
         EXPECT_EQ(window.frameGeometry(), c.frame);
         close();
     }
+}
+
+// The Monitoring sample in the window of a first start on this screen, 683 pixels wide: the
+// status bar shows the state of the ports, the channels with their aliases and the rest whole.
+TEST_F(SmallScreen, theStatusBarOfAFirstStartShowsTheMonitoringSampleWhole)
+{
+    EXPECT_EQ(cutStatusPanels(frmWelcome::samplesFolder() + QStringLiteral("MonitoringTwoPorts.ptp")),
+        QList<int> {});
 }
 
 // No room beside a dialog in the middle of a small screen: the help window, as narrow as a page

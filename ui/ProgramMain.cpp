@@ -54,7 +54,9 @@ int run(const QStringList &arguments)
         try {
             result = mdMain.Main(windows, arguments);
         } catch (const InternalErrorException &) {
-            // The user has seen the report; the windows unload as this scope ends.
+            // The user has seen the report. The windows unload as after the main loop, while the
+            // signals are still taken, so that none cuts the logs' ends short.
+            windows.unloadMainWindow();
         }
     }
     if (internalErrorDialog.reported())

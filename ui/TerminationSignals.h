@@ -8,25 +8,26 @@
 
 class QSocketNotifier;
 
-// SIGTERM, SIGINT and SIGHUP, taken from the process for as long as the object lives and handed
-// to the GUI thread's event processing: the handler only writes the signal's number into a pipe,
-// which a socket notifier reads. Each kind is taken once: a second signal of the same kind ends
-// the process as it would without this object, so that a program stuck on the way out can still
-// be stopped. The handlers before are back when the object ends. One object at a time; GUI thread
-// only.
+// SIGTERM, SIGINT and SIGHUP, taken from the process and handed to the GUI thread's event
+// processing: the handler only writes the signal's number into a pipe, which a socket notifier
+// reads. Only the first of them is handed on. Every later one, of any of the three kinds, is
+// absorbed, also after this object has ended: the process is then on its way out, and nothing may
+// cut its orderly end short (the logs' ends, the recovery copy) nor change how it exits. SIGKILL
+// still ends a process stuck on that way. While no signal has come, the handlers before are back
+// when the object ends. One object at a time; GUI thread only.
 class TerminationSignals final : public QObject
 {
 public:
     static constexpr std::array<int, 3> taken = { SIGTERM, SIGINT, SIGHUP };
 
-    // arrived runs with the signal's number, in the event processing after it came.
+    // arrived runs with the first signal's number, in the event processing after it came.
     explicit TerminationSignals(std::function<void(int signal)> arrived);
     ~TerminationSignals() override;
     TerminationSignals(const TerminationSignals &) = delete;
     TerminationSignals &operator=(const TerminationSignals &) = delete;
 
 private:
-    void readSignals();
+    void readSignal();
 
     std::function<void(int)> m_arrived;
     std::array<int, 2> m_pipe = { -1, -1 };

@@ -1,10 +1,10 @@
 // The program logs while its line brings data without a pause and is killed (SIGKILL, as a crash
-// or a second Ctrl+C ends it at once): every line it had received more than a second before is
-// in each of its logs, in each format. The program runs in a process of its own
-// (tools/logging_program.cpp), which says how many bytes it has received so far.
+// ends it at once): every line it had received more than a second before is in each of its logs,
+// in each format. The program runs in a process of its own (tools/logging_program.cpp), which says
+// how many bytes it has received so far.
 
 #include "tests/common/pty_peer.h"
-#include "tests/common/test_environment.h"
+#include "tests/ui/logging_program_process.h"
 
 #include <QFile>
 #include <QProcess>
@@ -12,15 +12,14 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <gtest/gtest.h>
-#include <optional>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using tess::test::LoggingProgram;
 using tess::test::PtyPeer;
 
 constexpr qsizetype lineLength = 14;
@@ -66,51 +65,6 @@ private:
 
     std::atomic<bool> m_stop { false };
     std::thread m_thread;
-};
-
-// The logging program with its log base and format; reads what it says it has received.
-class LoggingProgram
-{
-public:
-    LoggingProgram(const QString &logBase, int format)
-    {
-        m_process.start(QString::fromStdString(tess::test::binaryDir()) + QStringLiteral("/logging_program"),
-            { QStringLiteral("-platform"), QStringLiteral("offscreen"), logBase, QString::number(format) });
-    }
-    ~LoggingProgram() { kill(); }
-
-    // Reads what the program says until condition holds or the limit passes.
-    bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit = 120s)
-    {
-        const auto deadline = Clock::now() + limit;
-        while (!condition()) {
-            if (Clock::now() > deadline || m_process.state() == QProcess::NotRunning)
-                return false;
-            m_process.waitForReadyRead(20);
-            while (m_process.canReadLine())
-                m_received = m_process.readLine().trimmed().toULongLong();
-        }
-        return true;
-    }
-    bool started()
-    {
-        return waitUntil([this] { return m_received.has_value(); });
-    }
-    uint64_t received() const { return m_received.value_or(0); }
-
-    void kill()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
-    std::string errors() { return m_process.readAllStandardError().toStdString(); }
-
-private:
-    QProcess m_process;
-    std::optional<uint64_t> m_received;
 };
 
 // The text of a log without its markup and without any white space.

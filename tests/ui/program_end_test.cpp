@@ -15,6 +15,7 @@
 #include "project/settings/ProgramSettings.h"
 #include "sequence/InternalError.h"
 #include "sequence/MainWindowServices.h"
+#include "tests/common/log_endings.h"
 #include "tests/common/modal_answer.h"
 #include "tests/common/pty_peer.h"
 #include "tests/common/qstring_printer.h"
@@ -72,22 +73,6 @@ QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The groups of an RTF document close where it ends, and nothing follows it.
-bool wholeRtf(const QByteArray &text)
-{
-    int depth = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] == '\\') {
-            ++at;
-        } else if (text[at] == '{') {
-            ++depth;
-        } else if (text[at] == '}' && --depth == 0) {
-            return text.mid(at + 1).trimmed().isEmpty();
-        }
-    }
-    return false;
 }
 
 // The standard error stream goes to a file while the object lives.
@@ -186,16 +171,7 @@ protected:
             const qsizetype at = log.indexOf(data);
             EXPECT_GE(at, 0) << log.toStdString();
             EXPECT_GT(log.indexOf("- Stopped", at), at) << log.toStdString();
-            switch (format) {
-            case L::formatHtml:
-                EXPECT_TRUE(log.trimmed().endsWith("</body>\r\n</html>")) << log.toStdString();
-                break;
-            case L::formatRtf:
-                EXPECT_TRUE(wholeRtf(log)) << log.toStdString();
-                break;
-            default:
-                EXPECT_TRUE(log.endsWith("\r\n\r\n")) << log.toStdString();
-            }
+            EXPECT_TRUE(tess::test::logEndsWhole(log, format)) << log.toStdString();
         }
     }
 

@@ -1,7 +1,8 @@
 // The program as a user starts it, for the tests that end it from outside while it logs. Started
 // without a project (the welcome dialog continued), it starts logging with the main window's
 // command, the logging dialog confirmed on the settings given (ASCII and HEX, overwriting), and
-// then Send/Receive communication on COM5, which the test's port map points at its line. From
+// then Send/Receive communication on COM5, which the test's port map points at its line; the
+// project is modified and not saved, so that its recovery copy is what an end keeps of it. From
 // then on it writes to its standard output, as a decimal line each time it grew, how many data
 // bytes the engine has handed to the display (first 0, once communication runs). It runs until
 // it is ended from outside; its boxes go, unanswered, to the standard error stream.
@@ -102,8 +103,10 @@ int main(int argc, char **argv)
         counting.emplace(CommDisplay::current());
         CommDisplay::install(&*counting);
         startLoggingAndCommunication(logBase, format);
-        if (!LogFiles::current().logging() || MdCommunication::current().communicationStopped()) {
-            std::fprintf(stderr, "logging or communication did not start\n");
+        mainWindow()->EnableSave();
+        if (!LogFiles::current().logging() || MdCommunication::current().communicationStopped()
+            || !mainWindow()->projectModified()) {
+            std::fprintf(stderr, "logging or communication did not start, or the project is not modified\n");
             std::_Exit(4);
         }
         report(0);

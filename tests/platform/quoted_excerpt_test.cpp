@@ -4,16 +4,18 @@
 
 TEST(QuotedExcerpt, KeepsShortTextsAndCutsLongOnesToTheLimitWithAnEllipsis)
 {
-    struct Case {
+    struct Case
+    {
         QString text;
         qsizetype limit;
         QString expected;
     };
     const Case cases[] = {
-        {QString(), 10, QString()},
-        {QStringLiteral("COM1:9600"), 9, QStringLiteral("COM1:9600")},
-        {QStringLiteral("COM1:96000"), 9, QStringLiteral("COM1:9...")},
-        {QString(50'000'000, QLatin1Char('x')), 200, QString(197, QLatin1Char('x')) + QStringLiteral("...")},
+        { QString(), 10, QString() },
+        { QStringLiteral("COM1:9600"), 9, QStringLiteral("COM1:9600") },
+        { QStringLiteral("COM1:96000"), 9, QStringLiteral("COM1:9...") },
+        { QString(50'000'000, QLatin1Char('x')), 200,
+            QString(197, QLatin1Char('x')) + QStringLiteral("...") },
     };
     for (const Case &c : cases) {
         const QString excerpt = QuotedExcerpt::of(c.text, c.limit);

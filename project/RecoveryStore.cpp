@@ -2,6 +2,7 @@
 
 #include "platform/AbandonedFileLock.h"
 #include "platform/AtomicFileWrite.h"
+#include "platform/posix/FolderRemoval.h"
 #include "platform/posix/PipeFolder.h"
 
 #include <QDir>
@@ -163,18 +164,19 @@ QString removeFile(const QString &path)
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT ? QString() : errnoText();
 }
 
-// Every file of a copy, the lock last, then its folder. The recovery folder is private, so all
-// that lies in a copy's folder is the program's own.
+// All a copy's folder holds, the lock last, then the folder. Only the program puts files there,
+// but whatever else is found (a subfolder, a link to a folder elsewhere) goes too, never followed,
+// so that no part of a deleted copy stays behind.
 void removeCopyFolder(const QString &folder)
 {
-    const QDir dir(folder);
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &file : files) {
-        if (file != lockName)
-            removeFile(dir.filePath(file));
-    }
-    removeFile(dir.filePath(lockName));
-    ::rmdir(QFile::encodeName(folder).constData());
+    const QByteArray encoded = QFile::encodeName(folder);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    FolderRemoval::removeContents(fd, lockName.toStdString());
+    ::unlinkat(fd, QFile::encodeName(lockName).constData(), 0);
+    ::close(fd);
+    ::rmdir(encoded.constData());
 }
 
 void closeLock(int &fd)

@@ -164,19 +164,25 @@ QString removeFile(const QString &path)
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT ? QString() : errnoText();
 }
 
-// All a copy's folder holds, the lock last, then the folder. Only the program puts files there,
-// but whatever else is found (a subfolder, a link to a folder elsewhere) goes too, never followed,
-// so that no part of a deleted copy stays behind.
-void removeCopyFolder(const QString &folder)
+// All a copy's folder holds, then the folder. Only the program puts files there, but whatever
+// else is found (a subfolder, a link to a folder elsewhere) goes too, never followed. The files
+// that make a copy go last, and only when all else went: a copy that cannot be removed whole stays
+// one, to be offered again, instead of a remnant that no start would ever mention.
+bool removeCopyFolder(const QString &folder)
 {
     const QByteArray encoded = QFile::encodeName(folder);
     const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return;
-    FolderRemoval::removeContents(fd, lockName.toStdString());
-    ::unlinkat(fd, QFile::encodeName(lockName).constData(), 0);
+        return errno == ENOENT;
+    const QByteArray project = QFile::encodeName(RecoveryStore::projectFileName + QStringLiteral(".ptp"));
+    const QByteArray about = QFile::encodeName(aboutName);
+    const QByteArray lock = QFile::encodeName(lockName);
+    bool removed
+        = FolderRemoval::removeContents(fd, { project.constData(), about.constData(), lock.constData() });
+    for (const QByteArray &name : { project, about, lock })
+        removed = removed && FolderRemoval::removeEntry(fd, name.constData());
     ::close(fd);
-    ::rmdir(encoded.constData());
+    return removed && ::rmdir(encoded.constData()) == 0;
 }
 
 void closeLock(int &fd)
@@ -343,9 +349,9 @@ std::vector<RecoveryStore::LeftCopy> RecoveryStore::leftCopies()
     return copies;
 }
 
-void RecoveryStore::discard(LeftCopy copy)
+bool RecoveryStore::discard(LeftCopy copy)
 {
-    removeCopyFolder(copy.m_folder);
+    return removeCopyFolder(copy.m_folder);
 }
 
 void RecoveryStore::adopt(LeftCopy copy)

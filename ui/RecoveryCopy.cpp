@@ -116,6 +116,22 @@ MsgBoxResult askAboutRefused(const RecoveryStore::LeftCopy &copy, const QString 
         QStringLiteral("Yes deletes the copy's folder."));
 }
 
+// Deletes a copy the user chose to delete. What cannot be removed (a subfolder closed to the user)
+// keeps the copy, which the next start asks about again; the user is told so now.
+void deleteCopy(RecoveryStore::LeftCopy copy)
+{
+    const QString folder = folderText(copy);
+    if (RecoveryStore::discard(std::move(copy)))
+        return;
+    MessageBoxRequest box;
+    box.title = QStringLiteral("Recover Project");
+    box.icon = MsgBoxIcon::exclamation;
+    box.text = QStringLiteral("Not all of the recovery copy in %1 could be deleted. The copy is kept and asked "
+                              "about again at the next start.")
+                   .arg(QuotedExcerpt::of(folder));
+    MessageBoxService::current().show(box);
+}
+
 // A recorded name that names no file is not taken: Save would write where the question could not
 // show.
 ProgramSettings::ProjectRead openLeftCopy(const RecoveryStore::LeftCopy &copy)
@@ -158,7 +174,7 @@ bool RecoveryCopy::offerLeftCopies()
     for (RecoveryStore::LeftCopy &copy : copies) {
         if (!copy.foreignFile().isEmpty()) {
             if (askAboutForeign(copy) == MsgBoxResult::yes)
-                RecoveryStore::discard(std::move(copy));
+                deleteCopy(std::move(copy));
             continue;
         }
         switch (askAbout(copy.about())) {
@@ -170,11 +186,11 @@ bool RecoveryCopy::offerLeftCopies()
             }
             if (!opened.refusedFile.isEmpty()
                 && askAboutRefused(copy, opened.refusedFile) == MsgBoxResult::yes)
-                RecoveryStore::discard(std::move(copy));
+                deleteCopy(std::move(copy));
             break;
         }
         case MsgBoxResult::no:
-            RecoveryStore::discard(std::move(copy));
+            deleteCopy(std::move(copy));
             break;
         default:
             break;

@@ -160,7 +160,7 @@ TEST_F(ProjectLifeCycle, aNotesFileThatIsNoRegularFileEndsTheReadAndIsNamed)
             calls.clear();
 
             EXPECT_FALSE(ProgramSettings::openProject(folder() + QStringLiteral("Demo.ptp"), true, add));
-            EXPECT_EQ(messageTexts(),
+            ASSERT_EQ(messageTexts(),
                 QStringList { QStringLiteral("Error opening project documentation %1 - check if file is "
                                              "already open in second application, e.g. Word.\n\nThe notes "
                                              "file %2 %3 and is not read.")

@@ -133,7 +133,7 @@ TEST(RecoveryStore, copiesOfEndedProgramsAreFoundOldestFirstAndAreDiscardedOrAdo
     EXPECT_TRUE(RecoveryStore::leftCopies().empty());
 
     const QString adopted = left[1].folder();
-    RecoveryStore::discard(std::move(left[0]));
+    EXPECT_TRUE(RecoveryStore::discard(std::move(left[0])));
     RecoveryStore store;
     store.adopt(std::move(left[1]));
     EXPECT_EQ(store.copyFolder(), adopted);
@@ -201,8 +201,9 @@ TEST(RecoveryStore, aCopyGoesWithAllItsFolderHoldsAndNothingALinkLeadsTo)
 
         std::vector<RecoveryStore::LeftCopy> left = RecoveryStore::leftCopies();
         ASSERT_EQ(left.size(), discarded ? 1u : 0u);
-        if (discarded)
-            RecoveryStore::discard(std::move(left[0]));
+        if (discarded) {
+            EXPECT_TRUE(RecoveryStore::discard(std::move(left[0])));
+        }
         EXPECT_FALSE(QFileInfo::exists(folder));
         EXPECT_EQ(copyFolders(), QStringList());
         EXPECT_EQ(contentOf(outside + QStringLiteral("/inner/users-file")), "the user's");

@@ -13,6 +13,7 @@
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/file_lock_holder.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_file_permissions.h"
 #include "tests/common/sequence_elements.h"
 #include "tests/common/sequence_lists.h"
 #include "tests/common/test_environment.h"
@@ -458,7 +459,7 @@ TEST_F(RecoveryCopyRun, aLeftCopyHoldingALinkIsNotOpenedAndTheFileItLeadsToStays
         EXPECT_EQ(contentOf(outside), outsideText);
         EXPECT_EQ(copies(), row.answer == MsgBoxResult::yes ? QStringList() : QStringList { copy });
         for (RecoveryStore::LeftCopy &left : RecoveryStore::leftCopies())
-            RecoveryStore::discard(std::move(left));
+            EXPECT_TRUE(RecoveryStore::discard(std::move(left)));
         EXPECT_EQ(contentOf(outside), outsideText);
     }
 }
@@ -687,4 +688,43 @@ TEST_F(RecoveryCopyRun, aDeletedCopyGoesWithAllItsFolderHoldsAndNothingALinkLead
     EXPECT_TRUE(QDir(RecoveryStore::recoveryFolder()).isEmpty());
     for (const QString &file : outsideFiles)
         EXPECT_EQ(contentOf(folder + file), "the user's " + file.toUtf8()) << file.toStdString();
+}
+
+// A copy that cannot be deleted whole (a folder in it that the user may not change) is told so and
+// kept as a copy, asked about again at the next start, where it goes once it can.
+TEST_F(RecoveryCopyRun, aCopyThatCannotBeDeletedWholeIsToldAndAskedAboutAgain)
+{
+    const QString copy = leaveCopy(pingProject(), benchAbout(folder, QDateTime::currentDateTimeUtc(), 37));
+    const QString closed = copy + QStringLiteral("closed");
+    ASSERT_TRUE(QDir().mkdir(closed));
+    QFile inner(closed + QStringLiteral("/file"));
+    ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+    inner.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0500), 0);
+    const auto startAndQuit = [&] {
+        run({}, [&] {
+            main.quitRequested = true;
+            return true;
+        });
+    };
+    {
+        const tess::test::ScopedFilePermissions permissions;
+        boxes.script = { MsgBoxResult::yes };
+        startAndQuit();
+    }
+    const QStringList told = boxes.takeTexts();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("it holds \"closed\"")));
+    EXPECT_EQ(told[1],
+        QStringLiteral(
+            "Not all of the recovery copy in %1 could be deleted. The copy is kept and asked about "
+            "again at the next start.")
+            .arg(copy.chopped(1)));
+    EXPECT_EQ(copies(), QStringList { copy });
+
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0700), 0);
+    boxes.script = { MsgBoxResult::yes };
+    startAndQuit();
+    EXPECT_EQ(boxes.takeTexts().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }

@@ -99,11 +99,13 @@ MsgBoxResult askToDelete(const RecoveryStore::LeftCopy &copy, const QString &rea
 MsgBoxResult askAboutForeign(const RecoveryStore::LeftCopy &copy)
 {
     return askToDelete(copy,
-        QStringLiteral("The recovery copy in %1 is not opened: it holds \"%2\" as a symbolic link or "
-                       "another special file, where Tessaline keeps only files of its own, so that "
-                       "opening the copy could read or write a file elsewhere.")
+        QStringLiteral(
+            "The recovery copy in %1 is not opened: it holds \"%2\" as a symbolic link, a folder or "
+            "another special file, where Tessaline keeps only files of its own, so that "
+            "opening the copy could read or write a file elsewhere.")
             .arg(QuotedExcerpt::of(folderText(copy)), copy.foreignFile()),
-        QStringLiteral("Yes deletes the copy's folder; a file that a link leads to stays as it is."));
+        QStringLiteral("Yes deletes the copy's folder with all it holds; a file or folder that a link "
+                       "leads to stays as it is."));
 }
 
 // The reader has told why it refused the file; a copy it cannot read now it will not read at the
@@ -126,9 +128,10 @@ void deleteCopy(RecoveryStore::LeftCopy copy)
     MessageBoxRequest box;
     box.title = QStringLiteral("Recover Project");
     box.icon = MsgBoxIcon::exclamation;
-    box.text = QStringLiteral("Not all of the recovery copy in %1 could be deleted. The copy is kept and asked "
-                              "about again at the next start.")
-                   .arg(QuotedExcerpt::of(folder));
+    box.text
+        = QStringLiteral("Not all of the recovery copy in %1 could be deleted. The copy is kept and asked "
+                         "about again at the next start.")
+              .arg(QuotedExcerpt::of(folder));
     MessageBoxService::current().show(box);
 }
 

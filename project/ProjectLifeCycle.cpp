@@ -1,7 +1,6 @@
 #include "project/ProjectLifeCycle.h"
 
 #include "platform/ProgramInfo.h"
-#include "platform/QuotedExcerpt.h"
 #include "project/ProjectLifeCycleServices.h"
 #include "project/ProjectMessages.h"
 #include "project/SiblingFiles.h"
@@ -50,9 +49,7 @@ void tellNotFound(const SplitPath &split, const QString &ending, const QString &
         ProjectMessages::tell(missingText + fullPath, MsgBoxIcon::critical);
         return;
     }
-    ProjectMessages::tell(QStringLiteral("The %1 %2 %3 and is not read.")
-                              .arg(kind, QuotedExcerpt::of(*other), SiblingFiles::whatIsWrong(*other)),
-        MsgBoxIcon::critical);
+    ProjectMessages::tell(SiblingFiles::notReadText(kind, *other), MsgBoxIcon::critical);
 }
 
 bool openProjectFile(const QString &fullPath, bool showScriptHint, bool addToExistingProject)

@@ -32,11 +32,20 @@ QByteArray projectFileBytes(int16_t version);
 // Save never overwrites the file that was read. True when read.
 bool loadProjectFile(const QString &path, QString &name, bool addToExistingProject);
 
+// How a read of a project ended: read; refused, with the file that could not be read (the project
+// file or its notes file), the reader having told why; or given up at the user's answer to a
+// question of the reader, with no file refused.
+struct ProjectRead
+{
+    bool read = false;
+    QString refusedFile;
+};
+
 // Opens a recovery copy, path + name + ".ptp" and its notes, as a modified project that carries
 // the name of the project it was copied from (originalFolder and originalName; both empty: an
 // untitled project), so that Save writes to that project's files. The recent-projects list stays
-// as it is; a message about the copy's files names them by that project. True when read.
-bool openRecoveredProject(
+// as it is; a message about the copy's files names them by that project.
+ProjectRead openRecoveredProject(
     const QString &path, const QString &name, const QString &originalFolder, const QString &originalName);
 
 // Opens or imports the project file that fullPath names, whatever extension fullPath has.

@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <exception>
+#include <optional>
 
 namespace ProgramSettings {
 
@@ -126,19 +127,26 @@ void refreshLists()
     mainWindow.RefreshReceiveSeqList1();
 }
 
-// The notes file beside the project; a project without one is no error.
-bool loadNotes(const QString &path, const QString &name, bool addToExistingProject,
+// The notes file beside the project; a project without one is no error. What stands under its
+// name but is no regular file (a folder, a pipe) is not read and fails the read as unreadable
+// notes do. The notes file that could not be read; nothing when they were read or there are none.
+std::optional<QString> loadNotes(const QString &path, const QString &name, bool addToExistingProject,
     const ProjectFileReader::Options &options, const Origin *recovered)
 {
-    const std::optional<QString> notes = SiblingFiles::find(path, name, notesEnding);
-    if (!notes)
-        return true;
-    const QString reason = ProjectLifeCycleServices::current().LoadDocumentation(
-        *notes, addToExistingProject, options.sendStart, options.receiveStart);
+    QString notes;
+    QString reason;
+    if (const std::optional<QString> file = SiblingFiles::find(path, name, notesEnding)) {
+        notes = *file;
+        reason = ProjectLifeCycleServices::current().LoadDocumentation(
+            notes, addToExistingProject, options.sendStart, options.receiveStart);
+    } else if (const std::optional<QString> other = SiblingFiles::findNonRegular(path, name, notesEnding)) {
+        notes = *other;
+        reason = SiblingFiles::notReadText(QStringLiteral("notes file"), notes);
+    }
     if (reason.isEmpty())
-        return true;
+        return std::nullopt;
     ProjectMessages::tell(QStringLiteral("Error opening project documentation ")
-            + shownFileName(*notes, notesEnding, recovered)
+            + shownFileName(notes, notesEnding, recovered)
             + QStringLiteral(" - check if file is already open in second application, e.g. Word.")
             + QStringLiteral("\n\n") + reason,
         MsgBoxIcon::critical);
@@ -148,7 +156,7 @@ bool loadNotes(const QString &path, const QString &name, bool addToExistingProje
     } else {
         newProject();
     }
-    return false;
+    return notes;
 }
 
 // Sequences and names longer than the program holds, told once in one box, with the fault a
@@ -295,7 +303,8 @@ void finishRead(const QString &path, const QString &name, bool addToExistingProj
         tellIllegalChannels();
 }
 
-bool readProject(const QString &path, QString &name, bool addToExistingProject, const Origin *recovered)
+ProjectRead readProject(
+    const QString &path, QString &name, bool addToExistingProject, const Origin *recovered)
 {
     const qsizetype givenLength = name.size();
     MainWindowServices::current().closeFindDialog();
@@ -308,45 +317,47 @@ bool readProject(const QString &path, QString &name, bool addToExistingProject, 
         // Opening replaces the project only by a whole file.
         if (addToExistingProject)
             keepRecordsRead(result.content);
-        return false;
+        return { false, file };
     }
     applyContent(result.content, addToExistingProject);
-    if (!loadNotes(path, name, addToExistingProject, options, recovered))
-        return false;
+    if (const std::optional<QString> notes = loadNotes(path, name, addToExistingProject, options, recovered))
+        return { false, *notes };
     warnTruncated(result, options);
     if ((result.unsupportedFound && !acceptRemovedCharacters(name, addToExistingProject))
         || (!addToExistingProject && !acceptSerialChannels(name))) {
         newProject();
-        return false;
+        return {};
     }
     tellRepairs(result);
     finishRead(path, name, addToExistingProject, recovered, name.mid(givenLength));
-    return true;
+    return { true, QString() };
 }
 
 } // namespace
 
 bool loadProjectFile(const QString &path, QString &name, bool addToExistingProject)
 {
-    return readProject(path, name, addToExistingProject, nullptr);
+    return readProject(path, name, addToExistingProject, nullptr).read;
 }
 
-bool openRecoveredProject(
+ProjectRead openRecoveredProject(
     const QString &path, const QString &name, const QString &originalFolder, const QString &originalName)
 {
     const Origin origin { originalFolder, originalName };
     QString copyName = name;
+    ProjectRead opened;
     try {
-        if (!readProject(path, copyName, false, &origin))
-            return false;
+        opened = readProject(path, copyName, false, &origin);
     } catch (const std::exception &) {
+        const QString file = path + name + projectEnding;
         ProjectMessages::tell(QStringLiteral("Error while trying to open project ")
-                + shownFileName(path + name + projectEnding, projectEnding, &origin),
+                + shownFileName(file, projectEnding, &origin),
             MsgBoxIcon::critical);
-        return false;
+        return { false, file };
     }
-    MainWindowServices::current().EnableSave();
-    return true;
+    if (opened.read)
+        MainWindowServices::current().EnableSave();
+    return opened;
 }
 
 } // namespace ProgramSettings

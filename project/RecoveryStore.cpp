@@ -2,6 +2,7 @@
 
 #include "platform/AbandonedFileLock.h"
 #include "platform/AtomicFileWrite.h"
+#include "platform/posix/FolderRemoval.h"
 #include "platform/posix/PipeFolder.h"
 
 #include <QDir>
@@ -163,18 +164,25 @@ QString removeFile(const QString &path)
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT ? QString() : errnoText();
 }
 
-// Every file of a copy, the lock last, then its folder. The recovery folder is private, so all
-// that lies in a copy's folder is the program's own.
-void removeCopyFolder(const QString &folder)
+// All a copy's folder holds, then the folder. Only the program puts files there, but whatever
+// else is found (a subfolder, a link to a folder elsewhere) goes too, never followed. The files
+// that make a copy go last, and only when all else went: a copy that cannot be removed whole stays
+// one, to be offered again, instead of a remnant that no start would ever mention.
+bool removeCopyFolder(const QString &folder)
 {
-    const QDir dir(folder);
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &file : files) {
-        if (file != lockName)
-            removeFile(dir.filePath(file));
-    }
-    removeFile(dir.filePath(lockName));
-    ::rmdir(QFile::encodeName(folder).constData());
+    const QByteArray encoded = QFile::encodeName(folder);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    const QByteArray project = QFile::encodeName(RecoveryStore::projectFileName + QStringLiteral(".ptp"));
+    const QByteArray about = QFile::encodeName(aboutName);
+    const QByteArray lock = QFile::encodeName(lockName);
+    bool removed
+        = FolderRemoval::removeContents(fd, { project.constData(), about.constData(), lock.constData() });
+    for (const QByteArray &name : { project, about, lock })
+        removed = removed && FolderRemoval::removeEntry(fd, name.constData());
+    ::close(fd);
+    return removed && ::rmdir(encoded.constData()) == 0;
 }
 
 void closeLock(int &fd)
@@ -341,9 +349,9 @@ std::vector<RecoveryStore::LeftCopy> RecoveryStore::leftCopies()
     return copies;
 }
 
-void RecoveryStore::discard(LeftCopy copy)
+bool RecoveryStore::discard(LeftCopy copy)
 {
-    removeCopyFolder(copy.m_folder);
+    return removeCopyFolder(copy.m_folder);
 }
 
 void RecoveryStore::adopt(LeftCopy copy)

@@ -95,8 +95,9 @@ public:
     // file (a program killed while it made its copy) holds nothing and is removed. Without a
     // recovery folder there is none, and none is made.
     static std::vector<LeftCopy> leftCopies();
-    // Removes a left copy.
-    static void discard(LeftCopy copy);
+    // Removes a left copy: its whole folder, whatever it holds, never following a link in it. False
+    // when not all of it could be removed; the copy then stays whole enough to be found again.
+    [[nodiscard]] static bool discard(LeftCopy copy);
     // A left copy becomes this program's copy, in place of the one it had.
     void adopt(LeftCopy copy);
 

@@ -1,5 +1,7 @@
 #include "project/SiblingFiles.h"
 
+#include "platform/QuotedExcerpt.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -55,6 +57,12 @@ QString whatIsWrong(const QString &path)
     if (isNonRegular(info))
         return QStringLiteral("is not a regular file");
     return QString();
+}
+
+QString notReadText(const QString &kind, const QString &path)
+{
+    return QStringLiteral("The %1 %2 %3 and is not read.")
+        .arg(kind, QuotedExcerpt::of(path), whatIsWrong(path));
 }
 
 } // namespace SiblingFiles

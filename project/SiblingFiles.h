@@ -27,4 +27,8 @@ std::optional<QString> findNonRegular(const QString &folder, const QString &name
 // Nothing is opened.
 QString whatIsWrong(const QString &path);
 
+// The sentence that tells why path, found by findNonRegular(), is not read: kind names the file
+// ("project file", "notes file"), the path is quoted in a bounded piece.
+QString notReadText(const QString &kind, const QString &path);
+
 } // namespace SiblingFiles

@@ -8,6 +8,7 @@
 #include "ui/frmMain.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -69,9 +70,15 @@ MsgBoxResult askAbout(const RecoveryStore::About &about)
     return MessageBoxService::current().show(box);
 }
 
-// A copy in which a file the program writes is a link (or a pipe, a folder) was not left as the
-// program left it; opening it or writing it again would go wherever the link leads.
-MsgBoxResult askAboutForeign(const RecoveryStore::LeftCopy &copy)
+// The copy's folder without its closing separator.
+QString folderText(const RecoveryStore::LeftCopy &copy)
+{
+    return copy.folder().chopped(1);
+}
+
+// A copy that is not to be opened, for the reason given, is offered for deletion; otherwise it
+// would be asked about at every start, and kept for good.
+MsgBoxResult askToDelete(const RecoveryStore::LeftCopy &copy, const QString &reason, const QString &yesText)
 {
     const RecoveryStore::About &about = copy.about();
     MessageBoxRequest box;
@@ -79,23 +86,58 @@ MsgBoxResult askAboutForeign(const RecoveryStore::LeftCopy &copy)
     box.icon = MsgBoxIcon::exclamation;
     box.buttons = MsgBoxButtons::yesNo;
     box.defaultButton = 1;
-    QString folder = copy.folder();
-    folder.chop(1);
-    box.text = QStringLiteral("The recovery copy in %1 is not opened: it holds \"%2\" as a symbolic link or "
-                              "another special file, where Tessaline keeps only files of its own, so that "
-                              "opening the copy could read or write a file elsewhere.\n")
-                   .arg(QuotedExcerpt::of(folder), copy.foreignFile())
+    box.text = reason + QLatin1Char('\n')
         + (about.projectName.isEmpty() ? QString()
                                        : QStringLiteral("It is a copy of %1. ").arg(projectText(about)))
-        + changeText(about)
-        + QStringLiteral("\n\nDelete the recovery copy?\n\nYes deletes the copy's folder; a file that a link "
-                         "leads to stays as it is.\nNo keeps it for the next start.");
+        + changeText(about) + QStringLiteral("\n\nDelete the recovery copy?\n\n") + yesText
+        + QStringLiteral("\nNo keeps it for the next start.");
     return MessageBoxService::current().show(box);
 }
 
-// A copy that cannot be read (the reader has said why) stays for a later start. A recorded name
-// that names no file is not taken: Save would write where the question could not show.
-bool openLeftCopy(const RecoveryStore::LeftCopy &copy)
+// A copy in which a file the program writes is a link (or a pipe, a folder) was not left as the
+// program left it; opening it or writing it again would go wherever the link leads.
+MsgBoxResult askAboutForeign(const RecoveryStore::LeftCopy &copy)
+{
+    return askToDelete(copy,
+        QStringLiteral(
+            "The recovery copy in %1 is not opened: it holds \"%2\" as a symbolic link, a folder or "
+            "another special file, where Tessaline keeps only files of its own, so that "
+            "opening the copy could read or write a file elsewhere.")
+            .arg(QuotedExcerpt::of(folderText(copy)), copy.foreignFile()),
+        QStringLiteral("Yes deletes the copy's folder with all it holds; a file or folder that a link "
+                       "leads to stays as it is."));
+}
+
+// The reader has told why it refused the file; a copy it cannot read now it will not read at the
+// next start either.
+MsgBoxResult askAboutRefused(const RecoveryStore::LeftCopy &copy, const QString &refusedFile)
+{
+    return askToDelete(copy,
+        QStringLiteral("The recovery copy in %1 could not be opened: its file \"%2\" cannot be read.")
+            .arg(QuotedExcerpt::of(folderText(copy)), QuotedExcerpt::of(QFileInfo(refusedFile).fileName())),
+        QStringLiteral("Yes deletes the copy's folder."));
+}
+
+// Deletes a copy the user chose to delete. What cannot be removed (a subfolder closed to the user)
+// keeps the copy, which the next start asks about again; the user is told so now.
+void deleteCopy(RecoveryStore::LeftCopy copy)
+{
+    const QString folder = folderText(copy);
+    if (RecoveryStore::discard(std::move(copy)))
+        return;
+    MessageBoxRequest box;
+    box.title = QStringLiteral("Recover Project");
+    box.icon = MsgBoxIcon::exclamation;
+    box.text
+        = QStringLiteral("Not all of the recovery copy in %1 could be deleted. The copy is kept and asked "
+                         "about again at the next start.")
+              .arg(QuotedExcerpt::of(folder));
+    MessageBoxService::current().show(box);
+}
+
+// A recorded name that names no file is not taken: Save would write where the question could not
+// show.
+ProgramSettings::ProjectRead openLeftCopy(const RecoveryStore::LeftCopy &copy)
 {
     const RecoveryStore::About &about = copy.about();
     const bool named = about.namesProjectFile();
@@ -135,18 +177,23 @@ bool RecoveryCopy::offerLeftCopies()
     for (RecoveryStore::LeftCopy &copy : copies) {
         if (!copy.foreignFile().isEmpty()) {
             if (askAboutForeign(copy) == MsgBoxResult::yes)
-                RecoveryStore::discard(std::move(copy));
+                deleteCopy(std::move(copy));
             continue;
         }
         switch (askAbout(copy.about())) {
-        case MsgBoxResult::yes:
-            if (openLeftCopy(copy)) {
+        case MsgBoxResult::yes: {
+            const ProgramSettings::ProjectRead opened = openLeftCopy(copy);
+            if (opened.read) {
                 m_store.adopt(std::move(copy));
                 return true;
             }
+            if (!opened.refusedFile.isEmpty()
+                && askAboutRefused(copy, opened.refusedFile) == MsgBoxResult::yes)
+                deleteCopy(std::move(copy));
             break;
+        }
         case MsgBoxResult::no:
-            RecoveryStore::discard(std::move(copy));
+            deleteCopy(std::move(copy));
             break;
         default:
             break;

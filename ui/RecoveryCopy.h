@@ -34,8 +34,8 @@ public:
     // the oldest change first, naming the time of the change and the program. Yes opens it as the
     // modified project it was, under its own name, and it becomes this program's copy; No deletes
     // it; Cancel leaves it for the next start. A copy holding a link or another special file is
-    // never opened: its question offers to delete it or leave it. True when one was opened (the
-    // rest are left for the next start).
+    // never opened, and a copy the reader refuses is not opened: the question for either offers to
+    // delete it or leave it. True when one was opened (the rest are left for the next start).
     bool offerLeftCopies();
 
 private:

@@ -4,6 +4,7 @@
 #include "project/ProjectLifeCycle.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <sys/stat.h>
 
 using namespace projecttest;
@@ -124,6 +125,60 @@ TEST_F(ProjectLifeCycle, aProjectOrNotesFileThatIsNoRegularFileIsNamedAndNotRead
     EXPECT_EQ(messageTexts(),
         QStringList { QStringLiteral("Error opening project file Pipe.ptp\n\nnot a regular file") });
     EXPECT_EQ(sendNames(), QStringList { QStringLiteral("kept") });
+}
+
+// A notes file that is no regular file is named as the project file would be, and fails the read
+// as notes that cannot be read do: an open ends with an empty project, an import keeps the
+// sequences it added. The notes reader is never handed it.
+TEST_F(ProjectLifeCycle, aNotesFileThatIsNoRegularFileEndsTheReadAndIsNamed)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("Elsewhere")));
+    const struct
+    {
+        const char *kind;
+        const char *found;
+        const char *wrong;
+    } cases[] = { { "pipe", "Demo.ptn", "is not a regular file" }, { "folder", "Demo.ptn", "is a folder" },
+        { "link to a folder", "Demo.ptn", "is a folder" }, { "pipe", "DEMO.PTN", "is not a regular file" } };
+    for (const auto &c : cases) {
+        for (const bool add : { false, true }) {
+            SCOPED_TRACE(std::string(c.kind) + " " + c.found + (add ? ", import" : ", open"));
+            const QString notes = folder() + QLatin1String(c.found);
+            const QByteArray encoded = QFile::encodeName(notes);
+            const QString kind = QLatin1String(c.kind);
+            if (kind == QLatin1String("pipe"))
+                ASSERT_EQ(::mkfifo(encoded.constData(), 0600), 0);
+            else if (kind == QLatin1String("folder"))
+                ASSERT_TRUE(QDir().mkdir(notes));
+            else
+                ASSERT_TRUE(QFile::link(folder() + QStringLiteral("Elsewhere"), notes));
+            writeFile(QStringLiteral("Demo.ptp"), smallProject);
+            ProgramSettings::newProject();
+            addSend(QStringLiteral("kept"));
+            ProgramSettings::projectName = QStringLiteral("Before");
+            messageBox.shown.clear();
+            calls.clear();
+
+            EXPECT_FALSE(ProgramSettings::openProject(folder() + QStringLiteral("Demo.ptp"), true, add));
+            ASSERT_EQ(messageTexts(),
+                QStringList { QStringLiteral("Error opening project documentation %1 - check if file is "
+                                             "already open in second application, e.g. Word.\n\nThe notes "
+                                             "file %2 %3 and is not read.")
+                                  .arg(QLatin1String(c.found), notes, QLatin1String(c.wrong)) });
+            EXPECT_EQ(messageBox.shown[0].icon, MsgBoxIcon::critical);
+            EXPECT_FALSE(calls.contains(QStringLiteral("LoadDocumentation")));
+            if (add) {
+                EXPECT_EQ(sendNames(), (QStringList { QStringLiteral("kept"), QStringLiteral("Hello") }));
+                EXPECT_TRUE(calls.contains(QStringLiteral("EnableSave")));
+                EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Before"));
+            } else {
+                EXPECT_EQ(sendNames(), QStringList());
+                EXPECT_EQ(ProgramSettings::projectName, QString());
+            }
+            ASSERT_TRUE(kind == QLatin1String("folder") ? QDir().rmdir(notes) : QFile::remove(notes));
+        }
+    }
+    EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("Elsewhere")).isDir());
 }
 
 TEST_F(ProjectLifeCycle, theScriptHintIsShownOnlyWhenAskedForAndTheScriptExists)

@@ -133,7 +133,7 @@ TEST(RecoveryStore, copiesOfEndedProgramsAreFoundOldestFirstAndAreDiscardedOrAdo
     EXPECT_TRUE(RecoveryStore::leftCopies().empty());
 
     const QString adopted = left[1].folder();
-    RecoveryStore::discard(std::move(left[0]));
+    EXPECT_TRUE(RecoveryStore::discard(std::move(left[0])));
     RecoveryStore store;
     store.adopt(std::move(left[1]));
     EXPECT_EQ(store.copyFolder(), adopted);
@@ -173,6 +173,43 @@ TEST(RecoveryStore, anEmptyCopyFolderGoesAndForeignFoldersStay)
 
     EXPECT_TRUE(RecoveryStore::leftCopies().empty());
     EXPECT_EQ(copyFolders(), (QStringList { QStringLiteral("124-nolock"), QStringLiteral("mine") }));
+}
+
+// A discarded copy, and a copy found without its project file, go with their whole folder: the
+// folders in it to any depth and the links in it, each link removed as a link; the folder a link
+// leads to keeps all it holds.
+TEST(RecoveryStore, aCopyGoesWithAllItsFolderHoldsAndNothingALinkLeadsTo)
+{
+    const QString outside = stateHome() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/inner")));
+    writeFile(outside + QStringLiteral("/inner/users-file"), "the user's");
+    for (const bool discarded : { true, false }) {
+        SCOPED_TRACE(discarded ? "discarded" : "without its project file");
+        const QString folder = leftCopy("copied");
+        if (!discarded) {
+            ASSERT_TRUE(QFile::remove(folder + QStringLiteral("project.ptp")));
+        }
+        QString level = folder;
+        for (int depth = 0; depth < 300; ++depth) {
+            ASSERT_TRUE(QFile::link(outside, level + QStringLiteral("up")));
+            writeFile(level + QStringLiteral("file"), "in the copy");
+            level += QStringLiteral("d/");
+            ASSERT_TRUE(QDir().mkdir(level));
+        }
+        ASSERT_TRUE(
+            QFile::link(outside + QStringLiteral("/inner/users-file"), level + QStringLiteral("link")));
+
+        std::vector<RecoveryStore::LeftCopy> left = RecoveryStore::leftCopies();
+        ASSERT_EQ(left.size(), discarded ? 1u : 0u);
+        if (discarded) {
+            EXPECT_TRUE(RecoveryStore::discard(std::move(left[0])));
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        EXPECT_EQ(copyFolders(), QStringList());
+        EXPECT_EQ(contentOf(outside + QStringLiteral("/inner/users-file")), "the user's");
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList { QStringLiteral("inner") });
+    }
 }
 
 // A folder that others may enter, or one that is not the user's own folder, might hold copies

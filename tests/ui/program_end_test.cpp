@@ -251,7 +251,7 @@ TEST_F(ProgramEnd, aTerminationSignalEndsTheProgramAsTheSessionEndDoes)
             << told.toStdString();
         EXPECT_TRUE(QFileInfo::exists(kept[0].folder() + QStringLiteral("project.ptp")));
         // The next run starts without it.
-        RecoveryStore::discard(std::move(kept[0]));
+        EXPECT_TRUE(RecoveryStore::discard(std::move(kept[0])));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "sequence/modSequenceManagement.h"
 #include "tests/common/file_lock_holder.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/common/scoped_file_permissions.h"
 #include "tests/common/sequence_elements.h"
 #include "tests/common/sequence_lists.h"
 #include "tests/common/test_environment.h"
@@ -458,7 +459,7 @@ TEST_F(RecoveryCopyRun, aLeftCopyHoldingALinkIsNotOpenedAndTheFileItLeadsToStays
         EXPECT_EQ(contentOf(outside), outsideText);
         EXPECT_EQ(copies(), row.answer == MsgBoxResult::yes ? QStringList() : QStringList { copy });
         for (RecoveryStore::LeftCopy &left : RecoveryStore::leftCopies())
-            RecoveryStore::discard(std::move(left));
+            EXPECT_TRUE(RecoveryStore::discard(std::move(left)));
         EXPECT_EQ(contentOf(outside), outsideText);
     }
 }
@@ -585,23 +586,145 @@ TEST_F(RecoveryCopyRun, aHugeNameInTheSideRecordIsQuotedInABoundedPiece)
     EXPECT_TRUE(asked[0].contains(QStringLiteral("Save then asks where to write it.")));
 }
 
-// A copy the reader refuses is named by its project's own name, not by the copy's file.
-TEST_F(RecoveryCopyRun, aCopyTheReaderRefusesIsNamedByItsProjectsName)
+// A copy whose project file or notes the reader refuses is not opened: the reader names the file
+// by the project's own name, then a question names the copy's file and offers to delete the copy,
+// which otherwise stays for the next start.
+TEST_F(RecoveryCopyRun, aCopyTheReaderRefusesIsNamedAndOfferedForDeletion)
 {
-    const QString copy
-        = leaveCopy("not a project\r\n", benchAbout(folder, QDateTime::currentDateTimeUtc(), 35));
+    const struct
+    {
+        const char *refused;
+        const char *told;
+        MsgBoxResult answer;
+    } rows[] = {
+        { "project.ptp",
+            "Error opening project file Bench.ptp (recovery copy)\n\nLine 1: ", MsgBoxResult::yes },
+        { "project.ptn",
+            "Error opening project documentation Bench.ptn (recovery copy) - check if file is already open "
+            "in second application, e.g. Word.\n\nThis is not an RTF text.",
+            MsgBoxResult::yes },
+        { "project.ptn", "Error opening project documentation Bench.ptn (recovery copy)", MsgBoxResult::no },
+    };
+    for (const auto &row : rows) {
+        const QString refused = QLatin1String(row.refused);
+        SCOPED_TRACE(refused.toStdString() + (row.answer == MsgBoxResult::yes ? ", yes" : ", no"));
+        const bool notes = refused == QLatin1String("project.ptn");
+        const QString copy = leaveCopy(notes ? pingProject() : QByteArray("not a project\r\n"),
+            benchAbout(folder, QDateTime::currentDateTimeUtc(), 35));
+        if (notes) {
+            QFile file(copy + refused);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("Plain words where the notes were");
+        }
+        boxes.script = { MsgBoxResult::yes, MsgBoxResult::ok, row.answer };
+        run({}, [&] {
+            EXPECT_EQ(ProgramSettings::projectName, QString());
+            EXPECT_FALSE(window().projectModified());
+            main.quitRequested = true;
+            return true;
+        });
+        const QStringList shown = boxes.takeTexts();
+        ASSERT_EQ(shown.size(), 3);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Tessaline ended without saving")));
+        EXPECT_TRUE(shown[1].startsWith(QLatin1String(row.told))) << shown[1].toStdString();
+        EXPECT_FALSE(shown[1].contains(refused));
+        EXPECT_TRUE(shown[2].startsWith(
+            QStringLiteral("The recovery copy in %1 could not be opened: its file \"%2\" cannot be read.\n"
+                           "It is a copy of the project \"Bench\". Last change: ")
+                .arg(copy.chopped(1), refused)))
+            << shown[2].toStdString();
+        EXPECT_TRUE(shown[2].contains(QStringLiteral("Delete the recovery copy?")));
+        EXPECT_EQ(sendNames(), QStringList());
+        if (row.answer == MsgBoxResult::yes) {
+            EXPECT_FALSE(QFileInfo::exists(copy));
+            EXPECT_TRUE(QDir(RecoveryStore::recoveryFolder()).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(copies(), QStringList { copy });
+        // Kept, it is asked about again at the next start, where Yes deletes it.
+        boxes.script = { MsgBoxResult::yes, MsgBoxResult::ok, MsgBoxResult::yes };
+        run({}, [&] {
+            main.quitRequested = true;
+            return true;
+        });
+        EXPECT_EQ(boxes.takeTexts().size(), 3);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+    }
+}
+
+// Deleting a copy removes its whole folder, the folders in it and the links in it included; a link
+// to a folder elsewhere is removed as a link, and the folder it leads to keeps all it holds.
+TEST_F(RecoveryCopyRun, aDeletedCopyGoesWithAllItsFolderHoldsAndNothingALinkLeadsTo)
+{
+    const QString outside = folder + QStringLiteral("users-folder/");
+    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("inner")));
+    const QStringList outsideFiles { QStringLiteral("users-folder/a"),
+        QStringLiteral("users-folder/inner/b") };
+    for (const QString &file : outsideFiles) {
+        QFile users(folder + file);
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+        users.write("the user's " + file.toUtf8());
+    }
+    const QString copy = leaveCopy(pingProject(), benchAbout(folder, QDateTime::currentDateTimeUtc(), 36));
+    ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("sub/deeper")));
+    QFile inner(copy + QStringLiteral("sub/deeper/file"));
+    ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+    inner.close();
+    ASSERT_TRUE(QFile::link(outside.chopped(1), copy + QStringLiteral("a-link")));
+    ASSERT_TRUE(QFile::link(outside.chopped(1), copy + QStringLiteral("sub/deeper/z-link")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("a"), copy + QStringLiteral("sub/file-link")));
+
     boxes.script = { MsgBoxResult::yes };
     run({}, [&] {
-        EXPECT_EQ(ProgramSettings::projectName, QString());
-        EXPECT_FALSE(window().projectModified());
         main.quitRequested = true;
         return true;
     });
-    const QStringList shown = boxes.takeTexts();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[1].startsWith(
-        QStringLiteral("Error opening project file Bench.ptp (recovery copy)\n\nLine 1: ")))
-        << shown[1].toStdString();
-    EXPECT_FALSE(shown[1].contains(QStringLiteral("project.ptp")));
+    const QStringList asked = boxes.takeTexts();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(
+        QStringLiteral("The recovery copy in %1 is not opened: it holds \"a-link\"").arg(copy.chopped(1))))
+        << asked[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(QDir(RecoveryStore::recoveryFolder()).isEmpty());
+    for (const QString &file : outsideFiles)
+        EXPECT_EQ(contentOf(folder + file), "the user's " + file.toUtf8()) << file.toStdString();
+}
+
+// A copy that cannot be deleted whole (a folder in it that the user may not change) is told so and
+// kept as a copy, asked about again at the next start, where it goes once it can.
+TEST_F(RecoveryCopyRun, aCopyThatCannotBeDeletedWholeIsToldAndAskedAboutAgain)
+{
+    const QString copy = leaveCopy(pingProject(), benchAbout(folder, QDateTime::currentDateTimeUtc(), 37));
+    const QString closed = copy + QStringLiteral("closed");
+    ASSERT_TRUE(QDir().mkdir(closed));
+    QFile inner(closed + QStringLiteral("/file"));
+    ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+    inner.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0500), 0);
+    const auto startAndQuit = [&] {
+        run({}, [&] {
+            main.quitRequested = true;
+            return true;
+        });
+    };
+    {
+        const tess::test::ScopedFilePermissions permissions;
+        boxes.script = { MsgBoxResult::yes };
+        startAndQuit();
+    }
+    const QStringList told = boxes.takeTexts();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("it holds \"closed\"")));
+    EXPECT_EQ(told[1],
+        QStringLiteral(
+            "Not all of the recovery copy in %1 could be deleted. The copy is kept and asked about "
+            "again at the next start.")
+            .arg(copy.chopped(1)));
     EXPECT_EQ(copies(), QStringList { copy });
+
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0700), 0);
+    boxes.script = { MsgBoxResult::yes };
+    startAndQuit();
+    EXPECT_EQ(boxes.takeTexts().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }

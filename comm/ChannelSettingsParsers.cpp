@@ -169,7 +169,8 @@ std::optional<UdpSettings> checkUDPSettings(const QString &text)
         return UdpSettings { QString(), 0, *localPort };
     }
     const std::optional<TcpClientSettings> peer = checkTCPClientSettings(trimmed.mid(4));
-    if (!peer)
+    // A peer named SERVER has no text that reads back as itself: "UDP:SERVER:..." listens.
+    if (!peer || peer->host == QLatin1String("SERVER"))
         return std::nullopt;
     const std::optional<int32_t> localPort
         = localField.isEmpty() ? peer->port : numberIn(localField, 1, 65535);

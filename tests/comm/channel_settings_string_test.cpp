@@ -98,6 +98,8 @@ const SettingsCase socketCases[] = {
     { "udp:  server", Udp, "UDP:10001" },
     { "UDP: SERVER:", Udp, nullptr },
     { "UDP:SERVER:", Udp, nullptr },
+    { "UDP:SERVER:SERVER:3001", Udp, nullptr },
+    { "UDP:SERVER:SERVER::::", Udp, nullptr },
     { "UDP:10.0.0.1", Udp, "UDP:10.0.0.1:10001" },
     { "UDP:10.0.0.1:3001:3001", Udp, "UDP:10.0.0.1:3001" },
     { "UDP:10.0.0.1:3001:3002", Udp, "UDP:10.0.0.1:3001:3002" },

@@ -156,6 +156,7 @@ frmProjectSettings::frmProjectSettings(QWidget *owner, ProjectSettingsPortLists:
     m_timerPortList->setInterval(Model::portListInterval);
     connectControls();
     addFieldChecks();
+    m_model.beforeMessage = [this] { showControls(); };
 
     run([this] { m_model.load(); });
     setFixedSize(QSize(twipsToPixels(clientWidthTwips, *this), twipsToPixels(clientHeightTwips, *this))

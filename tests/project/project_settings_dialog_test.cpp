@@ -284,6 +284,24 @@ TEST_F(ProjectSettingsDialog, aCorrectedFieldStaysCorrectedWhileItsMessageIsOpen
     }
 }
 
+// A pasted alias keeps what the box takes, the length the project and the settings keep.
+TEST_F(ProjectSettingsDialog, aPastedAliasKeepsWhatTheBoxTakes)
+{
+    setProject(0, "COM7", "COM2");
+    auto dialog = open();
+    showActive(*dialog);
+    control<QTabBar>(*dialog, "tbsOptions")->setCurrentIndex(ProjectSettingsModel::filterAliasTab);
+    auto *alias = control<QLineEdit>(*dialog, "txtAlias1");
+    alias->setFocus(Qt::OtherFocusReason);
+    alias->insert(QString(CommSettingsRecord::maxAliasLength + 100, QLatin1Char('p')));
+    QTest::mouseClick(control(*dialog, "cmdOK"), Qt::LeftButton);
+
+    ASSERT_EQ(dialog->result(), QDialog::Accepted) << takeMessages().join('|').toStdString();
+    const QString kept(CommSettingsRecord::maxAliasLength, QLatin1Char('p'));
+    EXPECT_EQ(ProgramSettings::commSettings.ChannelAliasA, kept);
+    EXPECT_EQ(SettingsStore::user().value("Communication", "ChannelAliasA"), kept);
+}
+
 TEST_F(ProjectSettingsDialog, cancelEscapeAndTheCloseBoxChangeNothing)
 {
     setProject(0, "COM7", "COM2");

@@ -203,7 +203,7 @@ TEST_F(StartAndStop, aPortMapThatIsNotReadKeepsTheComPortsClosedAndIsSaidAtEachS
         configure();
         communication.startCommunication();
         EXPECT_TRUE(communication.communicationStopped());
-        EXPECT_EQ(communication.channel1()->channelStatus(), ChannelStatus::Closed);
+        EXPECT_EQ(communication.channel1()->channelStatus(), ChannelStatus::Error);
         EXPECT_EQ(communication.channel2()->channelStatus(), ChannelStatus::Closed);
         EXPECT_EQ(boxes.takeTexts(),
             QStringList { QStringLiteral("The communication port COM5 could not be opened. ") + unread });

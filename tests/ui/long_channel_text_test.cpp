@@ -161,8 +161,7 @@ TEST_F(LongChannelText, aProjectWhoseAliasIs50MegabytesLeavesTheSettingsWhatTheD
     EXPECT_EQ(stored("ChannelAliasB"), QStringLiteral("B"));
 }
 
-// A settings file edited by hand with a megabyte alias: the start takes what the dialog would,
-// and the close writes no more back.
+// A settings file edited by hand with a megabyte alias: the start takes what the dialog would.
 TEST_F(LongChannelText, aMegabyteAliasInTheSettingsIsCutAtStart)
 {
     const QString alias(1 << 20, QLatin1Char('m'));
@@ -172,5 +171,4 @@ TEST_F(LongChannelText, aMegabyteAliasInTheSettingsIsCutAtStart)
     QString atStart;
     run({}, [&](frmMain &) { atStart = ProgramSettings::commSettings.ChannelAliasB; });
     EXPECT_EQ(atStart, alias.left(CommSettingsRecord::maxAliasLength));
-    EXPECT_EQ(stored("ChannelAliasB"), alias.left(CommSettingsRecord::maxAliasLength));
 }

@@ -95,6 +95,12 @@ bool SerialLineOperations::open(ChannelCore &core, int16_t portNumber, const QSt
             core.setLastError(error.formatted(), error.number);
             return false;
         }
+        // Checked here, not only by the library's open, so that the message says why the port
+        // stays closed rather than that its device is missing.
+        if (const QString unreadMap = PortMapFile::unreadText(portNumber); !unreadMap.isEmpty()) {
+            core.setLastError(unreadMap, errorSystemFailure);
+            return false;
+        }
         if (!claimPort()) {
             core.setLastError(modDLLSupport::sioErrorText(errorPortAlreadyOpen), errorPortAlreadyOpen);
             return false;

@@ -87,8 +87,12 @@ void validateCommSettings()
     CommSettingsRecord &record = commSettings;
     if (record.WendelTapSignalingLevel < 0 || record.WendelTapSignalingLevel > 2)
         record.WendelTapSignalingLevel = 0;
-    record.ChannelAliasA = record.ChannelAliasA.trimmed();
-    record.ChannelAliasB = record.ChannelAliasB.trimmed();
+    // Cut before the blanks go, as the dialog's alias box cuts what it is given before the box is
+    // left and trimmed.
+    for (QString *alias : { &record.ChannelAliasA, &record.ChannelAliasB }) {
+        alias->truncate(CommSettingsRecord::maxAliasLength);
+        *alias = alias->trimmed();
+    }
     // Before channel 1 may be replaced below: a channel that was no COM port had no flow control.
     if (record.CommType == 0 && !record.CommChannelA.startsWith(QLatin1String("COM")))
         record.CommFlowControl = 0;

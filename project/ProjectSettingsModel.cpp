@@ -234,6 +234,8 @@ void ProjectSettingsModel::updateControlStates()
 
 bool ProjectSettingsModel::failMessage(const QString &text) const
 {
+    if (beforeMessage)
+        beforeMessage();
     MessageBoxService::current().show(
         { text, MsgBoxButtons::okOnly, MsgBoxIcon::exclamation, 0, dialogTitle });
     return false;
@@ -241,6 +243,8 @@ bool ProjectSettingsModel::failMessage(const QString &text) const
 
 bool ProjectSettingsModel::confirmed(const QString &question) const
 {
+    if (beforeMessage)
+        beforeMessage();
     return MessageBoxService::current().show(
                { question, MsgBoxButtons::okCancel, MsgBoxIcon::exclamation, 1, dialogTitle })
         == MsgBoxResult::ok;

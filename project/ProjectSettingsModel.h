@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // The project settings dialog without its widgets: what its controls hold, the checks of its
@@ -75,6 +76,10 @@ public:
     ~ProjectSettingsModel();
 
     Controls controls;
+    // Runs before every message box: the dialog shows the controls, so that the box stands over
+    // the corrected field and what runs under the box's own event loop (the port list refresh)
+    // reads the corrected texts back, not the ones the check replaced.
+    std::function<void()> beforeMessage;
     const Flags &flags() const { return m_flags; }
     const CommSettingsRecord &workingSettings() const { return m_working; }
     const ClCommChannel &scratchChannel(int channel) const { return channel == 1 ? m_scratch1 : m_scratch2; }

@@ -8,6 +8,7 @@
 #include "platform/widgets/NamedControls.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/WrappingButton.h"
+#include "project/settings/CommSettingsRecord.h"
 #include "sequence/ShellFunctions.h"
 
 #include <QApplication>
@@ -156,6 +157,7 @@ frmProjectSettings::frmProjectSettings(QWidget *owner, ProjectSettingsPortLists:
     m_timerPortList->setInterval(Model::portListInterval);
     connectControls();
     addFieldChecks();
+    m_model.beforeMessage = [this] { showControls(); };
 
     run([this] { m_model.load(); });
     setFixedSize(QSize(twipsToPixels(clientWidthTwips, *this), twipsToPixels(clientHeightTwips, *this))
@@ -362,6 +364,8 @@ void frmProjectSettings::buildFilterAliasPage(QWidget *page)
     m_txtDefault2 = defaultBox(QStringLiteral("txtDefault2"));
     m_txtAlias1 = named(new QLineEdit(alias), QStringLiteral("txtAlias1"));
     m_txtAlias2 = named(new QLineEdit(alias), QStringLiteral("txtAlias2"));
+    for (QLineEdit *box : { m_txtAlias1, m_txtAlias2 })
+        box->setMaxLength(CommSettingsRecord::maxAliasLength);
     grid->addWidget(label(QStringLiteral("Channel 1"), QStringLiteral("labChannel1"), alias), 2, 0);
     grid->addWidget(m_txtDefault1, 2, 1);
     grid->addWidget(m_txtAlias1, 2, 2);

@@ -123,11 +123,6 @@ MapFile readMapFile()
     return map;
 }
 
-std::map<int, std::string> explicitEntries()
-{
-    return readMapFile().entries;
-}
-
 std::string defaultDevicePath(int comNumber)
 {
     for (const DeviceFamily &family : families) {
@@ -140,7 +135,8 @@ std::string defaultDevicePath(int comNumber)
 
 std::string devicePath(int comNumber)
 {
-    return devicePath(explicitEntries(), comNumber);
+    const MapFile map = readMapFile();
+    return map.unread() ? std::string() : devicePath(map.entries, comNumber);
 }
 
 std::string devicePath(const std::map<int, std::string> &entries, int comNumber)

@@ -26,19 +26,19 @@ struct MapFile
     enum class State { missing, read, notRegular, unreadable };
     State state = State::missing;
     std::map<int, std::string> entries;
+
+    // The file is there but its entries are unknown: any COM number may be one of them.
+    bool unread() const { return state == State::notRegular || state == State::unreadable; }
 };
 MapFile readMapFile();
-
-// The explicit entries of the user's ports.conf, read now; empty when the file is missing or
-// cannot be read.
-std::map<int, std::string> explicitEntries();
 
 // The built-in device of a COM number: COM1-32 /dev/ttyS0-31, COM33-64 /dev/ttyUSB0-31,
 // COM65-96 /dev/ttyACM0-31; empty for any other number.
 std::string defaultDevicePath(int comNumber);
 
 // The device path of a COM number: an explicit entry wins over the built-in one; empty when
-// the number has neither.
+// the number has neither, and for every number while the user's ports.conf is there but cannot
+// be read, since it may name another device for the number than the built-in one.
 std::string devicePath(int comNumber);
 // The same with the explicit entries already read.
 std::string devicePath(const std::map<int, std::string> &entries, int comNumber);

@@ -7,6 +7,10 @@
 // section.
 struct CommSettingsRecord
 {
+    // An alias is a label: it is kept to what the settings dialog's alias box takes (a one-line
+    // text box's own limit), wherever it comes from, so that no file carries more of it.
+    static constexpr qsizetype maxAliasLength = 32767;
+
     int32_t CommType = 0; // 0 Send/Receive, 1 Monitoring
     QString CommChannelA = QStringLiteral("COM1"); // channel 1 name or settings string
     QString CommChannelB = QStringLiteral("COM2");

@@ -156,34 +156,23 @@ TEST_F(StartAndStop, theBitTimeFollowsTheProjectNotWhatTheChannelHeld)
 } // namespace
 
 // A port whose device the system does not find: the box names the device file the COM number
-// stands for, or that it stands for none, and a port map that is not read, since its entries are
-// then missing.
-TEST_F(StartAndStop, aPortWithoutDeviceIsToldWithItsDeviceFileAndThePortMap)
+// stands for, or that it stands for none.
+TEST_F(StartAndStop, aPortWithoutDeviceIsToldWithItsDeviceFile)
 {
     const QString map = QString::fromStdString(configHome()) + QStringLiteral("/Tessaline/ports.conf");
-    const QString noDevice
-        = QStringLiteral("Device not available. COM200 stands for no device: a line COM200=/dev/... in %1 "
-                         "names one.")
-              .arg(map);
     const struct
     {
         const char *channel;
-        bool mapIsPipe;
         QString told;
     } cases[] = {
-        { "COM6", false,
-            QStringLiteral("Device not available. COM6 is the device file /dev/tessaline-none.") },
-        { "COM200", false, noDevice },
-        { "COM200", true,
-            noDevice + QStringLiteral(" The port map %1 is not a regular file and is not read.").arg(map) },
+        { "COM6", QStringLiteral("Device not available. COM6 is the device file /dev/tessaline-none.") },
+        { "COM200",
+            QStringLiteral("Device not available. COM200 stands for no device: a line COM200=/dev/... in %1 "
+                           "names one.")
+                .arg(map) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.channel);
-        if (c.mapIsPipe) {
-            QFile::remove(map);
-            ASSERT_EQ(mkfifo(map.toLocal8Bit().constData(), 0600), 0);
-        }
-        boxes.shown.clear();
         settings.CommChannelA = QString::fromLatin1(c.channel);
         configure();
         communication.startCommunication();
@@ -192,5 +181,38 @@ TEST_F(StartAndStop, aPortWithoutDeviceIsToldWithItsDeviceFileAndThePortMap)
             QStringList {
                 QStringLiteral("The communication port %1 could not be opened. ").arg(c.channel) + c.told });
     }
-    QFile::remove(map);
+}
+
+// A port map that is there but not read may point any COM number elsewhere than the built-in
+// device: no COM port opens, and each Start says why in its one box, however many COM ports it
+// would open.
+TEST_F(StartAndStop, aPortMapThatIsNotReadKeepsTheComPortsClosedAndIsSaidAtEachStart)
+{
+    const QString map = QString::fromStdString(configHome()) + QStringLiteral("/Tessaline/ports.conf");
+    const QString unread
+        = QStringLiteral("The port map %1 is not a regular file and is not read. It may name "
+                         "another device for COM5, so no COM port is opened until the port "
+                         "map can be read or is removed.")
+              .arg(map);
+    ASSERT_TRUE(QFile::remove(map));
+    ASSERT_EQ(mkfifo(map.toLocal8Bit().constData(), 0600), 0);
+
+    for (const int mode : { 0, 1, 1 }) {
+        SCOPED_TRACE(mode);
+        settings.CommType = mode;
+        configure();
+        communication.startCommunication();
+        EXPECT_TRUE(communication.communicationStopped());
+        EXPECT_EQ(communication.channel1()->channelStatus(), ChannelStatus::Error);
+        EXPECT_EQ(communication.channel2()->channelStatus(), ChannelStatus::Closed);
+        EXPECT_EQ(boxes.takeTexts(),
+            QStringList { QStringLiteral("The communication port COM5 could not be opened. ") + unread });
+    }
+
+    // Read again, the map opens its ports.
+    ASSERT_TRUE(QFile::remove(map));
+    writePortMap({ "COM5=" + line1.slavePath(), "COM16=" + line2.slavePath() });
+    start();
+    EXPECT_TRUE(boxes.shown.empty());
+    communication.stopCommunication();
 }

@@ -121,9 +121,9 @@ TEST(PortEnumeration, portMapEntriesComeAfterTheDevicesAndTakeTheirNumbers)
     close(slave);
 }
 
-// A pipe as the port map would block the program at the listing (the settings dialog, the start of
-// communication) and the library at the opening of a port: it is not read, and said once while it
-// stays a pipe.
+// A pipe as the port map would block the program at the listing (the settings dialog) and the
+// library at the opening of a port: it is not read, and said once while it stays a pipe; the
+// devices found are listed, but none opens, since the map may name others for their numbers.
 TEST(PortEnumeration, aPortMapThatIsAPipeIsNotReadAndSaidOnce)
 {
     FakeMessageBox boxes;
@@ -132,7 +132,8 @@ TEST(PortEnumeration, aPortMapThatIsAPipeIsNotReadAndSaidOnce)
     sysfs.addDevice("ttyUSB0", "usb/1-1/1-1:1.0/ttyUSB0", "usb/1-1", "USB Serial");
     const std::string mapPath = tess::test::configHome() + "/Tessaline/ports.conf";
     const QString told = QStringLiteral("The port map %1 is not a regular file and is not read. The COM "
-                                        "ports are those of the devices found.")
+                                        "ports listed are those of the devices found; none of them opens "
+                                        "until the port map can be read or is removed.")
                              .arg(QString::fromStdString(mapPath));
     QDir().mkpath(QString::fromStdString(tess::test::configHome()) + QStringLiteral("/Tessaline"));
     ASSERT_EQ(mkfifo(mapPath.c_str(), 0600), 0);
@@ -140,7 +141,7 @@ TEST(PortEnumeration, aPortMapThatIsAPipeIsNotReadAndSaidOnce)
     for (int listing = 0; listing < 2; ++listing)
         EXPECT_EQ(modPortEnumeration::listAllPorts(sysfs.classRoot()).toStdString(),
             "COM33  (ttyUSB0 - USB Serial)\r\n");
-    EXPECT_EQ(PortMap::devicePath(5), "/dev/ttyS4") << "the library's open does not wait either";
+    EXPECT_EQ(PortMap::devicePath(33), "") << "the library's open neither waits nor takes the device found";
     EXPECT_EQ(boxes.takeTexts(), QStringList { told });
 
     std::remove(mapPath.c_str());

@@ -148,6 +148,38 @@ TEST_F(CommSettings, aChannelTextLongerThanAnyLegalOneIsKeptOnlyAsFarAsItStaysRe
     EXPECT_EQ(record.CommChannelA, longest);
 }
 
+// An alias from the store, a project or the dialog keeps what the dialog's alias box would take,
+// cut before its blanks are trimmed, as the box does; the store gets no more back.
+TEST_F(CommSettings, anAliasKeepsWhatTheDialogsBoxTakes)
+{
+    constexpr qsizetype max = CommSettingsRecord::maxAliasLength;
+    const QString x(max, QLatin1Char('x'));
+    const struct
+    {
+        QString alias;
+        QString kept;
+    } cases[] = {
+        { x, x },
+        { x + QStringLiteral("yz"), x },
+        { QStringLiteral("  ") + x, x.left(max - 2) },
+        { x.left(max - 1) + QStringLiteral("  y"), x.left(max - 1) },
+    };
+    for (const auto &c : cases) {
+        record.ChannelAliasA = c.alias;
+        record.ChannelAliasB = c.alias;
+        PS::validateCommSettings();
+        EXPECT_EQ(record.ChannelAliasA, c.kept) << c.alias.size();
+        EXPECT_EQ(record.ChannelAliasB, c.kept) << c.alias.size();
+    }
+
+    const QString huge(4 << 20, QLatin1Char('a'));
+    store("ChannelAliasA", huge.toLatin1().constData());
+    PS::loadCommSettings();
+    EXPECT_EQ(record.ChannelAliasA, huge.left(max));
+    PS::saveCommSettings();
+    EXPECT_EQ(stored("ChannelAliasA"), huge.left(max));
+}
+
 // Project files bring records that no loader held in range; every table indexed by them
 // relies on the check.
 TEST_F(CommSettings, validationHoldsEveryIndexInItsTable)

@@ -204,6 +204,7 @@ TEST_F(ProjectSettingsDialog, eachFieldSaysWhyItRefuses)
         { "comboChannel1", "SERVER:4000", "SERVER:4000", illegalPort },
         { "comboChannel1", "COM3:19200,EVEN,9", "COM3:19200,EVEN,9", illegalComParameters },
         { "comboCommSpeed", "-3", "1", "Illegal value. Please correct." },
+        { "comboCommSpeed", "abc", "1", "Illegal value. Please correct." },
         { "comboCommSpeed", "123456789", "99999999", "Illegal value. Please correct." },
         { "PicOp0ParErrCombo", "300", "255", "Illegal value. Please correct." },
         { "PicOp0ParErrCombo", "ab", "09", "Illegal value. Please correct." }, // the value before stays
@@ -223,6 +224,82 @@ TEST_F(ProjectSettingsDialog, eachFieldSaysWhyItRefuses)
     QTest::keyClick(control(*dialog, "PicOp0ParErrCombo"), Qt::Key_Return);
     EXPECT_EQ(control<QComboBox>(*dialog, "PicOp0ParErrCombo")->currentText(), "35 ('#')");
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// A message box whose owner's events run while it is open, as under a real box's own loop.
+class BoxOverTheDialog final : public MessageBoxService
+{
+public:
+    std::function<void()> whileOpen;
+    QStringList texts;
+
+    MsgBoxResult show(const MessageBoxRequest &request) override
+    {
+        texts.append(request.text);
+        whileOpen();
+        return defaultAnswerOf(request);
+    }
+};
+
+// The port lists refresh every few seconds, also while the user reads a field's message: the box
+// stands over the corrected text, and the refresh keeps it.
+TEST_F(ProjectSettingsDialog, aCorrectedFieldStaysCorrectedWhileItsMessageIsOpen)
+{
+    setProject(0, "COM7", "COM2");
+    int listings = 0;
+    frmProjectSettings dialog(nullptr,
+        { [&] {
+             ++listings;
+             return modPortEnumeration::listAllPorts(noSysfs.path());
+         },
+            [] { modFTDISupport::scanTaps(); } });
+    showActive(dialog);
+    auto *refresh = control<QTimer>(dialog, "TimerPortList");
+    BoxOverTheDialog box;
+    const ScopedInstall<MessageBoxService> installed(box);
+    const struct
+    {
+        const char *field;
+        const char *typed;
+        const char *corrected;
+    } cases[] = { { "comboCommSpeed", "abc", "1" }, { "comboCommSpeed", "123456789", "99999999" },
+        { "PicOp0ParErrCombo", "300", "255" } };
+    for (const auto &c : cases) {
+        auto *field = control<QComboBox>(dialog, c.field);
+        QString underTheBox;
+        box.whileOpen = [&] {
+            underTheBox = field->currentText();
+            const int before = listings;
+            refresh->start(0);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return listings > before; }, 10000));
+            refresh->start(ProjectSettingsModel::portListInterval);
+        };
+        type(dialog, c.field, QString::fromLatin1(c.typed));
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(box.texts, QStringList { "Illegal value. Please correct." }) << c.typed;
+        box.texts.clear();
+        EXPECT_EQ(underTheBox, QLatin1String(c.corrected)) << c.typed;
+        EXPECT_EQ(field->currentText(), QLatin1String(c.corrected)) << c.typed;
+        EXPECT_TRUE(field->hasFocus()) << c.typed;
+    }
+}
+
+// A pasted alias keeps what the box takes, the length the project and the settings keep.
+TEST_F(ProjectSettingsDialog, aPastedAliasKeepsWhatTheBoxTakes)
+{
+    setProject(0, "COM7", "COM2");
+    auto dialog = open();
+    showActive(*dialog);
+    control<QTabBar>(*dialog, "tbsOptions")->setCurrentIndex(ProjectSettingsModel::filterAliasTab);
+    auto *alias = control<QLineEdit>(*dialog, "txtAlias1");
+    alias->setFocus(Qt::OtherFocusReason);
+    alias->insert(QString(CommSettingsRecord::maxAliasLength + 100, QLatin1Char('p')));
+    QTest::mouseClick(control(*dialog, "cmdOK"), Qt::LeftButton);
+
+    ASSERT_EQ(dialog->result(), QDialog::Accepted) << takeMessages().join('|').toStdString();
+    const QString kept(CommSettingsRecord::maxAliasLength, QLatin1Char('p'));
+    EXPECT_EQ(ProgramSettings::commSettings.ChannelAliasA, kept);
+    EXPECT_EQ(SettingsStore::user().value("Communication", "ChannelAliasA"), kept);
 }
 
 TEST_F(ProjectSettingsDialog, cancelEscapeAndTheCloseBoxChangeNothing)

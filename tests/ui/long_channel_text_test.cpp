@@ -1,6 +1,7 @@
 // Channel texts far longer than any channel takes, through the program's own start-up: a project
 // on the command line, the settings of the next start, and Run > Start. Every box and status text
-// quotes a bounded piece of the text, and the settings keep no more than that.
+// quotes a bounded piece of the text, and the settings keep no more than that. Channel aliases far
+// longer than the settings dialog takes are kept as far as it takes them.
 
 #include "comm/ChannelSettingsString.h"
 #include "project/settings/ProgramSettings.h"
@@ -63,7 +64,7 @@ protected:
             EXPECT_LT(label->text().size(), boundedText) << label->objectName().toStdString();
     }
 
-    static std::optional<QString> storedChannel(const char *key)
+    static std::optional<QString> stored(const char *key)
     {
         return SettingsStore::user().value(QStringLiteral("Communication"), QLatin1String(key));
     }
@@ -109,7 +110,7 @@ TEST_F(LongChannelText, aProjectWhoseChannelLineIs50MegabytesOpensWithItsMessage
     EXPECT_EQ(opened, QStringLiteral("Long"));
     EXPECT_EQ(sends, QStringList { QStringLiteral("Ping") });
     expectOneBoundedBox(QStringLiteral("Channel 1 is \"COM1:NONEAAAA"));
-    EXPECT_EQ(storedChannel("CommChannelA"), QString::fromLatin1(channel.left(kept)));
+    EXPECT_EQ(stored("CommChannelA"), QString::fromLatin1(channel.left(kept)));
 
     boxes.shown.clear();
     run({}, [&](frmMain &window) {
@@ -118,7 +119,7 @@ TEST_F(LongChannelText, aProjectWhoseChannelLineIs50MegabytesOpensWithItsMessage
     });
     expectOneBoundedBox(QStringLiteral(
         "The communication port COM1 could not be opened. Illegal channel settings \"COM1:NONEAAAA"));
-    EXPECT_EQ(storedChannel("CommChannelA"), QString::fromLatin1(channel.left(kept)));
+    EXPECT_EQ(stored("CommChannelA"), QString::fromLatin1(channel.left(kept)));
 }
 
 // A settings file edited by hand: the text that comes from it is refused at Start with a bounded
@@ -132,4 +133,42 @@ TEST_F(LongChannelText, aMegabyteChannelTextInTheSettingsIsRefusedAtStart)
     run({}, [&](frmMain &window) { startFromTheRunMenu(window); });
     expectOneBoundedBox(QStringLiteral(
         "The communication port COM3 could not be opened. Illegal channel settings \"COM3:9600,N,8,1,777"));
+}
+
+// A project whose alias is 50 MB long: what the settings keep of it, when the project opens and
+// when the program closes, is what the settings dialog's alias box takes.
+TEST_F(LongChannelText, aProjectWhoseAliasIs50MegabytesLeavesTheSettingsWhatTheDialogTakes)
+{
+    QTemporaryDir folder;
+    const QByteArray alias(50 << 20, 'n');
+    const QString project = folder.filePath(QStringLiteral("Alias.ptp"));
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.write(crlfLines({ "VERSION", "8", "COMMSETTINGS", "1", "COM1", "COM2", "9600", "2", "63",
+        "4", "0", "0", "CHANNELALIAS", alias.constData(), "B", "SEND", "0", "Ping", "50", "0", "5" })));
+    file.close();
+
+    const QString kept = QString::fromLatin1(alias.left(CommSettingsRecord::maxAliasLength));
+    std::optional<QString> storedWhenOpened;
+    run({ project }, [&](frmMain &) {
+        EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("Alias"));
+        EXPECT_EQ(ProgramSettings::commSettings.ChannelAliasA, kept);
+        storedWhenOpened = stored("ChannelAliasA");
+    });
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(storedWhenOpened, kept);
+    EXPECT_EQ(stored("ChannelAliasA"), kept);
+    EXPECT_EQ(stored("ChannelAliasB"), QStringLiteral("B"));
+}
+
+// A settings file edited by hand with a megabyte alias: the start takes what the dialog would.
+TEST_F(LongChannelText, aMegabyteAliasInTheSettingsIsCutAtStart)
+{
+    const QString alias(1 << 20, QLatin1Char('m'));
+    ASSERT_TRUE(SettingsStore::user().setValue(
+        QStringLiteral("Communication"), QStringLiteral("ChannelAliasB"), alias));
+
+    QString atStart;
+    run({}, [&](frmMain &) { atStart = ProgramSettings::commSettings.ChannelAliasB; });
+    EXPECT_EQ(atStart, alias.left(CommSettingsRecord::maxAliasLength));
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,6 +69,27 @@ TEST(PortMap, theUsersFileWinsOverTheBuiltInDevices)
     EXPECT_EQ(PortMap::devicePath(3), "/dev/pts/4");
     EXPECT_EQ(PortMap::devicePath(200), "/dev/ttyAMA0");
     EXPECT_EQ(PortMap::devicePath(4), "/dev/ttyS3");
+}
+
+// A file that is there but not read may name any number's device: none is the built-in one then.
+TEST(PortMap, aFileThatIsNotReadNamesNoDevice)
+{
+    const std::filesystem::path path = PortMap::configFilePath();
+    std::filesystem::create_directories(path.parent_path());
+    for (const bool pipe : { true, false }) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a folder");
+        std::filesystem::remove_all(path);
+        if (pipe)
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(path);
+        EXPECT_TRUE(PortMap::readMapFile().unread());
+        for (const int number : { 1, 4, 200 })
+            EXPECT_EQ(PortMap::devicePath(number), "") << "COM" << number;
+    }
+    std::filesystem::remove_all(path);
+    EXPECT_FALSE(PortMap::readMapFile().unread());
+    EXPECT_EQ(PortMap::devicePath(4), "/dev/ttyS3") << "without a file the built-in devices count";
 }
 
 TEST(PortMap, withoutXdgConfigHomeTheFileIsInHomeConfig)

@@ -32,7 +32,9 @@ class UnattendedMessageBox final : public MessageBoxService
 public:
     MsgBoxResult show(const MessageBoxRequest &request) override
     {
-        const QByteArray text = request.text.toLocal8Bit();
+        const QByteArray text
+            = (request.wholeLine.isEmpty() ? request.text : request.text + u'\n' + request.wholeLine)
+                  .toLocal8Bit();
         std::fprintf(stderr, "%s\n", text.constData());
         std::fflush(stderr);
         return defaultAnswerOf(request);

@@ -20,6 +20,9 @@ struct MessageBoxRequest
     QString title;
     // Above 0: a Help button (and F1) shows this help topic; the box stays open meanwhile.
     int32_t helpTopic = 0;
+    // A line shown on its own after the text and never broken, however narrow the box: a
+    // folder's path, which reads wrong broken at a "/". Empty: none.
+    QString wholeLine {};
 };
 
 // Modal message boxes. The program installs the QMessageBox implementation

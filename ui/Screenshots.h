@@ -8,8 +8,9 @@
 // Pictures of the program's windows for reviewing them without a screen: with the environment
 // variable TESSALINE_SCREENSHOTS naming a folder, the program starts as usual (offscreen,
 // typically), draws every modal box or dialog that comes up during start-up into a PNG file and
-// answers it as Escape would, then draws the main window and every registered dialog, says
-// where the files are, and ends. `./dev screenshots` runs it. GUI thread only.
+// answers it as Escape would, then draws the main window, the help window asked from it, the
+// screen with the windows where they stand (also for each modal window), and every registered
+// dialog, says where the files are, and ends. `./dev screenshots` runs it. GUI thread only.
 namespace Screenshots {
 
 using DialogFactory = std::function<std::unique_ptr<QWidget>(QWidget *owner)>;

@@ -190,8 +190,8 @@ void frmWelcome::exploreSamplesFolder()
     if (DesktopService::current().openUrl(QUrl::fromLocalFile(folder)))
         return;
     MessageBoxRequest box;
-    box.text = QStringLiteral("No file manager could open the Samples folder. The examples are in ")
-        + QDir::toNativeSeparators(QDir::cleanPath(folder)) + QLatin1Char('.');
+    box.text = QStringLiteral("No file manager could open the Samples folder. The examples are in:");
+    box.wholeLine = QDir::toNativeSeparators(QDir::cleanPath(folder));
     box.icon = MsgBoxIcon::information;
     MessageBoxService::current().show(box);
 }

@@ -1,12 +1,13 @@
 #include "platform/widgets/QtServices.h"
 
 #include "platform/HelpViewer.h"
-#include "platform/widgets/BesideOwner.h"
 #include "platform/widgets/FramePlacement.h"
+#include "platform/widgets/HelpWindowPlace.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -15,10 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr QSize designedSize(760, 600);
-// The narrowest the help window is made to stay beside its owner: a page still reads well.
-constexpr int narrowest = 400;
 
 // The help window: the page, and Back and Forward through the pages followed in it (also
 // Alt+Left and Alt+Right, as in a browser).
@@ -62,26 +59,21 @@ public:
     QTextBrowser &page() const { return *m_page; }
 
     // Beside the window the user asked from, where its screen has room, and all on that screen;
-    // without such a window in the middle of the primary screen. The help window's frame is
-    // taken to be as the asking window's until the desktop tells its own.
+    // without such a window in the middle of the primary screen; without a screen where the
+    // desktop likes. The help window's frame is taken to be as the asking window's until the
+    // desktop tells its own.
     void placeBeside(const QWidget *asking)
     {
         const QScreen *screen = asking != nullptr ? asking->screen() : QGuiApplication::primaryScreen();
-        const QRect room
-            = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), designedSize);
+        if (screen == nullptr)
+            return;
         const QRect owner = asking != nullptr ? asking->frameGeometry() : QRect();
+        const QRect room = screen->availableGeometry();
         const QMargins estimate = asking != nullptr ? FramePlacement::frameMargins(*asking) : QMargins();
         FramePlacement::place(
             *this,
-            [owner, room](const QMargins &frame) {
-                const QSize wanted = designedSize.grownBy(frame);
-                if (!owner.isNull())
-                    return besideOwner(owner, wanted, narrowest + frame.left() + frame.right(), room)
-                        .marginsRemoved(frame);
-                QRect place(QPoint(0, 0), wanted.boundedTo(room.size()));
-                place.moveCenter(room.center());
-                return place.marginsRemoved(frame);
-            },
+            [this, owner, room](
+                const QMargins &frame) { return helpWindowPlace(owner, frame, minimumSizeHint(), room); },
             estimate);
     }
 
@@ -124,9 +116,24 @@ private:
         }
         if (!m_window) {
             m_window = new HelpWindow(modal);
-            m_window->placeBeside(modal != nullptr ? modal : QApplication::activeWindow());
+            m_window->placeBeside(modal != nullptr ? modal : askingWindow());
         }
         return *m_window;
+    }
+
+    // The window the user works in: the active one; while none is (a dialog has just gone, and
+    // the desktop has not yet given the focus back), the program's main window where it shows.
+    static QWidget *askingWindow()
+    {
+        QWidget *active = QApplication::activeWindow();
+        if (active != nullptr && active->isVisible())
+            return active;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMainWindow *>(window) != nullptr && window->isVisible()
+                && !window->isMinimized())
+                return window;
+        }
+        return nullptr;
     }
 
     QPointer<HelpWindow> m_window;

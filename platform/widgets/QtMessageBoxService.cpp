@@ -56,14 +56,27 @@ QMessageBox::Icon iconOf(MsgBoxIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The text as the box shows it: a whole line, when there is one, in a paragraph of its own that
+// breaks nowhere (the box grows to hold it, up to the screen's width).
+QString shownText(const MessageBoxRequest &request)
+{
+    if (request.wholeLine.isEmpty())
+        return request.text;
+    return QStringLiteral("<p>%1</p><p style=\"white-space:pre\">%2</p>")
+        .arg(request.text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")),
+            request.wholeLine.toHtmlEscaped());
+}
+
 class QtMessageBoxService final : public MessageBoxService
 {
 public:
     MsgBoxResult show(const MessageBoxRequest &request) override
     {
         QMessageBox box(iconOf(request.icon),
-            request.title.isEmpty() ? ProgramInfo::executableName() : request.title, request.text,
+            request.title.isEmpty() ? ProgramInfo::executableName() : request.title, shownText(request),
             QMessageBox::NoButton, QApplication::activeWindow());
+        if (!request.wholeLine.isEmpty())
+            box.setTextFormat(Qt::RichText);
         const std::vector<ButtonChoice> choices = buttonsOf(request.buttons);
         for (const ButtonChoice &choice : choices)
             box.addButton(choice.button);

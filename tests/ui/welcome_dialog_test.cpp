@@ -4,6 +4,7 @@
 #include "platform/DesktopService.h"
 #include "platform/HelpTopics.h"
 #include "platform/fakes/FakeDesktopService.h"
+#include "platform/widgets/QtServices.h"
 #include "project/ProjectLifeCycle.h"
 #include "project/settings/ProgramSettings.h"
 #include "project/settings/SettingsStore.h"
@@ -22,7 +23,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,8 +178,8 @@ TEST_F(WelcomeDialog, theSampleFolderOpensInTheFileManagerOrTheOpenDialog)
     continueWith(frmWelcome::exploreSamples, false, [&] { window->showWelcome(); });
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text,
-        QStringLiteral("No file manager could open the Samples folder. The examples are in ")
-            + QDir::cleanPath(frmWelcome::samplesFolder()) + QLatin1Char('.'));
+        QStringLiteral("No file manager could open the Samples folder. The examples are in:"));
+    EXPECT_EQ(boxes.shown[0].wholeLine, QDir::cleanPath(frmWelcome::samplesFolder()));
     EXPECT_EQ(boxes.shown[0].icon, MsgBoxIcon::information);
     boxes.shown.clear();
 
@@ -185,6 +189,51 @@ TEST_F(WelcomeDialog, theSampleFolderOpensInTheFileManagerOrTheOpenDialog)
     EXPECT_EQ(fileDialogs.shown[0].folder, frmWelcome::samplesFolder());
     EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("ModbusRtuMaster"));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Where no file manager opens the folder, the program's own message box names it on a line of
+// its own, never broken at a "/", and all of it to be seen.
+TEST_F(WelcomeDialog, theFolderNamedWhereNoFileManagerOpensItShowsWhole)
+{
+    desktop.answer = false;
+    ScopedInstall<MessageBoxService> programBoxes { QtServices::messageBox() };
+    const QString folder = QDir::cleanPath(frmWelcome::samplesFolder());
+    ASSERT_GE(folder.count(u'/'), 3) << "a path with folders to break at";
+    QString shown;
+    int linesOfThePath = 0;
+    bool wholeInTheBox = false;
+    // The box has no name; it is the modal window that comes once the dialog has gone.
+    ModalAnswer box(QString(), [&](QDialog &dialog) {
+        const auto *label = dialog.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        // The label's text laid out as the label lays it out, at its width.
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        if (label->textFormat() == Qt::RichText)
+            document.setHtml(label->text());
+        else
+            document.setPlainText(label->text());
+        document.setTextWidth(label->contentsRect().width());
+        shown = document.toPlainText();
+        const int at = int(shown.indexOf(folder));
+        if (at >= 0) {
+            const QTextBlock block = document.findBlock(at);
+            const QTextLayout &layout = *block.layout();
+            const int first = layout.lineForTextPosition(at - block.position()).lineNumber();
+            const int last
+                = layout.lineForTextPosition(at - block.position() + int(folder.size()) - 1).lineNumber();
+            linesOfThePath = last - first + 1;
+            wholeInTheBox = document.idealWidth() <= label->contentsRect().width();
+        }
+        dialog.accept();
+    });
+    continueWith(frmWelcome::exploreSamples, false, [&] { window->showWelcome(); });
+    ASSERT_TRUE(box.answered());
+    EXPECT_EQ(shown,
+        QStringLiteral("No file manager could open the Samples folder. The examples are in:\n") + folder);
+    EXPECT_EQ(linesOfThePath, 1);
+    EXPECT_TRUE(wholeInTheBox);
 }
 
 // A script beside a sample is never mentioned, while File > Open of the same file mentions it.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -106,6 +107,27 @@ TEST_F(HelpWindow, opensBesideTheAskingWindowOnItsScreen)
     EXPECT_TRUE(room.contains(window->geometry())) << "on the screen";
     EXPECT_GE(window->x(), asking.frameGeometry().right()) << "beside it";
     EXPECT_FALSE(window->geometry().intersects(asking.geometry()));
+}
+
+// Asked while no window is active (a dialog has just gone, and the desktop has not yet given the
+// focus back), the help stands beside the program's main window, not over it.
+TEST_F(HelpWindow, askedWhileNoWindowIsActiveItStandsBesideTheMainWindow)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow main;
+    main.setGeometry(room.left() + 10, room.top() + 40, room.width() / 5, 200);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    ASSERT_TRUE(HelpViewer::current().showTopic(folder.path(), 100));
+    QWidget *window = helpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(room.contains(window->frameGeometry())) << "on the screen";
+    EXPECT_EQ(window->frameGeometry().left(), main.frameGeometry().right() + 1) << "beside it";
+    EXPECT_EQ(window->frameGeometry().top(), main.frameGeometry().top());
 }
 
 // A dialog waiting for its answer blocks every window but its own: the help it asks for is a

@@ -1,3 +1,4 @@
+#include "platform/HelpTopics.h"
 #include "platform/widgets/QtServices.h"
 #include "platform/widgets/Twips.h"
 #include "project/ProjectLifeCycle.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStringList>
 #include <QTableView>
@@ -73,43 +76,66 @@ protected:
         windows.unloadMainWindow();
     }
 
-    // F1 in the project settings dialog opened from the main window, with the program's own
-    // help window: the frames of the dialog and of the help window as they stand once it shows.
+    // A help folder with the page of the topic, and the program's own help window.
+    struct ProgramHelp
+    {
+        explicit ProgramHelp(MdMain &main, int32_t topic, const char *title)
+            : helpFolder { main.helpFile, folder.path() }
+        {
+            QFile page(HelpViewer::topicPagePath(folder.path(), topic));
+            EXPECT_TRUE(page.open(QIODevice::WriteOnly));
+            page.write(QByteArray("<html><body><h1>") + title + "</h1></body></html>");
+        }
+
+        QTemporaryDir folder;
+        tess::test::ScopedValue<QString> helpFolder;
+        ScopedInstall<HelpViewer> programHelp { QtServices::helpViewer() };
+    };
+
+    static QWidget *shownHelpWindow()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("frmHelp") && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
+    // F1 pressed in the project settings dialog opened from the main window, as often as asked,
+    // the help window closed after each press: the frames of the dialog and of the help window
+    // as they stand once it shows, and its page.
     struct HelpBesideDialog
     {
         QRect dialog;
-        QRect help;
+        std::vector<QRect> help;
         QString page;
     };
-    HelpBesideDialog helpFromProjectSettings()
+    HelpBesideDialog helpFromProjectSettings(int presses = 1)
     {
-        QTemporaryDir folder;
-        QFile page(folder.filePath(QStringLiteral("6.html")));
-        EXPECT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write("<html><body><h1>Project Settings: Communication</h1></body></html>");
-        page.close();
-        tess::test::ScopedValue<QString> helpFolder { main.helpFile, folder.path() };
-        ScopedInstall<HelpViewer> programHelp { QtServices::helpViewer() };
-
+        const ProgramHelp help(main, 6, "Project Settings: Communication");
         HelpBesideDialog seen;
-        tess::test::ModalAnswer answer(QStringLiteral("frmProjectSettings"), [&seen](QDialog &dialog) {
-            // The key goes to the window that has the focus.
-            dialog.activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&dialog] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }));
-            QTest::keyClick(dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog, Qt::Key_F1);
-            QApplication::processEvents();
-            seen.dialog = dialog.frameGeometry();
-            if (QWidget *help = dialog.findChild<QWidget *>(QStringLiteral("frmHelp"))) {
-                seen.help = help->frameGeometry();
-                seen.page = help->findChild<QTextBrowser *>(QStringLiteral("txtHelp"))->toPlainText();
+        tess::test::ModalAnswer answer(QStringLiteral("frmProjectSettings"), [&](QDialog &dialog) {
+            for (int press = 0; press < presses; ++press) {
+                // The key goes to the window that has the focus.
+                dialog.activateWindow();
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&dialog] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }));
+                QTest::keyClick(dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog, Qt::Key_F1);
+                QApplication::processEvents();
+                seen.dialog = dialog.frameGeometry();
+                if (QWidget *window = shownHelpWindow()) {
+                    seen.help.push_back(window->frameGeometry());
+                    seen.page = window->findChild<QTextBrowser *>(QStringLiteral("txtHelp"))->toPlainText();
+                }
+                HelpViewer::current().closeAll();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
-            HelpViewer::current().closeAll();
             dialog.reject();
         });
         windows.mainWindow()->setPendingCommand(QStringLiteral("ProjectSettings"));
         main.idleProcessing();
         EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(seen.help.size(), size_t(presses));
         return seen;
     }
 
@@ -305,12 +331,14 @@ TEST_F(OneScreen, helpAskedInADialogOpensBesideIt)
 {
     load();
     const HelpBesideDialog seen = helpFromProjectSettings();
+    ASSERT_EQ(seen.help.size(), 1u);
+    const QRect &help = seen.help.front();
     EXPECT_EQ(seen.page, QStringLiteral("Project Settings: Communication"));
-    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(seen.help)) << "on the screen";
-    EXPECT_FALSE(seen.help.intersects(seen.dialog)) << "the dialog shows whole";
-    EXPECT_TRUE(seen.help.left() == seen.dialog.right() + 1 || seen.help.right() == seen.dialog.left() - 1)
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(help)) << "on the screen";
+    EXPECT_FALSE(help.intersects(seen.dialog)) << "the dialog shows whole";
+    EXPECT_TRUE(help.left() == seen.dialog.right() + 1 || help.right() == seen.dialog.left() - 1)
         << "beside it";
-    EXPECT_EQ(seen.help.top(), seen.dialog.top());
+    EXPECT_EQ(help.top(), seen.dialog.top());
     close();
 }
 
@@ -490,19 +518,80 @@ TEST_F(SmallScreen, theStatusBarOfAFirstStartShowsTheMonitoringSampleWhole)
         QList<int> {});
 }
 
+// A window left maximized on a larger screen opens maximized here; restored (as a double click
+// on its title does) its whole frame, title bar included, lies on this screen.
+TEST_F(SmallScreen, aWindowLeftMaximizedOnALargerScreenIsRestoredOntoThisOne)
+{
+    const struct
+    {
+        const char *what;
+        QRect stored;
+        QRect frame;
+    } cases[] = {
+        { "the normal place filled that screen", QRect(0, 0, 1920, 1040), QRect(0, 0, 1024, 768) },
+        { "two thirds of that screen", QRect(320, 180, 1281, 720), QRect(0, 44, 1024, 724) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        store(QRectF(c.stored.x() * 15, c.stored.y() * 15, c.stored.width() * 15, c.stored.height() * 15));
+        ProgramSettings::saveBoolSetting(QStringLiteral("Settings"), QStringLiteral("MainMaximized"), true);
+        frmMain &window = load();
+        EXPECT_TRUE(window.isMaximized());
+        window.showNormal();
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.isMaximized(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(window.frameGeometry(), c.frame);
+        close();
+        ProgramSettings::saveBoolSetting(QStringLiteral("Settings"), QStringLiteral("MainMaximized"), false);
+    }
+}
+
 // No room beside a dialog in the middle of a small screen: the help window, as narrow as a page
-// still reads well, stands at the screen's edge and leaves most of the dialog to be seen.
+// still reads well, stands at the screen's edge and leaves most of the dialog to be seen; so at
+// every press of F1.
 TEST_F(SmallScreen, helpAskedInADialogCoversLittleOfIt)
 {
     load();
-    const HelpBesideDialog seen = helpFromProjectSettings();
+    const HelpBesideDialog seen = helpFromProjectSettings(6);
     EXPECT_EQ(seen.page, QStringLiteral("Project Settings: Communication"));
     const QRect screen(0, 0, 1024, 768);
-    EXPECT_TRUE(screen.contains(seen.help)) << "on the screen";
-    EXPECT_TRUE(seen.help.left() == screen.left() || seen.help.right() == screen.right()) << "at its edge";
-    EXPECT_GE(seen.help.width(), 400);
-    EXPECT_LT(seen.help.intersected(seen.dialog).width(), seen.dialog.width() / 3);
+    for (const QRect &help : seen.help) {
+        EXPECT_TRUE(screen.contains(help)) << "on the screen";
+        EXPECT_TRUE(help.left() == screen.left() || help.right() == screen.right()) << "at its edge";
+        EXPECT_GE(help.width(), 400);
+        EXPECT_LT(help.intersected(seen.dialog).width(), seen.dialog.width() / 3);
+    }
     close();
+}
+
+// The sample's help, opened by the welcome dialog once it has gone, stands beside the main
+// window as far as the screen has room, not over it.
+TEST_F(SmallScreen, theSamplesHelpFromTheWelcomeDialogLeavesMostOfTheMainWindowToBeSeen)
+{
+    modSequenceManagement::allocateSequenceLists();
+    frmMain &window = load();
+    const ProgramHelp help(main, HelpTopics::pingPongSample, "Ping Pong");
+    tess::test::ModalAnswer answer(QStringLiteral("frmWelcome"), [](QDialog &dialog) {
+        dialog.findChild<QRadioButton *>(QStringLiteral("optAction_%1").arg(frmWelcome::pingPongSample))
+            ->click();
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdContinue"))->click();
+    });
+    window.showWelcome();
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(ProgramSettings::projectName, QStringLiteral("PingPong"));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+    QApplication::processEvents();
+    const QWidget *shown = shownHelpWindow();
+    ASSERT_NE(shown, nullptr);
+    const QRect screen(0, 0, 1024, 768);
+    const QRect frame = shown->frameGeometry();
+    const QRect owner = window.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << "on the screen";
+    EXPECT_TRUE(frame.left() == screen.left() || frame.right() == screen.right()) << "at its edge";
+    EXPECT_LT(frame.intersected(owner).width(), owner.width() / 2);
+    HelpViewer::current().closeAll();
+    close();
+    modSequenceManagement::allocateSequenceLists();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWrite.h"
 #include "platform/RtfReader.h"
+#include "platform/StreamSafeText.h"
 #include "platform/widgets/RtfTextDocument.h"
 #include "project/ProjectNotesDocument.h"
 #include "project/settings/ProgramSettings.h"
@@ -40,6 +41,11 @@ bool validSend(int16_t index)
 bool validReceive(int16_t index)
 {
     return index >= 0 && index < modSequenceManagement::receiveSeqCount;
+}
+
+QString notesFont()
+{
+    return QStringLiteral("Calibri");
 }
 
 int notesPoints()
@@ -110,7 +116,7 @@ bool clipboardDocument(QTextDocument &pasted)
         return true;
     if (!clipboardHasText(clipboardFormatText))
         return false;
-    pasted.setPlainText(clipboardGetText(clipboardFormatText));
+    pasted.setPlainText(StreamSafeText::of(clipboardGetText(clipboardFormatText)));
     return true;
 }
 
@@ -138,6 +144,13 @@ const QString &ClProjectNotesMgr::defaultText(int16_t noteInfo)
 void ClProjectNotesMgr::SetRtfControl(QTextEdit *box)
 {
     docBox = box;
+    // Text in the notes file's default font, or in a font this system does not have, is shown in
+    // the notes font.
+    if (box) {
+        QFont font = box->document()->defaultFont();
+        font.setFamily(notesFont());
+        box->document()->setDefaultFont(font);
+    }
     m_shownText.clear();
     NotepadReset(1);
 }
@@ -399,7 +412,7 @@ void ClProjectNotesMgr::SetDefaultFont()
     if (!docBox)
         return;
     QTextCharFormat format;
-    format.setFontFamilies({ QStringLiteral("Calibri") });
+    RtfTextDocument::setFontFamily(format, notesFont(), docBox->document()->defaultFont().family());
     format.setFontPointSize(notesPoints());
     format.setFontWeight(QFont::Normal);
     format.setFontItalic(false);

@@ -3,6 +3,7 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
+#include "platform/StreamSafeText.h"
 
 #include <QHash>
 #include <QTextBoundaryFinder>
@@ -175,12 +176,15 @@ QString sizeFault(const RtfContent &content)
     qsizetype characters = 0;
     qsizetype lines = 0;
     qsizetype longestParagraph = 0;
+    qsizetype markRunBreaks = 0;
     for (const RtfParagraph &paragraph : content.paragraphs) {
         runs += qsizetype(paragraph.runs.size());
         qsizetype paragraphCharacters = 0;
         ++lines;
         for (const RtfRun &run : paragraph.runs) {
-            paragraphCharacters += run.text.size();
+            const qsizetype joiners = StreamSafeText::breakingJoiners(run.text);
+            markRunBreaks += joiners;
+            paragraphCharacters += run.text.size() - joiners;
             lines += run.text.count(QChar::LineSeparator);
         }
         characters += paragraphCharacters;
@@ -200,6 +204,9 @@ QString sizeFault(const RtfContent &content)
         return fault(lines, "lines", maximumLines);
     if (longestParagraph > maximumParagraphCharacters)
         return fault(longestParagraph, "characters in one paragraph", maximumParagraphCharacters);
+    if (markRunBreaks > maximumMarkRunBreaks)
+        return fault(markRunBreaks, "runs of 30 combining marks beyond the first 30 on a letter",
+            maximumMarkRunBreaks);
     return QString();
 }
 

@@ -54,6 +54,10 @@ inline constexpr qsizetype maximumCharacters = 1000000;
 inline constexpr qsizetype maximumRuns = 20000;
 inline constexpr qsizetype maximumLines = 50000;
 inline constexpr qsizetype maximumParagraphCharacters = 100000;
+// A run of more than 30 combining marks is broken by grapheme joiners (platform/StreamSafeText.h),
+// which do not count as characters; the box lays out such marks many times slower than letters,
+// so a document holds at most this many of those joiners.
+inline constexpr qsizetype maximumMarkRunBreaks = 5000;
 // Why a document is too large to be shown, or an empty text.
 QString sizeFault(const RtfContent &content);
 

@@ -116,7 +116,9 @@ bool clipboardDocument(QTextDocument &pasted)
         return true;
     if (!clipboardHasText(clipboardFormatText))
         return false;
-    pasted.setPlainText(StreamSafeText::of(clipboardGetText(clipboardFormatText)));
+    QTextCursor cursor(&pasted);
+    RtfTextDocument::insertText(
+        cursor, StreamSafeText::of(clipboardGetText(clipboardFormatText)), QTextCharFormat());
     return true;
 }
 

@@ -38,6 +38,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -629,6 +630,13 @@ int longestRunOfMarks(const QString &text)
     return longest;
 }
 
+// Types characters that no key of the test's keyboard has.
+void typeCharacters(QWidget &widget, const QString &characters)
+{
+    for (const QChar character : characters)
+        QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
 // Letters crafted to carry thousands of accents are shown with the accents in runs of 30, a
 // grapheme joiner between runs, as are accents typed into the box; the notes saved hold the
 // same, so they show as quickly when opened again, and lose no accent.
@@ -661,10 +669,10 @@ TEST_F(DocumentedMainWindow, longRunsOfAccentsAreShownAndSavedInRunsOfThirty)
     QTextCursor cursor(box.document());
     cursor.movePosition(QTextCursor::End);
     box.setTextCursor(cursor);
-    QTest::keyClicks(&box, acute.repeated(40));
+    typeCharacters(box, acute.repeated(40));
     cursor.setPosition(box.document()->lastBlock().position() + 1);
     box.setTextCursor(cursor);
-    QTest::keyClicks(&box, acute.repeated(3));
+    typeCharacters(box, acute.repeated(3));
     const QString typed = box.toPlainText();
     EXPECT_LE(longestRunOfMarks(typed), StreamSafeText::maximumMarks);
     EXPECT_EQ(QString(typed).remove(joiner), read + acute.repeated(72));

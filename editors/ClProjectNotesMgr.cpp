@@ -43,11 +43,6 @@ bool validReceive(int16_t index)
     return index >= 0 && index < modSequenceManagement::receiveSeqCount;
 }
 
-QString notesFont()
-{
-    return QStringLiteral("Calibri");
-}
-
 int notesPoints()
 {
     return ProgramSettings::dispFontSize;
@@ -146,13 +141,6 @@ const QString &ClProjectNotesMgr::defaultText(int16_t noteInfo)
 void ClProjectNotesMgr::SetRtfControl(QTextEdit *box)
 {
     docBox = box;
-    // Text in the notes file's default font, or in a font this system does not have, is shown in
-    // the notes font.
-    if (box) {
-        QFont font = box->document()->defaultFont();
-        font.setFamily(notesFont());
-        box->document()->setDefaultFont(font);
-    }
     m_shownText.clear();
     NotepadReset(1);
 }
@@ -414,7 +402,9 @@ void ClProjectNotesMgr::SetDefaultFont()
     if (!docBox)
         return;
     QTextCharFormat format;
-    RtfTextDocument::setFontFamily(format, notesFont(), docBox->document()->defaultFont().family());
+    // Shown as named even where the system lacks it: one family costs one search for a substitute.
+    const QString notesFont = QStringLiteral("Calibri");
+    RtfTextDocument::setFontFamily(format, notesFont, notesFont);
     format.setFontPointSize(notesPoints());
     format.setFontWeight(QFont::Normal);
     format.setFontItalic(false);

@@ -24,9 +24,10 @@ RtfContent contentOf(const QTextDocument &document);
 void setContent(QTextDocument &document, const RtfContent &content);
 
 // Gives a character format a font family. A family this system has no font of is shown in
-// shownOtherwise (the document's default family), the format keeping the family's name for the
-// RTF written from it: the font system's search for a substitute of a missing family takes long
-// enough that a text naming thousands of them would keep the program busy for seconds.
+// shownOtherwise (setContent gives the document's default family), unless it is that family; the
+// format keeps the family's name for the RTF written from it. The font system searches for a
+// substitute of every missing family it is asked for, which for a text naming thousands of them
+// would keep the program busy for seconds.
 void setFontFamily(QTextCharFormat &format, const QString &family, const QString &shownOtherwise);
 
 // Inserts text at the cursor in a format, every grapheme joiner that breaks a run of combining

@@ -101,6 +101,18 @@ QByteArray mixedDirections(int characters)
     return text + "}";
 }
 
+// Latin, Hebrew and Arabic letters in turn, without blanks, n characters in paragraphs of 99,999:
+// the direction changes at every letter.
+QByteArray mixedDirectionLetters(int characters)
+{
+    const QByteArray letters = "a\\u1513?\\u1587?";
+    constexpr int lettersPerParagraph = 99999 / 3;
+    QByteArray text = "{\\rtf1 ";
+    for (int index = 0; index < characters / 3; ++index)
+        text += letters + (index % lettersPerParagraph == lettersPerParagraph - 1 ? "\\par " : "");
+    return text + "}";
+}
+
 // Ordinary notes for comparison: sentences in paragraphs of a few lines.
 QByteArray ordinaryNotes(int paragraphs)
 {
@@ -223,6 +235,8 @@ BENCHMARK_CAPTURE(shownInTheDocumentationBox, twoFontsAlternating, twoFontsAlter
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, mixedDirections, mixedDirections)->Apply([](auto *b) {
     withSizes(b, { 1000000 });
 });
+BENCHMARK_CAPTURE(shownInTheDocumentationBox, mixedDirectionLetters, mixedDirectionLetters)
+    ->Apply([](auto *b) { withSizes(b, { 1000000 }); });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, ordinary, ordinaryNotes)->Apply([](auto *b) {
     withSizes(b, { 100, 3000 });
 });

@@ -58,6 +58,9 @@ inline constexpr qsizetype maximumParagraphCharacters = 100000;
 // which do not count as characters; the box lays out such marks many times slower than letters,
 // so a document holds at most this many of those joiners.
 inline constexpr qsizetype maximumMarkRunBreaks = 5000;
+// The box lays out every stretch of text in one script (Latin, Hebrew, Arabic, ...; blanks and
+// punctuation belong to the stretch around them) on its own, at a cost far above that of a letter.
+inline constexpr qsizetype maximumScriptStretches = 200000;
 // Why a document is too large to be shown, or an empty text.
 QString sizeFault(const RtfContent &content);
 

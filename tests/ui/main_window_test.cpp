@@ -595,6 +595,10 @@ TEST_F(DocumentedMainWindow, notesTooLargeForTheBoxAreRefusedWithTheReason)
         { "Marks", (("a" + QByteArray("\\u769?").repeated(4998) + " ").repeated(20) + "\\par ").repeated(10),
             QStringLiteral("The notes hold 33200 runs of 30 combining marks beyond the first 30 on a letter, "
                            "more than the 5000 the documentation box can show.") },
+        // Latin, Hebrew and Arabic letters in turn: the direction changes at every letter.
+        { "Scripts", (QByteArray("a\\u1513?\\u1587?").repeated(25000) + "\\par ").repeated(3),
+            QStringLiteral("The notes hold 225000 stretches of text in one script (Latin, Hebrew, Arabic, "
+                           "...), more than the 200000 the documentation box can show.") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

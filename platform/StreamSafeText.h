@@ -5,10 +5,11 @@
 
 // Text in the stream-safe form of Unicode normalization: no more than 30 combining marks
 // (characters of a non-zero combining class) in a row; a longer run is broken by a combining
-// grapheme joiner (U+034F), which shows nothing. The text layout of a box takes a time that grows
-// with the square of such a run, so a letter crafted to carry thousands of accents would keep the
-// program busy for seconds; broken into runs of 30 it is laid out at once. Text already in that
-// form stays as it is. Any thread.
+// grapheme joiner (U+034F), which shows nothing. A box shapes a letter with its marks in a time
+// that grows with the square of their number, so a letter crafted to carry thousands of accents
+// would keep the program busy for seconds; in runs of 30, each joiner ending the piece shaped at
+// once (RtfTextDocument::insertText), the time grows in step with them. Text already in that form
+// stays as it is. Any thread.
 namespace StreamSafeText {
 
 inline constexpr int maximumMarks = 30;

@@ -49,6 +49,70 @@ QByteArray shortParagraphs(int paragraphs)
     return "{\\rtf1 " + QByteArray("x\\par ").repeated(paragraphs) + "}";
 }
 
+// Letters each carrying 4,998 combining acute accents, twenty to a paragraph, blanks between:
+// every word stays short enough for lines broken between words.
+QByteArray heavilyAccentedLetters(int letters)
+{
+    const QByteArray letter = "a" + QByteArray("\\u769?").repeated(4998) + " ";
+    QByteArray text = "{\\rtf1 ";
+    for (int index = 0; index < letters; ++index)
+        text += letter + (index % 20 == 19 ? "\\par " : "");
+    return text + "}";
+}
+
+QByteArray oneLetterAccented(int accents)
+{
+    return "{\\rtf1 a" + QByteArray("\\u769?").repeated(accents) + "}";
+}
+
+// Every piece of text in a font of its own from the font table.
+QByteArray ownFontEach(int pieces)
+{
+    QByteArray table = "{\\fonttbl";
+    QByteArray text;
+    for (int index = 0; index < pieces; ++index) {
+        const QByteArray number = QByteArray::number(index);
+        table += "{\\f" + number + " Font" + number + ";}";
+        text += "{\\f" + number + " x}";
+    }
+    return "{\\rtf1 " + table + "}" + text + "}";
+}
+
+// Pieces of text alternating between two fonts, each piece its own group.
+QByteArray twoFontsAlternating(int pieces)
+{
+    QByteArray text = "{\\rtf1 {\\fonttbl{\\f0 Serif;}{\\f1 Sans;}}";
+    for (int index = 0; index < pieces; ++index)
+        text += index % 2 == 0 ? "{\\f0 x}" : "{\\f1 y}";
+    return text + "}";
+}
+
+// Latin, Hebrew and Arabic words in turn (the Hebrew and Arabic as "\\u" escapes), n characters
+// in paragraphs of 99,990.
+QByteArray mixedDirections(int characters)
+{
+    const QByteArray words
+        = QByteArray("request ") + "\\u1513?\\u1500?\\u1493?\\u1501? " + "\\u1587?\\u1604?\\u1575?\\u1605? ";
+    constexpr int charactersOfWords = 8 + 5 + 5;
+    constexpr int wordsPerParagraph = 99990 / charactersOfWords;
+    QByteArray text = "{\\rtf1 ";
+    for (int index = 0; index < characters / charactersOfWords; ++index)
+        text += words + (index % wordsPerParagraph == wordsPerParagraph - 1 ? "\\par " : "");
+    return text + "}";
+}
+
+// Latin, Hebrew and Arabic letters in turn, without blanks, n characters in paragraphs of 99,999:
+// the direction changes at every letter.
+QByteArray mixedDirectionLetters(int characters)
+{
+    const QByteArray letters = "a\\u1513?\\u1587?";
+    constexpr int lettersPerParagraph = 99999 / 3;
+    QByteArray text = "{\\rtf1 ";
+    for (int index = 0; index < characters / 3; ++index)
+        text += letters + (index % lettersPerParagraph == lettersPerParagraph - 1 ? "\\par " : "");
+    return text + "}";
+}
+
 // Ordinary notes for comparison: sentences in paragraphs of a few lines.
 QByteArray ordinaryNotes(int paragraphs)
 {
@@ -157,6 +221,22 @@ BENCHMARK_CAPTURE(shownInTheDocumentationBox, lineBreaks, lineBreaksInOneParagra
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, shortParagraphs, shortParagraphs)->Apply([](auto *b) {
     withSizes(b, { 19999 });
 });
+BENCHMARK_CAPTURE(shownInTheDocumentationBox, heavilyAccentedLetters, heavilyAccentedLetters)
+    ->Apply([](auto *b) { withSizes(b, { 200 }); });
+BENCHMARK_CAPTURE(shownInTheDocumentationBox, oneLetterAccented, oneLetterAccented)->Apply([](auto *b) {
+    withSizes(b, { 99998 });
+});
+BENCHMARK_CAPTURE(shownInTheDocumentationBox, ownFontEach, ownFontEach)->Apply([](auto *b) {
+    withSizes(b, { 19999 });
+});
+BENCHMARK_CAPTURE(shownInTheDocumentationBox, twoFontsAlternating, twoFontsAlternating)->Apply([](auto *b) {
+    withSizes(b, { 19999 });
+});
+BENCHMARK_CAPTURE(shownInTheDocumentationBox, mixedDirections, mixedDirections)->Apply([](auto *b) {
+    withSizes(b, { 1000000 });
+});
+BENCHMARK_CAPTURE(shownInTheDocumentationBox, mixedDirectionLetters, mixedDirectionLetters)
+    ->Apply([](auto *b) { withSizes(b, { 1000000 }); });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, ordinary, ordinaryNotes)->Apply([](auto *b) {
     withSizes(b, { 100, 3000 });
 });

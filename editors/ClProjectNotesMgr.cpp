@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWrite.h"
 #include "platform/RtfReader.h"
+#include "platform/StreamSafeText.h"
 #include "platform/widgets/RtfTextDocument.h"
 #include "project/ProjectNotesDocument.h"
 #include "project/settings/ProgramSettings.h"
@@ -110,7 +111,9 @@ bool clipboardDocument(QTextDocument &pasted)
         return true;
     if (!clipboardHasText(clipboardFormatText))
         return false;
-    pasted.setPlainText(clipboardGetText(clipboardFormatText));
+    QTextCursor cursor(&pasted);
+    RtfTextDocument::insertText(
+        cursor, StreamSafeText::of(clipboardGetText(clipboardFormatText)), QTextCharFormat());
     return true;
 }
 
@@ -399,7 +402,9 @@ void ClProjectNotesMgr::SetDefaultFont()
     if (!docBox)
         return;
     QTextCharFormat format;
-    format.setFontFamilies({ QStringLiteral("Calibri") });
+    // Shown as named even where the system lacks it: one family costs one search for a substitute.
+    const QString notesFont = QStringLiteral("Calibri");
+    RtfTextDocument::setFontFamily(format, notesFont, notesFont);
     format.setFontPointSize(notesPoints());
     format.setFontWeight(QFont::Normal);
     format.setFontItalic(false);

@@ -1,11 +1,16 @@
 #include "editors/NotesBoxCommands.h"
 
 #include "editors/ClProjectNotesMgr.h"
+#include "platform/StreamSafeText.h"
+#include "platform/widgets/RtfTextDocument.h"
 #include "sequence/ClipboardFunctions.h"
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -145,7 +150,7 @@ bool NotesBoxCommands::eventFilter(QObject *watched, QEvent *event)
     if (keyDown(key))
         return true;
     if (typesCharacter(key))
-        characterTyped();
+        characterTyped(key.text());
     return false;
 }
 
@@ -181,13 +186,37 @@ bool NotesBoxCommands::keyDown(const QKeyEvent &key)
     return false;
 }
 
-void NotesBoxCommands::characterTyped()
+void NotesBoxCommands::characterTyped(const QString &typed)
 {
     if (!m_owner.mayEdit())
         return;
     m_notesMgr.clearDefaultText();
+    keepStreamSafe(typed);
     // Text typed at the end takes the default font, not that of the last character.
     if (m_box.textCursor().atEnd())
         m_notesMgr.SetDefaultFont();
     m_owner.edited();
+}
+
+void NotesBoxCommands::keepStreamSafe(const QString &typed)
+{
+    QTextCursor cursor = m_box.textCursor();
+    const QTextBlock block = cursor.document()->findBlock(cursor.selectionStart());
+    const QString text = block.text();
+    const qsizetype start = cursor.selectionStart() - block.position();
+    const qsizetype end = std::min<qsizetype>(cursor.selectionEnd() - block.position(), text.size());
+    // Sixty units hold the 30 characters that count on either side.
+    constexpr qsizetype around = 2 * StreamSafeText::maximumMarks;
+    const QString before = text.mid(std::max<qsizetype>(0, start - around), std::min(start, around)) + typed;
+    const QString after = before + text.mid(end, around);
+    if (StreamSafeText::of(after) == after)
+        return;
+    cursor.removeSelectedText();
+    const QTextCharFormat format = m_box.currentCharFormat();
+    RtfTextDocument::insertText(cursor, QString(QChar(StreamSafeText::graphemeJoiner)), format);
+    // The joiner goes after the typed text unless the run before the caret is full already.
+    if (StreamSafeText::of(before) == before)
+        cursor.setPosition(cursor.position() - 1);
+    m_box.setTextCursor(cursor);
+    m_box.setCurrentCharFormat(format);
 }

@@ -39,7 +39,10 @@ private:
     QAction *addItem(const QString &name, const QString &text, std::function<void()> command);
     // True when the key is consumed.
     bool keyDown(const QKeyEvent &key);
-    void characterTyped();
+    void characterTyped(const QString &typed);
+    // Typed combining marks stay in runs of 30 at most, as text read or pasted does: where the
+    // typed text would make the run at the caret longer, a grapheme joiner goes in at the caret.
+    void keepStreamSafe(const QString &typed);
     bool locked() const;
     void editing(const std::function<void()> &command);
 

@@ -21,6 +21,8 @@ struct RtfRunFormat
     bool operator==(const RtfRunFormat &) const = default;
 };
 
+size_t qHash(const RtfRunFormat &format, size_t seed = 0);
+
 struct RtfRun
 {
     QString text;
@@ -44,7 +46,8 @@ struct RtfContent
     bool operator==(const RtfContent &) const = default;
 
     // Appends text in a format to the last paragraph, joining it to the last run when the
-    // formats are equal.
+    // formats are equal. The paragraph stays in stream-safe form (platform/StreamSafeText.h): no
+    // run of combining marks longer than 30, also across runs.
     void append(const QString &text, const RtfRunFormat &format);
     void newParagraph() { paragraphs.emplace_back(); }
     QString plainText() const;

@@ -3,6 +3,7 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
+#include "platform/StreamSafeText.h"
 
 #include <QHash>
 #include <QTextBoundaryFinder>
@@ -133,6 +134,22 @@ QHash<QString, SoughtSequence> soughtHeaders(
     return sought;
 }
 
+// Counts the stretches of one script that begin in a text. script is that of the text before it
+// (Unknown at the start of a paragraph), and afterwards that of the text's end; characters common
+// to every script (blanks, digits, punctuation) and marks belong to the stretch around them.
+qsizetype scriptStretches(const QString &text, QChar::Script &script)
+{
+    qsizetype stretches = 0;
+    for (const char32_t character : QStringView(text).toUcs4()) {
+        const QChar::Script own = QChar::script(character);
+        if (own != QChar::Script_Common && own != QChar::Script_Inherited && own != script) {
+            ++stretches;
+            script = own;
+        }
+    }
+    return stretches;
+}
+
 } // namespace
 
 QString projectHeader()
@@ -175,13 +192,19 @@ QString sizeFault(const RtfContent &content)
     qsizetype characters = 0;
     qsizetype lines = 0;
     qsizetype longestParagraph = 0;
+    qsizetype markRunBreaks = 0;
+    qsizetype stretches = 0;
     for (const RtfParagraph &paragraph : content.paragraphs) {
+        QChar::Script script = QChar::Script_Unknown;
         runs += qsizetype(paragraph.runs.size());
         qsizetype paragraphCharacters = 0;
         ++lines;
         for (const RtfRun &run : paragraph.runs) {
-            paragraphCharacters += run.text.size();
+            const qsizetype joiners = StreamSafeText::breakingJoiners(run.text);
+            markRunBreaks += joiners;
+            paragraphCharacters += run.text.size() - joiners;
             lines += run.text.count(QChar::LineSeparator);
+            stretches += scriptStretches(run.text, script);
         }
         characters += paragraphCharacters;
         longestParagraph = std::max(longestParagraph, paragraphCharacters);
@@ -200,6 +223,12 @@ QString sizeFault(const RtfContent &content)
         return fault(lines, "lines", maximumLines);
     if (longestParagraph > maximumParagraphCharacters)
         return fault(longestParagraph, "characters in one paragraph", maximumParagraphCharacters);
+    if (markRunBreaks > maximumMarkRunBreaks)
+        return fault(markRunBreaks, "runs of 30 combining marks beyond the first 30 on a letter",
+            maximumMarkRunBreaks);
+    if (stretches > maximumScriptStretches)
+        return fault(stretches, "stretches of text in one script (Latin, Hebrew, Arabic, ...)",
+            maximumScriptStretches);
     return QString();
 }
 

@@ -54,6 +54,13 @@ inline constexpr qsizetype maximumCharacters = 1000000;
 inline constexpr qsizetype maximumRuns = 20000;
 inline constexpr qsizetype maximumLines = 50000;
 inline constexpr qsizetype maximumParagraphCharacters = 100000;
+// A run of more than 30 combining marks is broken by grapheme joiners (platform/StreamSafeText.h),
+// which do not count as characters; the box lays out such marks many times slower than letters,
+// so a document holds at most this many of those joiners.
+inline constexpr qsizetype maximumMarkRunBreaks = 5000;
+// The box lays out every stretch of text in one script (Latin, Hebrew, Arabic, ...; blanks and
+// punctuation belong to the stretch around them) on its own, at a cost far above that of a letter.
+inline constexpr qsizetype maximumScriptStretches = 200000;
 // Why a document is too large to be shown, or an empty text.
 QString sizeFault(const RtfContent &content);
 

@@ -4,7 +4,11 @@
 #include "platform/ClipboardService.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
+#include "platform/StreamSafeText.h"
 
+#include <QFontDatabase>
+#include <QHash>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,8 +17,22 @@
 namespace RtfTextDocument {
 namespace {
 
+// The family a run names when this system has no font of that name: the text is then shown in
+// the document's default font, since looking up a missing family costs the font system a search
+// for a substitute, which for a file that names thousands of families would take seconds.
+constexpr int namedFamilyProperty = QTextFormat::UserProperty + 1;
+// Marks a grapheme joiner that breaks a run of combining marks (platform/StreamSafeText.h). The
+// layout shapes each piece of text in one format at once, and shaping attaches every mark to the
+// letter before it by a search back over the marks between: for a letter with thousands of marks
+// that takes seconds. A joiner in a format of its own ends the piece, so no search goes further
+// back than 30 marks.
+constexpr int markRunBreakProperty = QTextFormat::UserProperty + 2;
+
 QString familyOf(const QTextCharFormat &format)
 {
+    const QString named = format.stringProperty(namedFamilyProperty);
+    if (!named.isEmpty())
+        return named;
     if (format.hasProperty(QTextFormat::FontFamilies))
         return format.fontFamilies().toStringList().value(0);
     return format.stringProperty(QTextFormat::FontFamily);
@@ -34,25 +52,83 @@ RtfRunFormat runFormatOf(const QTextCharFormat &format)
     return run;
 }
 
-QTextCharFormat charFormatOf(const RtfRunFormat &run)
+// The character formats of a document being built, one per distinct run format, so that the
+// many runs that share a format share one.
+class CharFormats
 {
-    QTextCharFormat format;
-    if (!run.fontFamily.isEmpty())
-        format.setFontFamilies({ run.fontFamily });
-    if (run.halfPoints > 0)
-        format.setFontPointSize(run.halfPoints / 2.0);
-    if (run.colour)
-        format.setForeground(QColor::fromRgb(*run.colour));
-    if (run.bold)
-        format.setFontWeight(QFont::Bold);
-    if (run.italic)
-        format.setFontItalic(true);
-    if (run.underline)
-        format.setFontUnderline(true);
-    return format;
-}
+public:
+    explicit CharFormats(const QString &defaultFamily)
+        : m_defaultFamily(defaultFamily)
+    {
+    }
+
+    const QTextCharFormat &of(const RtfRunFormat &run)
+    {
+        auto known = m_formats.constFind(run);
+        if (known == m_formats.constEnd())
+            known = m_formats.insert(run, charFormatOf(run));
+        return *known;
+    }
+
+private:
+    QTextCharFormat charFormatOf(const RtfRunFormat &run)
+    {
+        QTextCharFormat format;
+        if (!run.fontFamily.isEmpty())
+            setFontFamily(format, run.fontFamily, m_defaultFamily);
+        if (run.halfPoints > 0)
+            format.setFontPointSize(run.halfPoints / 2.0);
+        if (run.colour)
+            format.setForeground(QColor::fromRgb(*run.colour));
+        if (run.bold)
+            format.setFontWeight(QFont::Bold);
+        if (run.italic)
+            format.setFontItalic(true);
+        if (run.underline)
+            format.setFontUnderline(true);
+        return format;
+    }
+
+    QString m_defaultFamily;
+    QHash<RtfRunFormat, QTextCharFormat> m_formats;
+};
 
 } // namespace
+
+void setFontFamily(QTextCharFormat &format, const QString &family, const QString &shownOtherwise)
+{
+    // Read once: the list is long, and fonts installed while the program runs are rare.
+    static const QSet<QString> installed = [] {
+        QSet<QString> families;
+        for (const QString &family : QFontDatabase::families())
+            families.insert(family.toLower());
+        return families;
+    }();
+    const bool shown
+        = installed.contains(family.toLower()) || family.compare(shownOtherwise, Qt::CaseInsensitive) == 0;
+    format.setFontFamilies(QStringList { shown ? family : shownOtherwise });
+    format.setProperty(namedFamilyProperty, shown ? QString() : family);
+}
+
+void insertText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format)
+{
+    QTextCharFormat joinerFormat = format;
+    joinerFormat.setProperty(markRunBreakProperty, true);
+    const int at = cursor.selectionStart();
+    QChar previous = at > 0 ? cursor.document()->characterAt(at - 1) : QChar();
+    qsizetype start = 0;
+    for (qsizetype position = 0; position < text.size(); ++position) {
+        const QChar character = text.at(position);
+        if (character == QChar(StreamSafeText::graphemeJoiner)
+            && QChar::combiningClass(previous.unicode()) != 0) {
+            cursor.insertText(text.sliced(start, position - start), format);
+            cursor.insertText(text.sliced(position, 1), joinerFormat);
+            start = position + 1;
+        }
+        previous = character;
+    }
+    cursor.insertText(text.sliced(start), format);
+}
 
 RtfContent contentOf(const QTextDocument &document)
 {
@@ -75,6 +151,7 @@ void setContent(QTextDocument &document, const RtfContent &content)
     QTextCursor cursor(&document);
     // One edit: a shown document is laid out once, not after every run.
     cursor.beginEditBlock();
+    CharFormats formats(document.defaultFont().family());
     bool first = true;
     for (const RtfParagraph &paragraph : content.paragraphs) {
         if (!first)
@@ -85,7 +162,7 @@ void setContent(QTextDocument &document, const RtfContent &content)
             text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
             text.replace(QLatin1Char('\r'), QChar::LineSeparator)
                 .replace(QLatin1Char('\n'), QChar::LineSeparator);
-            cursor.insertText(text, charFormatOf(run.format));
+            insertText(cursor, text, formats.of(run.format));
         }
     }
     cursor.endEditBlock();

@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QTextCharFormat;
+class QTextCursor;
 class QTextDocument;
 
 // RTF of a QTextDocument and back, through the program's own RTF writer and reader
@@ -20,6 +22,18 @@ namespace RtfTextDocument {
 RtfContent contentOf(const QTextDocument &document);
 // Replaces the document's text by the content.
 void setContent(QTextDocument &document, const RtfContent &content);
+
+// Gives a character format a font family. A family this system has no font of is shown in
+// shownOtherwise (setContent gives the document's default family), unless it is that family; the
+// format keeps the family's name for the RTF written from it. The font system searches for a
+// substitute of every missing family it is asked for, which for a text naming thousands of them
+// would keep the program busy for seconds.
+void setFontFamily(QTextCharFormat &format, const QString &family, const QString &shownOtherwise);
+
+// Inserts text at the cursor in a format, every grapheme joiner that breaks a run of combining
+// marks in a format of its own that shows as the same, so that the layout shapes the marks in
+// short pieces.
+void insertText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format);
 
 // The document as an RTF text whose default font is the document's.
 QByteArray toRtf(const QTextDocument &document);

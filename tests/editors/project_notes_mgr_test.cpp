@@ -1,5 +1,7 @@
 #include "editors/ClProjectNotesMgr.h"
 
+#include "platform/StreamSafeText.h"
+
 #include "editors_test_support.h"
 #include "project/ProjectNotesDocument.h"
 #include "sequence/MainWindowServices.h"
@@ -375,6 +377,25 @@ TEST_F(ProjectNotesMgr, copyAndPasteGoThroughBothClipboards)
     manager.NotepadCut();
     EXPECT_EQ(box.toPlainText(), QString());
     EXPECT_EQ(clipboard.text(ClipboardFormat::plainText), QStringLiteral("bold text"));
+}
+
+// Accents pasted as plain text or RTF stay in runs of 30 on a letter, a grapheme joiner between,
+// like those read from a file.
+TEST_F(ProjectNotesMgr, pastedAccentsStayInRunsOfThirty)
+{
+    const QString acute(QChar(0x0301));
+    const QString joiner(QChar(StreamSafeText::graphemeJoiner));
+    const QString thirty = acute.repeated(30);
+    clipboard.setText(QLatin1Char('a') + acute.repeated(70), ClipboardFormat::plainText);
+    manager.NotepadPaste();
+    EXPECT_EQ(box.toPlainText(), QLatin1Char('a') + thirty + joiner + thirty + joiner + acute.repeated(10));
+
+    box.clear();
+    clipboard.clear();
+    clipboard.setText(QStringLiteral("{\\rtf1 b") + QStringLiteral("\\u769?").repeated(31) + QLatin1Char('}'),
+        ClipboardFormat::richText);
+    manager.NotepadPaste();
+    EXPECT_EQ(box.toPlainText(), QLatin1Char('b') + thirty + joiner + acute);
 }
 
 // A word far too long for a line, pasted, makes the box break lines anywhere (breaking between

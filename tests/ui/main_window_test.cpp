@@ -7,6 +7,7 @@
 #include "display/LogFiles.h"
 #include "display/MdLogFileSettings.h"
 #include "platform/ScopedInstall.h"
+#include "platform/StreamSafeText.h"
 #include "platform/fakes/FakeFileDialog.h"
 #include "platform/fakes/FakeHelpViewer.h"
 #include "platform/fakes/FakeMessageBox.h"
@@ -37,6 +38,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -589,6 +591,14 @@ TEST_F(DocumentedMainWindow, notesTooLargeForTheBoxAreRefusedWithTheReason)
         { "Accents", QByteArray("a\\u769?").repeated(495000),
             QStringLiteral("The notes hold 990000 characters in one paragraph, more than the 100000 the "
                            "documentation box can show.") },
+        // Two hundred letters with 4,998 accents each, twenty to a paragraph.
+        { "Marks", (("a" + QByteArray("\\u769?").repeated(4998) + " ").repeated(20) + "\\par ").repeated(10),
+            QStringLiteral("The notes hold 33200 runs of 30 combining marks beyond the first 30 on a letter, "
+                           "more than the 5000 the documentation box can show.") },
+        // Latin, Hebrew and Arabic letters in turn: the direction changes at every letter.
+        { "Scripts", (QByteArray("a\\u1513?\\u1587?").repeated(25000) + "\\par ").repeated(3),
+            QStringLiteral("The notes hold 225000 stretches of text in one script (Latin, Hebrew, Arabic, "
+                           "...), more than the 200000 the documentation box can show.") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -610,6 +620,72 @@ TEST_F(DocumentedMainWindow, notesTooLargeForTheBoxAreRefusedWithTheReason)
                 + c.reason);
         EXPECT_EQ(ProgramSettings::projectName, QString()) << "an empty project";
     }
+}
+
+// The longest run of combining marks in a text.
+int longestRunOfMarks(const QString &text)
+{
+    int longest = 0;
+    int marks = 0;
+    for (const char32_t character : text.toUcs4()) {
+        marks = QChar::combiningClass(character) != 0 ? marks + 1 : 0;
+        longest = std::max(longest, marks);
+    }
+    return longest;
+}
+
+// Types characters that no key of the test's keyboard has.
+void typeCharacters(QWidget &widget, const QString &characters)
+{
+    for (const QChar character : characters)
+        QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+// Letters crafted to carry thousands of accents are shown with the accents in runs of 30, a
+// grapheme joiner between runs, as are accents typed into the box; the notes saved hold the
+// same, so they show as quickly when opened again, and lose no accent.
+TEST_F(DocumentedMainWindow, longRunsOfAccentsAreShownAndSavedInRunsOfThirty)
+{
+    const QString path = folder.path() + QLatin1Char('/');
+    int16_t version = 0;
+    window->EnableSave();
+    ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QStringLiteral("Accents"), version));
+    QFile file(folder.filePath(QStringLiteral("Accents.ptn")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A paragraph at the limit of its characters before the joiners go in.
+    file.write("{\\rtf1\\ansi \\par |~~~~ TESSALINE PROJECT DOCUMENTATION\\par\\par a"
+        + QByteArray("\\u769?").repeated(int(ProjectNotesDocument::maximumParagraphCharacters) - 1)
+        + "\\par b" + QByteArray("\\u769?").repeated(29) + "}");
+    file.close();
+    const QString acute(QChar(0x0301));
+    const QString joiner(QChar(StreamSafeText::graphemeJoiner));
+
+    ASSERT_TRUE(ProgramSettings::openProject(folder.filePath(QStringLiteral("Accents.ptp")), false, false));
+    QTextEdit &box = *window->rtfDoc();
+    const QString read = QLatin1Char('a')
+        + acute.repeated(ProjectNotesDocument::maximumParagraphCharacters - 1) + QLatin1Char('\n')
+        + QLatin1Char('b');
+    EXPECT_LE(longestRunOfMarks(box.toPlainText()), StreamSafeText::maximumMarks);
+    EXPECT_EQ(box.toPlainText().remove(joiner), read + acute.repeated(29));
+
+    window->setDocumentationLock(false);
+    box.setFocus();
+    QTextCursor cursor(box.document());
+    cursor.movePosition(QTextCursor::End);
+    box.setTextCursor(cursor);
+    typeCharacters(box, acute.repeated(40));
+    cursor.setPosition(box.document()->lastBlock().position() + 1);
+    box.setTextCursor(cursor);
+    typeCharacters(box, acute.repeated(3));
+    const QString typed = box.toPlainText();
+    EXPECT_LE(longestRunOfMarks(typed), StreamSafeText::maximumMarks);
+    EXPECT_EQ(QString(typed).remove(joiner), read + acute.repeated(72));
+
+    ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QStringLiteral("Accents"), version));
+    ProgramSettings::newProject();
+    ASSERT_TRUE(ProgramSettings::openProject(folder.filePath(QStringLiteral("Accents.ptp")), false, false));
+    EXPECT_EQ(box.toPlainText(), typed);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
 }
 
 // A text with a word far too long for a line is laid out breaking lines anywhere, which takes

@@ -3,6 +3,9 @@
 #include "platform/RtfWriter.h"
 #include "tests/common/qstring_printer.h"
 
+#include <QFontDatabase>
+#include <QSet>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -100,4 +103,45 @@ TEST(RtfTextDocument, aTextThatCannotBeReadLeavesTheDocument)
     EXPECT_EQ(RtfTextDocument::fromRtf(document, "{\\rtf1 cut"),
         QStringLiteral("The RTF text ends before its groups are closed."));
     EXPECT_EQ(document.toPlainText(), QStringLiteral("kept"));
+}
+
+// Text in a font the system lacks is shown in the document's default font, since the search for a
+// substitute of every missing family would keep the program busy for seconds when a file names
+// thousands; the text keeps the names it was given, also through RTF.
+TEST(RtfTextDocument, textInMissingFontsIsShownInTheDefaultFontAndKeepsItsFontNames)
+{
+    const QString installed = QFontDatabase::families().value(0);
+    RtfContent content;
+    for (int run = 0; run < 500; ++run) {
+        RtfRunFormat format;
+        format.fontFamily = QStringLiteral("Tessaline Missing %1").arg(run);
+        content.append(QStringLiteral("x"), format);
+    }
+    RtfRunFormat named;
+    named.fontFamily = installed;
+    content.append(QStringLiteral("installed"), named);
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Calibri"), 11));
+
+    RtfTextDocument::setContent(document, content);
+    QSet<QString> shown;
+    for (auto fragment = document.begin().begin(); !fragment.atEnd(); ++fragment)
+        shown.insert(fragment.fragment().charFormat().fontFamilies().toStringList().join(QLatin1Char(',')));
+    EXPECT_EQ(shown, (QSet<QString> { QStringLiteral("Calibri"), installed }));
+    EXPECT_EQ(RtfTextDocument::contentOf(document), content);
+
+    QTextDocument copy;
+    copy.setDefaultFont(document.defaultFont());
+    ASSERT_EQ(RtfTextDocument::fromRtf(copy, RtfTextDocument::toRtf(document)), QString());
+    EXPECT_EQ(RtfTextDocument::contentOf(copy), content);
+
+    // The notes' default font given to such text names that font again.
+    QTextCursor cursor(&document);
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat plain;
+    RtfTextDocument::setFontFamily(plain, QStringLiteral("Calibri"), QStringLiteral("Calibri"));
+    cursor.mergeCharFormat(plain);
+    const RtfContent merged = RtfTextDocument::contentOf(document);
+    ASSERT_EQ(merged.paragraphs.at(0).runs.size(), 1u);
+    EXPECT_EQ(merged.paragraphs[0].runs[0].format.fontFamily, QStringLiteral("Calibri"));
 }

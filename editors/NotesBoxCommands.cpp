@@ -3,8 +3,11 @@
 #include "editors/ClProjectNotesMgr.h"
 #include "sequence/ClipboardFunctions.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace {
@@ -62,19 +65,23 @@ NotesBoxCommands::NotesBoxCommands(ClProjectNotesMgr &notesMgr, QTextEdit &box, 
     m_menu = new QMenu(&box);
     m_menu->setObjectName(QStringLiteral("mnuNotePopup"));
     m_cut = addItem(QStringLiteral("mnuNotePopCut"), QStringLiteral("Cut"),
-        [this] { editing([this] { m_notesMgr.NotepadCut(); }); });
+        [this] { editing([this] { return m_notesMgr.NotepadCut(); }); });
     m_copy = addItem(
         QStringLiteral("mnuNotePopCopy"), QStringLiteral("Copy"), [this] { m_notesMgr.NotepadCopy(); });
     m_paste = addItem(QStringLiteral("mnuNotePopPaste"), QStringLiteral("Paste"),
-        [this] { editing([this] { m_notesMgr.NotepadPaste(); }); });
+        [this] { editing([this] { return m_notesMgr.NotepadPaste(); }); });
     m_delete = addItem(QStringLiteral("mnuNotePopDelete"), QStringLiteral("Delete"),
-        [this] { editing([this] { m_notesMgr.NotepadDelete(); }); });
+        [this] { editing([this] { return m_notesMgr.NotepadDelete(); }); });
     m_menu->addSeparator();
     m_selectAll = addItem(QStringLiteral("mnuNotePopSelectAll"), QStringLiteral("Select All"),
         [this] { m_notesMgr.NotepadSelectAll(); });
     m_menu->addSeparator();
-    addItem(QStringLiteral("mnuNotePopDefaultFont"), QStringLiteral("Default Font"),
-        [this] { editing([this] { m_notesMgr.SetDefaultFont(); }); });
+    addItem(QStringLiteral("mnuNotePopDefaultFont"), QStringLiteral("Default Font"), [this] {
+        editing([this] {
+            m_notesMgr.SetDefaultFont();
+            return true;
+        });
+    });
 
     box.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&box, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
@@ -111,12 +118,52 @@ bool NotesBoxCommands::locked() const
     return m_owner.locked && m_owner.locked();
 }
 
-void NotesBoxCommands::editing(const std::function<void()> &command)
+void NotesBoxCommands::editing(const std::function<bool()> &command)
 {
-    if (!m_owner.mayEdit())
-        return;
-    command();
-    m_owner.edited();
+    if (m_owner.mayEdit() && command())
+        m_owner.edited();
+}
+
+QString NotesBoxCommands::keyFault(const QKeyEvent &key) const
+{
+    QTextCursor replaced = m_box.textCursor();
+    QTextDocument typed;
+    const QTextDocument *inserted = &typed;
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (!replaced.hasSelection()) {
+            replaced.movePosition(
+                key.key() == Qt::Key_Backspace ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter,
+                QTextCursor::KeepAnchor);
+        }
+        inserted = nullptr;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        typed.setPlainText(key.modifiers().testFlag(Qt::ShiftModifier) ? QString(QChar::LineSeparator)
+                                                                       : QStringLiteral("\n"));
+        break;
+    default:
+        typed.setPlainText(key.text());
+        break;
+    }
+    return m_notesMgr.replacementFault(replaced, inserted);
+}
+
+QString NotesBoxCommands::dropFault(const QDropEvent &drop) const
+{
+    const QMimeData *data = drop.mimeData();
+    if (data == nullptr || data->hasUrls() || m_box.isReadOnly())
+        return QString();
+    QTextDocument dropped;
+    if (data->hasHtml() && m_box.acceptRichText())
+        dropped.setHtml(data->html());
+    else if (data->hasText())
+        dropped.setPlainText(data->text());
+    else
+        return QString();
+    return m_notesMgr.replacementFault(m_box.cursorForPosition(drop.position().toPoint()), &dropped);
 }
 
 bool NotesBoxCommands::eventFilter(QObject *watched, QEvent *event)
@@ -126,6 +173,13 @@ bool NotesBoxCommands::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseButtonPress) {
             updateNotePopupMenu();
             m_owner.mayEdit(); // a click into a locked box shows the lock
+        } else if (event->type() == QEvent::Drop) {
+            auto &drop = static_cast<QDropEvent &>(*event);
+            if (const QString fault = dropFault(drop); !fault.isEmpty()) {
+                ClProjectNotesMgr::refuse(fault);
+                drop.ignore();
+                return true;
+            }
         }
         return false;
     }
@@ -142,6 +196,14 @@ bool NotesBoxCommands::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto &key = *static_cast<QKeyEvent *>(event);
     updateNotePopupMenu();
+    // A key that would leave the box more text than it can show does nothing.
+    if (noteKey(key) == NoteKey::none && (typesCharacter(key) || key.key() == Qt::Key_Delete) && !locked()
+        && !m_box.isReadOnly()) {
+        if (const QString fault = keyFault(key); !fault.isEmpty()) {
+            ClProjectNotesMgr::refuse(fault);
+            return true;
+        }
+    }
     if (keyDown(key))
         return true;
     if (typesCharacter(key))
@@ -153,7 +215,7 @@ bool NotesBoxCommands::keyDown(const QKeyEvent &key)
 {
     switch (noteKey(key)) {
     case NoteKey::cut:
-        editing([this] { m_notesMgr.NotepadCut(); });
+        editing([this] { return m_notesMgr.NotepadCut(); });
         return true;
     case NoteKey::copy:
         m_notesMgr.NotepadCopy();
@@ -162,7 +224,7 @@ bool NotesBoxCommands::keyDown(const QKeyEvent &key)
         m_notesMgr.NotepadSelectAll();
         return true;
     case NoteKey::paste:
-        editing([this] { m_notesMgr.NotepadPaste(); });
+        editing([this] { return m_notesMgr.NotepadPaste(); });
         return true;
     case NoteKey::defaultFont:
         if (!m_owner.mayEdit())

@@ -98,8 +98,16 @@ void appendBlock(RtfContent &document, const QString &header, const QString &tex
     }
 }
 
+// A text of the document as a stored text; the first text too large for a box gives the fault.
+QString storedChecked(const RtfContent &text, int points, QString &fault)
+{
+    if (fault.isEmpty())
+        fault = sizeFault(text);
+    return storedText(text, points);
+}
+
 // The text of paragraphs [first, last) of a document, unescaped, as a stored text.
-QString storedRange(const RtfContent &document, size_t first, size_t last, int points)
+QString storedRange(const RtfContent &document, size_t first, size_t last, int points, QString &fault)
 {
     RtfContent range;
     range.paragraphs.clear();
@@ -109,7 +117,7 @@ QString storedRange(const RtfContent &document, size_t first, size_t last, int p
     }
     if (range.paragraphs.empty())
         return QString();
-    return storedText(range, points);
+    return storedChecked(range, points, fault);
 }
 
 struct SoughtSequence
@@ -297,6 +305,7 @@ Distribution split(const RtfContent &document, const QStringList &sendNames, con
           });
     if (projectAt == paragraphs.end()) {
         result.notes = document.plainText();
+        result.sizeFault = sizeFault(document);
         return result;
     }
 
@@ -315,7 +324,7 @@ Distribution split(const RtfContent &document, const QStringList &sendNames, con
         if (match != sought.constEnd())
             target = match->send ? &result.send[match->index] : &result.receive[match->index];
         if (target && !target->has_value()) {
-            *target = storedRange(document, index + 1, end, points);
+            *target = storedRange(document, index + 1, end, points, result.sizeFault);
         } else {
             const size_t first = paragraphs.begin() + std::ptrdiff_t(index) == projectAt ? index + 1 : index;
             for (size_t kept = first; kept < end; ++kept) {
@@ -326,7 +335,7 @@ Distribution split(const RtfContent &document, const QStringList &sendNames, con
         index = end;
     }
     if (!notes.paragraphs.empty())
-        result.notes = storedText(notes, points);
+        result.notes = storedChecked(notes, points, result.sizeFault);
     return result;
 }
 

@@ -46,15 +46,15 @@ QString storedText(const RtfContent &content, int points);
 // nothing but blanks and line breaks (an unreadable RTF text is kept as it is).
 QString normalised(const QString &text, int points);
 
-// The most a notes document may hold: the documentation box lays out every run of text in one
-// format and every line (a paragraph, or a line break inside one), and a paragraph always in one
-// piece, again whenever the box changes its size; beyond these a crafted file would keep the
-// program busy for seconds to minutes.
-inline constexpr qsizetype maximumCharacters = 1000000;
-inline constexpr qsizetype maximumRuns = 20000;
-inline constexpr qsizetype maximumLines = 50000;
-inline constexpr qsizetype maximumParagraphCharacters = 100000;
-// Why a document is too large to be shown, or an empty text.
+// The most one text of the notes (the project notes or a sequence's documentation) may hold,
+// as a documentation box shows one at a time: the box builds a paragraph for every line, lays
+// out every run of text in one format and lays out a paragraph always in one piece, again after
+// every change in it. Within these a text is shown in about a second and edited without delay.
+inline constexpr qsizetype maximumCharacters = 6000000;
+inline constexpr qsizetype maximumRuns = 300000;
+inline constexpr qsizetype maximumLines = 150000;
+inline constexpr qsizetype maximumParagraphCharacters = 500000;
+// Why a text is too large for a documentation box, or an empty text.
 QString sizeFault(const RtfContent &content);
 
 // The longest stretch of a text, or of any paragraph of a document, in which a line may not be
@@ -92,6 +92,8 @@ struct Distribution
     // is not in the document (its documentation then stays as it is).
     std::vector<std::optional<QString>> send;
     std::vector<std::optional<QString>> receive;
+    // Why one of the texts is too large for a documentation box (sizeFault), or empty.
+    QString sizeFault;
 };
 
 // Splits a document. The names are those of the defined sequences in list order; a sequence at

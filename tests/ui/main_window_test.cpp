@@ -7,6 +7,7 @@
 #include "display/LogFiles.h"
 #include "display/MdLogFileSettings.h"
 #include "platform/ScopedInstall.h"
+#include "platform/fakes/FakeClipboard.h"
 #include "platform/fakes/FakeFileDialog.h"
 #include "platform/fakes/FakeHelpViewer.h"
 #include "platform/fakes/FakeMessageBox.h"
@@ -571,23 +572,23 @@ TEST_F(DocumentedMainWindow, notesTooLargeForTheBoxAreRefusedWithTheReason)
     } cases[] = {
         { "Runs", QByteArray("{\\b x}y").repeated(ProjectNotesDocument::maximumRuns / 2 + 1),
             QStringLiteral(
-                "The notes hold 20002 pieces of formatted text, more than the 20000 the documentation "
+                "The notes hold 300002 pieces of formatted text, more than the 300000 the documentation "
                 "box can show.") },
-        { "Chars", QByteArray("{\\b x}").repeated(ProjectNotesDocument::maximumCharacters + 1),
+        { "Chars", (QByteArray(400000, 'a') + "\\par ").repeated(16),
             QStringLiteral(
-                "The notes hold 1000001 characters, more than the 1000000 the documentation box can "
+                "The notes hold 6400000 characters, more than the 6000000 the documentation box can "
                 "show.") },
         { "Lines", QByteArray("\\par ").repeated(ProjectNotesDocument::maximumLines),
             QStringLiteral(
-                "The notes hold 50001 lines, more than the 50000 the documentation box can show.") },
+                "The notes hold 150001 lines, more than the 150000 the documentation box can show.") },
         { "Breaks", QByteArray("x\\line ").repeated(400000),
             QStringLiteral(
-                "The notes hold 400001 lines, more than the 50000 the documentation box can show.") },
+                "The notes hold 400001 lines, more than the 150000 the documentation box can show.") },
         { "Word", QByteArray(999000, 'a'),
-            QStringLiteral("The notes hold 999000 characters in one paragraph, more than the 100000 the "
+            QStringLiteral("The notes hold 999000 characters in one paragraph, more than the 500000 the "
                            "documentation box can show.") },
         { "Accents", QByteArray("a\\u769?").repeated(495000),
-            QStringLiteral("The notes hold 990000 characters in one paragraph, more than the 100000 the "
+            QStringLiteral("The notes hold 990000 characters in one paragraph, more than the 500000 the "
                            "documentation box can show.") },
     };
     for (const auto &c : cases) {
@@ -610,6 +611,86 @@ TEST_F(DocumentedMainWindow, notesTooLargeForTheBoxAreRefusedWithTheReason)
                 + c.reason);
         EXPECT_EQ(ProgramSettings::projectName, QString()) << "an empty project";
     }
+}
+
+// Texts of great size pasted into the notes are saved with the project and open again with it:
+// a log of 21,000 short lines, and a hex dump of 150,000 characters in one line.
+TEST_F(DocumentedMainWindow, largeTextsPastedIntoTheNotesAreSavedAndOpenAgain)
+{
+    FakeClipboard clipboard;
+    ScopedInstall<ClipboardService> installedClipboard { clipboard };
+    const QString path = folder.path() + QLatin1Char('/');
+    const QString log = QStringLiteral("RX 0A 1B C\n").repeated(21000);
+    const QString dump = QStringLiteral("0A 1B 2C 3D 4E 5F ").repeated(150000 / 18);
+    const struct
+    {
+        const char *name;
+        QString pasted;
+        QString shown;
+    } cases[] = {
+        { "Log", log, log.chopped(1) },
+        { "Dump", dump, dump },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramSettings::newProject();
+        int16_t version = 0;
+        window->EnableSave();
+        ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QLatin1String(c.name), version));
+        window->setDocumentationLock(false);
+        clipboard.setText(c.pasted, ClipboardFormat::plainText);
+        window->findChild<QAction *>(QStringLiteral("mnuNotePopPaste"))->trigger();
+        window->findChild<QAction *>(QStringLiteral("mnuFileSave"))->trigger();
+        ASSERT_FALSE(window->projectModified()) << "saved";
+        ProgramSettings::newProject();
+
+        ASSERT_TRUE(ProgramSettings::openProject(
+            folder.filePath(QLatin1String(c.name) + QStringLiteral(".ptp")), false, false));
+        EXPECT_EQ(ProgramSettings::projectName, QLatin1String(c.name));
+        EXPECT_TRUE(window->rtfDoc()->toPlainText() == c.shown) << "the text as pasted";
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+    }
+}
+
+// What the reader would refuse never enters the box: a paste or a key that would take the notes
+// past a limit is refused with the reason before anything changes, and the project stays as
+// it was; what stays within the limit is taken.
+TEST_F(DocumentedMainWindow, aPasteOrAKeyThatWouldPassALimitIsRefusedWithTheReason)
+{
+    FakeClipboard clipboard;
+    ScopedInstall<ClipboardService> installedClipboard { clipboard };
+    QTextEdit &box = *window->rtfDoc();
+    QAction &paste = *window->findChild<QAction *>(QStringLiteral("mnuNotePopPaste"));
+    window->setDocumentationLock(false);
+    // As many lines as the box shows: the last one is empty.
+    const QString full = QStringLiteral("x\n").repeated(ProjectNotesDocument::maximumLines - 1);
+    clipboard.setText(full, ClipboardFormat::plainText);
+    paste.trigger();
+    ASSERT_TRUE(box.toPlainText() == full);
+    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+    window->DisableSave();
+    const QString refused = QStringLiteral(
+        "The documentation is left as it was. The notes hold 150001 lines, more than the 150000 the "
+        "documentation box can show.");
+
+    clipboard.setText(QStringLiteral("y\nz"), ClipboardFormat::plainText);
+    paste.trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, refused);
+    EXPECT_TRUE(box.toPlainText() == full) << "unchanged";
+    EXPECT_FALSE(window->projectModified());
+
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Return);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, refused);
+    EXPECT_TRUE(box.toPlainText() == full) << "unchanged";
+    EXPECT_FALSE(window->projectModified());
+
+    QTest::keyClick(&box, Qt::Key_A);
+    EXPECT_TRUE(box.toPlainText() == full + QLatin1Char('a'));
+    EXPECT_TRUE(window->projectModified());
+    EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
 // A text with a word far too long for a line is laid out breaking lines anywhere, which takes

@@ -30,9 +30,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -652,8 +654,8 @@ TEST_F(DocumentedMainWindow, largeTextsPastedIntoTheNotesAreSavedAndOpenAgain)
     }
 }
 
-// What the reader would refuse never enters the box: a paste or a key that would take the notes
-// past a limit is refused with the reason before anything changes, and the project stays as
+// What the reader would refuse never enters the box: a paste, a key or a drop that would take the
+// notes past a limit is refused with the reason before anything changes, and the project stays as
 // it was; what stays within the limit is taken.
 TEST_F(DocumentedMainWindow, aPasteOrAKeyThatWouldPassALimitIsRefusedWithTheReason)
 {
@@ -687,10 +689,23 @@ TEST_F(DocumentedMainWindow, aPasteOrAKeyThatWouldPassALimitIsRefusedWithTheReas
     EXPECT_TRUE(box.toPlainText() == full) << "unchanged";
     EXPECT_FALSE(window->projectModified());
 
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("y\nz"));
+    // Dragged over the box and dropped there through the window, as the desktop does.
+    const QPointF at = box.viewport()->mapTo(window, box.viewport()->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &drop);
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[2].text, refused);
+    EXPECT_TRUE(box.toPlainText() == full) << "unchanged";
+    EXPECT_FALSE(window->projectModified());
+
     QTest::keyClick(&box, Qt::Key_A);
     EXPECT_TRUE(box.toPlainText() == full + QLatin1Char('a'));
     EXPECT_TRUE(window->projectModified());
-    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown.size(), 3u);
 }
 
 // A text with a word far too long for a line is laid out breaking lines anywhere, which takes

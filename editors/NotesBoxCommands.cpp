@@ -1,12 +1,14 @@
 #include "editors/NotesBoxCommands.h"
 
 #include "editors/ClProjectNotesMgr.h"
+#include "project/ProjectNotesDocument.h"
 #include "sequence/ClipboardFunctions.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -126,29 +128,40 @@ void NotesBoxCommands::editing(const std::function<bool()> &command)
 
 QString NotesBoxCommands::keyFault(const QKeyEvent &key) const
 {
-    QTextCursor replaced = m_box.textCursor();
-    QTextDocument typed;
-    const QTextDocument *inserted = &typed;
-    switch (key.key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        if (!replaced.hasSelection()) {
-            replaced.movePosition(
-                key.key() == Qt::Key_Backspace ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter,
-                QTextCursor::KeepAnchor);
-        }
-        inserted = nullptr;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        typed.setPlainText(key.modifiers().testFlag(Qt::ShiftModifier) ? QString(QChar::LineSeparator)
-                                                                       : QStringLiteral("\n"));
-        break;
-    default:
-        typed.setPlainText(key.text());
-        break;
+    const QTextCursor caret = m_box.textCursor();
+    const QTextDocument &document = *m_box.document();
+    const bool lineBreak = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    const bool deletion = key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete;
+    if (caret.hasSelection()) {
+        QTextDocument typed;
+        if (lineBreak)
+            typed.setPlainText(key.modifiers().testFlag(Qt::ShiftModifier) ? QString(QChar::LineSeparator)
+                                                                           : QStringLiteral("\n"));
+        else
+            typed.setPlainText(key.text());
+        return m_notesMgr.replacementFault(caret, deletion ? nullptr : &typed);
     }
-    return m_notesMgr.replacementFault(replaced, inserted);
+    // At the caret a key changes one measure only, and the box's text is within the limits: that
+    // measure alone is looked at, without going through the whole text.
+    ProjectNotesDocument::TextSize size;
+    const QTextBlock block = caret.block();
+    if (deletion) {
+        // Deleting a paragraph break joins two paragraphs.
+        const bool joins = key.key() == Qt::Key_Backspace ? caret.atBlockStart() && !caret.atStart()
+                                                          : caret.atBlockEnd() && !caret.atEnd();
+        if (joins) {
+            const QTextBlock other = key.key() == Qt::Key_Backspace ? block.previous() : block.next();
+            size.longestParagraph = block.length() - 1 + other.length() - 1;
+        }
+    } else if (lineBreak) {
+        // Lines never outnumber characters.
+        if (document.characterCount() >= ProjectNotesDocument::maximumLines)
+            size.lines = document.blockCount() + document.toRawText().count(QChar::LineSeparator) + 1;
+    } else {
+        size.characters = document.characterCount() - document.blockCount() + 1;
+        size.longestParagraph = block.length();
+    }
+    return ProjectNotesDocument::sizeFault(size);
 }
 
 QString NotesBoxCommands::dropFault(const QDropEvent &drop) const

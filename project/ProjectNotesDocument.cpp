@@ -177,38 +177,45 @@ std::optional<RtfContent> contentOf(const QString &text)
     return content;
 }
 
-QString sizeFault(const RtfContent &content)
+TextSize sizeOf(const RtfContent &content)
 {
-    qsizetype runs = 0;
-    qsizetype characters = 0;
-    qsizetype lines = 0;
-    qsizetype longestParagraph = 0;
+    TextSize size;
     for (const RtfParagraph &paragraph : content.paragraphs) {
-        runs += qsizetype(paragraph.runs.size());
+        size.runs += qsizetype(paragraph.runs.size());
         qsizetype paragraphCharacters = 0;
-        ++lines;
+        ++size.lines;
         for (const RtfRun &run : paragraph.runs) {
             paragraphCharacters += run.text.size();
-            lines += run.text.count(QChar::LineSeparator);
+            size.lines += run.text.count(QChar::LineSeparator);
         }
-        characters += paragraphCharacters;
-        longestParagraph = std::max(longestParagraph, paragraphCharacters);
+        size.characters += paragraphCharacters;
+        size.longestParagraph = std::max(size.longestParagraph, paragraphCharacters);
     }
+    return size;
+}
+
+QString sizeFault(const TextSize &size)
+{
     const auto fault = [](qsizetype count, const char *what, qsizetype limit) {
         return QStringLiteral("The notes hold %1 %2, more than the %3 the documentation box can show.")
             .arg(count)
             .arg(QLatin1String(what))
             .arg(limit);
     };
-    if (characters > maximumCharacters)
-        return fault(characters, "characters", maximumCharacters);
-    if (runs > maximumRuns)
-        return fault(runs, "pieces of formatted text", maximumRuns);
-    if (lines > maximumLines)
-        return fault(lines, "lines", maximumLines);
-    if (longestParagraph > maximumParagraphCharacters)
-        return fault(longestParagraph, "characters in one paragraph", maximumParagraphCharacters);
+    if (size.characters > maximumCharacters)
+        return fault(size.characters, "characters", maximumCharacters);
+    if (size.runs > maximumRuns)
+        return fault(size.runs, "pieces of formatted text", maximumRuns);
+    if (size.lines > maximumLines)
+        return fault(size.lines, "lines", maximumLines);
+    if (size.longestParagraph > maximumParagraphCharacters)
+        return fault(size.longestParagraph, "characters in one paragraph", maximumParagraphCharacters);
     return QString();
+}
+
+QString sizeFault(const RtfContent &content)
+{
+    return sizeFault(sizeOf(content));
 }
 
 qsizetype longestUnbreakable(const QString &text)

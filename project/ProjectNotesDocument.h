@@ -54,7 +54,18 @@ inline constexpr qsizetype maximumCharacters = 6000000;
 inline constexpr qsizetype maximumRuns = 300000;
 inline constexpr qsizetype maximumLines = 150000;
 inline constexpr qsizetype maximumParagraphCharacters = 500000;
-// Why a text is too large for a documentation box, or an empty text.
+// The measures of a text that the limits hold to: a line break inside a paragraph begins a line
+// as a paragraph does.
+struct TextSize
+{
+    qsizetype characters = 0;
+    qsizetype runs = 0;
+    qsizetype lines = 0;
+    qsizetype longestParagraph = 0;
+};
+TextSize sizeOf(const RtfContent &content);
+// Why a text of that size is too large for a documentation box, or an empty text.
+QString sizeFault(const TextSize &size);
 QString sizeFault(const RtfContent &content);
 
 // The longest stretch of a text, or of any paragraph of a document, in which a line may not be

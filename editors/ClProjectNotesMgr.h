@@ -7,7 +7,6 @@
 #include <QString>
 #include <cstdint>
 
-struct RtfContent;
 class QTextCursor;
 class QTextDocument;
 class QTextEdit;
@@ -113,11 +112,10 @@ public:
     static const QString &defaultText(int16_t noteInfo);
 
 private:
-    // Takes over the texts of a notes document (see rtfFileExtractContents).
-    void distribute(const RtfContent &document, int16_t actionIdStartOffset, int16_t eventIdStartOffset);
     // The texts of a notes document as this project's sequences find them.
     ProjectNotesDocument::Distribution split(
         const RtfContent &document, int16_t actionIdStartOffset, int16_t eventIdStartOffset) const;
+    // Takes the texts over: the notes, and the documentation of every sequence whose block was found.
     void takeOver(const ProjectNotesDocument::Distribution &texts);
     void showRtfOrDefault(const QString &text, bool hasEditLock);
     // The stored text the selector pair picks.

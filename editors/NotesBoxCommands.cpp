@@ -157,6 +157,11 @@ QString NotesBoxCommands::keyFault(const QKeyEvent &key) const
         // Lines never outnumber characters.
         if (document.characterCount() >= ProjectNotesDocument::maximumLines)
             size.lines = document.blockCount() + document.toRawText().count(QChar::LineSeparator) + 1;
+        // A line break inside the paragraph is one of its characters.
+        if (key.modifiers().testFlag(Qt::ShiftModifier)) {
+            size.characters = document.characterCount() - document.blockCount() + 1;
+            size.longestParagraph = block.length();
+        }
     } else {
         size.characters = document.characterCount() - document.blockCount() + 1;
         size.longestParagraph = block.length();

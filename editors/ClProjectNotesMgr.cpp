@@ -1,6 +1,7 @@
 #include "editors/ClProjectNotesMgr.h"
 
 #include "platform/AtomicFileWrite.h"
+#include "platform/MessageBoxService.h"
 #include "platform/RtfReader.h"
 #include "platform/StreamSafeText.h"
 #include "platform/widgets/RtfTextDocument.h"
@@ -17,7 +18,9 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -85,6 +88,10 @@ void fitWrapping(QTextEdit &box, qsizetype longestUnbreakable)
 // Shows a stored text: RTF with its formats, anything else as plain text.
 void setStoredText(QTextEdit &box, const QString &text)
 {
+    // The box's caret would move along to the end of the inserted text, and setting it back to
+    // the start would first lay out the whole text to find where it was; without a caret while
+    // the text goes in, the box lays out only the part in view.
+    box.setTextCursor(QTextCursor());
     if (const std::optional<RtfContent> content = ProjectNotesDocument::contentOf(text)) {
         fitWrapping(box, ProjectNotesDocument::longestUnbreakable(*content));
         RtfTextDocument::setContent(*box.document(), *content);
@@ -115,6 +122,11 @@ bool clipboardDocument(QTextDocument &pasted)
     RtfTextDocument::insertText(
         cursor, StreamSafeText::of(clipboardGetText(clipboardFormatText)), QTextCharFormat());
     return true;
+}
+
+QString fileSizeFault()
+{
+    return QStringLiteral("The RTF text is larger than %1 MB.").arg(RtfReader::maximumSize / (1024 * 1024));
 }
 
 // Runs action on the documentation of every defined sequence.
@@ -171,6 +183,10 @@ bool ClProjectNotesMgr::SaveRTFContents(QTextDocument &rtfBuffer, const QString 
         }
         return true;
     }
+    // Never a file that would not be read again: keys and font changes in a box are checked only
+    // in the measures they change, so the file is checked here as its reader will check it.
+    if (!readNotes(rtfDocFileContents, 0, 0))
+        return false;
     QFile existing(docfilePath);
     if (existing.open(QIODevice::ReadOnly) && existing.size() == rtfDocFileContents.size()
         && existing.readAll() == rtfDocFileContents)
@@ -250,8 +266,7 @@ bool ClProjectNotesMgr::LoadRTFContents(QTextDocument &rtfBuffer, const QString 
         return true;
     }
     if (file.size() > RtfReader::maximumSize) {
-        m_lastError = QStringLiteral("The RTF text is larger than %1 MB.")
-                          .arg(RtfReader::maximumSize / (1024 * 1024));
+        m_lastError = fileSizeFault();
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -263,13 +278,14 @@ bool ClProjectNotesMgr::LoadRTFContents(QTextDocument &rtfBuffer, const QString 
         m_lastError = file.errorString();
         return false;
     }
-    // Read once before anything is taken over, so that a broken file changes nothing.
-    const RtfReader::Result read = RtfReader::read(bytes);
-    m_lastError = read.ok() ? ProjectNotesDocument::sizeFault(read.content) : read.error;
-    if (!m_lastError.isEmpty())
+    // Read and split before anything is taken over, so that a file refused changes nothing.
+    const std::optional<ProjectNotesDocument::Distribution> texts
+        = readNotes(bytes, actionIdStartOffset, eventIdStartOffset);
+    if (!texts)
         return false;
     rtfDocFileContents = bytes;
-    rtfFileExtractContents(rtfBuffer, actionIdStartOffset, eventIdStartOffset);
+    rtfBuffer.clear();
+    takeOver(*texts);
     readRtfFromSequence(true, -1, -1);
     return true;
 }
@@ -277,12 +293,41 @@ bool ClProjectNotesMgr::LoadRTFContents(QTextDocument &rtfBuffer, const QString 
 void ClProjectNotesMgr::rtfFileExtractContents(
     QTextDocument &rtfBuffer, int16_t actionIdStartOffset, int16_t eventIdStartOffset)
 {
-    RtfReader::Result read = RtfReader::read(rtfDocFileContents);
-    if (!read.ok())
-        return;
-    RtfTextDocument::setContent(rtfBuffer, read.content);
-    const ProjectNotesDocument::Distribution texts = ProjectNotesDocument::split(
-        read.content, sendNames(), receiveNames(), actionIdStartOffset, eventIdStartOffset, notesPoints());
+    // The buffer is scratch here: the document is split as it was read.
+    rtfBuffer.clear();
+    const RtfReader::Result read = RtfReader::read(rtfDocFileContents);
+    if (read.ok())
+        takeOver(split(read.content, actionIdStartOffset, eventIdStartOffset));
+}
+
+std::optional<ProjectNotesDocument::Distribution> ClProjectNotesMgr::readNotes(
+    const QByteArray &bytes, int16_t actionIdStartOffset, int16_t eventIdStartOffset)
+{
+    if (bytes.size() > RtfReader::maximumSize) {
+        m_lastError = fileSizeFault();
+        return std::nullopt;
+    }
+    const RtfReader::Result read = RtfReader::read(bytes);
+    if (!read.ok()) {
+        m_lastError = read.error;
+        return std::nullopt;
+    }
+    ProjectNotesDocument::Distribution texts = split(read.content, actionIdStartOffset, eventIdStartOffset);
+    m_lastError = texts.sizeFault;
+    if (!m_lastError.isEmpty())
+        return std::nullopt;
+    return texts;
+}
+
+ProjectNotesDocument::Distribution ClProjectNotesMgr::split(
+    const RtfContent &document, int16_t actionIdStartOffset, int16_t eventIdStartOffset) const
+{
+    return ProjectNotesDocument::split(
+        document, sendNames(), receiveNames(), actionIdStartOffset, eventIdStartOffset, notesPoints());
+}
+
+void ClProjectNotesMgr::takeOver(const ProjectNotesDocument::Distribution &texts)
+{
     rtfDocNotepadPart = texts.notes;
     for (size_t index = 0; index < texts.send.size(); ++index) {
         if (texts.send[index])
@@ -367,26 +412,69 @@ void ClProjectNotesMgr::NotepadCopy()
     modSequenceManagement::clipboardText = text;
 }
 
-void ClProjectNotesMgr::NotepadDelete()
+QString ClProjectNotesMgr::replacementFault(const QTextCursor &replaced, const QTextDocument *inserted) const
 {
     if (!docBox)
-        return;
+        return QString();
+    const QTextDocument &box = *docBox->document();
+    // Lines, runs and the longest paragraph never outnumber the characters (a paragraph break
+    // counting as one), so a text of fewer characters than the smallest limit is within all.
+    constexpr qsizetype smallestLimit
+        = std::min({ ProjectNotesDocument::maximumCharacters, ProjectNotesDocument::maximumRuns,
+            ProjectNotesDocument::maximumLines, ProjectNotesDocument::maximumParagraphCharacters });
+    if (box.characterCount() + (inserted ? inserted->characterCount() : 0) <= smallestLimit)
+        return QString();
+    const std::unique_ptr<QTextDocument> after(box.clone());
+    QTextCursor cursor(after.get());
+    cursor.setPosition(replaced.anchor());
+    cursor.setPosition(replaced.position(), QTextCursor::KeepAnchor);
+    // A default text makes way for what comes (clearDefaultText).
+    if (IsEmpty())
+        cursor.select(QTextCursor::Document);
+    if (inserted)
+        cursor.insertFragment(QTextDocumentFragment(inserted));
+    else
+        cursor.removeSelectedText();
+    return ProjectNotesDocument::sizeFault(RtfTextDocument::contentOf(*after));
+}
+
+void ClProjectNotesMgr::refuse(const QString &fault)
+{
+    MessageBoxRequest box;
+    box.text = QStringLiteral("The documentation is left as it was. ") + fault;
+    box.icon = MsgBoxIcon::exclamation;
+    MessageBoxService::current().show(box);
+}
+
+bool ClProjectNotesMgr::NotepadDelete()
+{
+    if (!docBox)
+        return false;
     QTextCursor cursor = docBox->textCursor();
+    if (const QString fault = replacementFault(cursor, nullptr); !fault.isEmpty()) {
+        refuse(fault);
+        return false;
+    }
     cursor.removeSelectedText();
     docBox->setTextCursor(cursor);
+    return true;
 }
 
-void ClProjectNotesMgr::NotepadCut()
+bool ClProjectNotesMgr::NotepadCut()
 {
     NotepadCopy();
-    NotepadDelete();
+    return NotepadDelete();
 }
 
-void ClProjectNotesMgr::NotepadPaste()
+bool ClProjectNotesMgr::NotepadPaste()
 {
     QTextDocument pasted;
     if (!docBox || !clipboardDocument(pasted))
-        return;
+        return false;
+    if (const QString fault = replacementFault(docBox->textCursor(), &pasted); !fault.isEmpty()) {
+        refuse(fault);
+        return false;
+    }
     clearDefaultText();
     const qsizetype longest = ProjectNotesDocument::longestUnbreakable(pasted.toRawText());
     if (longest > ProjectNotesDocument::longestWordWrappedAtWords)
@@ -395,6 +483,7 @@ void ClProjectNotesMgr::NotepadPaste()
     cursor.insertFragment(QTextDocumentFragment(&pasted));
     docBox->setTextCursor(cursor);
     MainWindowServices::current().EnableSave();
+    return true;
 }
 
 void ClProjectNotesMgr::SetDefaultFont()
@@ -450,8 +539,13 @@ void ClProjectNotesMgr::showRtfOrDefault(const QString &text, bool hasEditLock)
 
 void ClProjectNotesMgr::writeRtfToSequence(int16_t ActionId, int16_t EventId)
 {
-    QString contents = getRtfContents();
-    selectedText(ActionId, EventId) = std::move(contents);
+    QString &stored = selectedText(ActionId, EventId);
+    stored = getRtfContents();
+    // The box shows the text just stored: showing that text again leaves the box as it is.
+    if (docBox) {
+        m_shownText = stored;
+        m_shownRevision = docBox->document()->revision();
+    }
 }
 
 QString &ClProjectNotesMgr::selectedText(int16_t ActionId, int16_t EventId)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "project/ProjectNotesDocument.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
+class QTextCursor;
 class QTextDocument;
 class QTextEdit;
 
@@ -70,14 +74,23 @@ public:
     // The box holds nothing but default texts and white space.
     bool IsEmpty() const;
     void NotepadSelectAll();
+    // Why putting inserted (nullptr: nothing) in place of the range of replaced in the box would
+    // leave the box a text too large for a documentation box, the same limits a notes file is
+    // read with (ProjectNotesDocument::sizeFault); empty when it fits. Changes nothing.
+    QString replacementFault(const QTextCursor &replaced, const QTextDocument *inserted) const;
+    // Tells the user why a change to the box is not made.
+    static void refuse(const QString &fault);
     // The selection onto the system clipboard as plain text and RTF, and its text parsed into
     // the sequence clipboard; nothing when the selection is empty.
     void NotepadCopy();
-    void NotepadDelete();
-    void NotepadCut();
+    // Deletes the selection; false, with the reason told, when the paragraphs it joins would be
+    // too long for the box.
+    bool NotepadDelete();
+    bool NotepadCut();
     // Pastes the clipboard's RTF, else its plain text, over the selection and marks the project
-    // modified.
-    void NotepadPaste();
+    // modified. False when nothing was pasted: an empty clipboard, or a text that would make the
+    // box's text too large, which is told with the reason and changes nothing.
+    bool NotepadPaste();
     // "Calibri" at the notes size, plain, in the window-text colour, for the selection or the
     // text typed next.
     void SetDefaultFont();
@@ -100,6 +113,15 @@ public:
     static const QString &defaultText(int16_t noteInfo);
 
 private:
+    // The texts of a notes file's bytes as the reader takes them, or nothing and the reason in
+    // lastError.
+    std::optional<ProjectNotesDocument::Distribution> readNotes(
+        const QByteArray &bytes, int16_t actionIdStartOffset, int16_t eventIdStartOffset);
+    // The texts of a notes document as this project's sequences find them.
+    ProjectNotesDocument::Distribution split(
+        const RtfContent &document, int16_t actionIdStartOffset, int16_t eventIdStartOffset) const;
+    // Takes the texts over: the notes, and the documentation of every sequence whose block was found.
+    void takeOver(const ProjectNotesDocument::Distribution &texts);
     void showRtfOrDefault(const QString &text, bool hasEditLock);
     // The stored text the selector pair picks.
     QString &selectedText(int16_t ActionId, int16_t EventId);

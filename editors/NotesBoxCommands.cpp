@@ -3,12 +3,16 @@
 #include "editors/ClProjectNotesMgr.h"
 #include "platform/StreamSafeText.h"
 #include "platform/widgets/RtfTextDocument.h"
+#include "project/ProjectNotesDocument.h"
 #include "sequence/ClipboardFunctions.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -67,19 +71,23 @@ NotesBoxCommands::NotesBoxCommands(ClProjectNotesMgr &notesMgr, QTextEdit &box, 
     m_menu = new QMenu(&box);
     m_menu->setObjectName(QStringLiteral("mnuNotePopup"));
     m_cut = addItem(QStringLiteral("mnuNotePopCut"), QStringLiteral("Cut"),
-        [this] { editing([this] { m_notesMgr.NotepadCut(); }); });
+        [this] { editing([this] { return m_notesMgr.NotepadCut(); }); });
     m_copy = addItem(
         QStringLiteral("mnuNotePopCopy"), QStringLiteral("Copy"), [this] { m_notesMgr.NotepadCopy(); });
     m_paste = addItem(QStringLiteral("mnuNotePopPaste"), QStringLiteral("Paste"),
-        [this] { editing([this] { m_notesMgr.NotepadPaste(); }); });
+        [this] { editing([this] { return m_notesMgr.NotepadPaste(); }); });
     m_delete = addItem(QStringLiteral("mnuNotePopDelete"), QStringLiteral("Delete"),
-        [this] { editing([this] { m_notesMgr.NotepadDelete(); }); });
+        [this] { editing([this] { return m_notesMgr.NotepadDelete(); }); });
     m_menu->addSeparator();
     m_selectAll = addItem(QStringLiteral("mnuNotePopSelectAll"), QStringLiteral("Select All"),
         [this] { m_notesMgr.NotepadSelectAll(); });
     m_menu->addSeparator();
-    addItem(QStringLiteral("mnuNotePopDefaultFont"), QStringLiteral("Default Font"),
-        [this] { editing([this] { m_notesMgr.SetDefaultFont(); }); });
+    addItem(QStringLiteral("mnuNotePopDefaultFont"), QStringLiteral("Default Font"), [this] {
+        editing([this] {
+            m_notesMgr.SetDefaultFont();
+            return true;
+        });
+    });
 
     box.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&box, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
@@ -116,12 +124,68 @@ bool NotesBoxCommands::locked() const
     return m_owner.locked && m_owner.locked();
 }
 
-void NotesBoxCommands::editing(const std::function<void()> &command)
+void NotesBoxCommands::editing(const std::function<bool()> &command)
 {
-    if (!m_owner.mayEdit())
-        return;
-    command();
-    m_owner.edited();
+    if (m_owner.mayEdit() && command())
+        m_owner.edited();
+}
+
+QString NotesBoxCommands::keyFault(const QKeyEvent &key) const
+{
+    const QTextCursor caret = m_box.textCursor();
+    const QTextDocument &document = *m_box.document();
+    const bool lineBreak = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    const bool deletion = key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete;
+    if (caret.hasSelection()) {
+        QTextDocument typed;
+        if (lineBreak)
+            typed.setPlainText(key.modifiers().testFlag(Qt::ShiftModifier) ? QString(QChar::LineSeparator)
+                                                                           : QStringLiteral("\n"));
+        else
+            typed.setPlainText(key.text());
+        return m_notesMgr.replacementFault(caret, deletion ? nullptr : &typed);
+    }
+    // At the caret a key changes one measure only, and the box's text is within the limits: that
+    // measure alone is looked at, without going through the whole text.
+    ProjectNotesDocument::TextSize size;
+    const QTextBlock block = caret.block();
+    if (deletion) {
+        // Deleting a paragraph break joins two paragraphs.
+        const bool joins = key.key() == Qt::Key_Backspace ? caret.atBlockStart() && !caret.atStart()
+                                                          : caret.atBlockEnd() && !caret.atEnd();
+        if (joins) {
+            const QTextBlock other = key.key() == Qt::Key_Backspace ? block.previous() : block.next();
+            size.longestParagraph = block.length() - 1 + other.length() - 1;
+        }
+    } else if (lineBreak) {
+        // Lines never outnumber characters.
+        if (document.characterCount() >= ProjectNotesDocument::maximumLines)
+            size.lines = document.blockCount() + document.toRawText().count(QChar::LineSeparator) + 1;
+        // A line break inside the paragraph is one of its characters.
+        if (key.modifiers().testFlag(Qt::ShiftModifier)) {
+            size.characters = document.characterCount() - document.blockCount() + 1;
+            size.longestParagraph = block.length();
+        }
+    } else {
+        size.characters = document.characterCount() - document.blockCount() + 1;
+        size.longestParagraph = block.length();
+    }
+    return ProjectNotesDocument::sizeFault(size);
+}
+
+QString NotesBoxCommands::dropFault(const QDropEvent &drop) const
+{
+    const QMimeData *data = drop.mimeData();
+    if (data == nullptr || data->hasUrls() || m_box.isReadOnly())
+        return QString();
+    QTextDocument dropped;
+    if (data->hasHtml() && m_box.acceptRichText())
+        dropped.setHtml(data->html());
+    else if (data->hasText())
+        dropped.setPlainText(data->text());
+    else
+        return QString();
+    return m_notesMgr.replacementFault(m_box.cursorForPosition(drop.position().toPoint()), &dropped);
 }
 
 bool NotesBoxCommands::eventFilter(QObject *watched, QEvent *event)
@@ -131,6 +195,13 @@ bool NotesBoxCommands::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseButtonPress) {
             updateNotePopupMenu();
             m_owner.mayEdit(); // a click into a locked box shows the lock
+        } else if (event->type() == QEvent::Drop) {
+            auto &drop = static_cast<QDropEvent &>(*event);
+            if (const QString fault = dropFault(drop); !fault.isEmpty()) {
+                ClProjectNotesMgr::refuse(fault);
+                drop.ignore();
+                return true;
+            }
         }
         return false;
     }
@@ -147,6 +218,14 @@ bool NotesBoxCommands::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto &key = *static_cast<QKeyEvent *>(event);
     updateNotePopupMenu();
+    // A key that would leave the box more text than it can show does nothing.
+    if (noteKey(key) == NoteKey::none && (typesCharacter(key) || key.key() == Qt::Key_Delete) && !locked()
+        && !m_box.isReadOnly()) {
+        if (const QString fault = keyFault(key); !fault.isEmpty()) {
+            ClProjectNotesMgr::refuse(fault);
+            return true;
+        }
+    }
     if (keyDown(key))
         return true;
     if (typesCharacter(key))
@@ -158,7 +237,7 @@ bool NotesBoxCommands::keyDown(const QKeyEvent &key)
 {
     switch (noteKey(key)) {
     case NoteKey::cut:
-        editing([this] { m_notesMgr.NotepadCut(); });
+        editing([this] { return m_notesMgr.NotepadCut(); });
         return true;
     case NoteKey::copy:
         m_notesMgr.NotepadCopy();
@@ -167,7 +246,7 @@ bool NotesBoxCommands::keyDown(const QKeyEvent &key)
         m_notesMgr.NotepadSelectAll();
         return true;
     case NoteKey::paste:
-        editing([this] { m_notesMgr.NotepadPaste(); });
+        editing([this] { return m_notesMgr.NotepadPaste(); });
         return true;
     case NoteKey::defaultFont:
         if (!m_owner.mayEdit())

@@ -5,6 +5,7 @@
 
 class ClProjectNotesMgr;
 class QAction;
+class QDropEvent;
 class QKeyEvent;
 class QMenu;
 class QTextEdit;
@@ -44,7 +45,12 @@ private:
     // typed text would make the run at the caret longer, a grapheme joiner goes in at the caret.
     void keepStreamSafe(const QString &typed);
     bool locked() const;
-    void editing(const std::function<void()> &command);
+    // Runs command when the box may be edited; command tells whether it changed the box.
+    void editing(const std::function<bool()> &command);
+    // Why the key, or the drop, would leave the box more text than it can show; empty when it
+    // fits.
+    QString keyFault(const QKeyEvent &key) const;
+    QString dropFault(const QDropEvent &drop) const;
 
     ClProjectNotesMgr &m_notesMgr;
     QTextEdit &m_box;

@@ -99,8 +99,16 @@ void appendBlock(RtfContent &document, const QString &header, const QString &tex
     }
 }
 
+// A text of the document as a stored text; the first text too large for a box gives the fault.
+QString storedChecked(const RtfContent &text, int points, QString &fault)
+{
+    if (fault.isEmpty())
+        fault = sizeFault(text);
+    return storedText(text, points);
+}
+
 // The text of paragraphs [first, last) of a document, unescaped, as a stored text.
-QString storedRange(const RtfContent &document, size_t first, size_t last, int points)
+QString storedRange(const RtfContent &document, size_t first, size_t last, int points, QString &fault)
 {
     RtfContent range;
     range.paragraphs.clear();
@@ -110,7 +118,7 @@ QString storedRange(const RtfContent &document, size_t first, size_t last, int p
     }
     if (range.paragraphs.empty())
         return QString();
-    return storedText(range, points);
+    return storedChecked(range, points, fault);
 }
 
 struct SoughtSequence
@@ -186,50 +194,55 @@ std::optional<RtfContent> contentOf(const QString &text)
     return content;
 }
 
-QString sizeFault(const RtfContent &content)
+TextSize sizeOf(const RtfContent &content)
 {
-    qsizetype runs = 0;
-    qsizetype characters = 0;
-    qsizetype lines = 0;
-    qsizetype longestParagraph = 0;
-    qsizetype markRunBreaks = 0;
-    qsizetype stretches = 0;
+    TextSize size;
     for (const RtfParagraph &paragraph : content.paragraphs) {
         QChar::Script script = QChar::Script_Unknown;
-        runs += qsizetype(paragraph.runs.size());
+        size.runs += qsizetype(paragraph.runs.size());
         qsizetype paragraphCharacters = 0;
-        ++lines;
+        ++size.lines;
         for (const RtfRun &run : paragraph.runs) {
             const qsizetype joiners = StreamSafeText::breakingJoiners(run.text);
-            markRunBreaks += joiners;
+            size.markRunBreaks += joiners;
             paragraphCharacters += run.text.size() - joiners;
-            lines += run.text.count(QChar::LineSeparator);
-            stretches += scriptStretches(run.text, script);
+            size.lines += run.text.count(QChar::LineSeparator);
+            size.scriptStretches += scriptStretches(run.text, script);
         }
-        characters += paragraphCharacters;
-        longestParagraph = std::max(longestParagraph, paragraphCharacters);
+        size.characters += paragraphCharacters;
+        size.longestParagraph = std::max(size.longestParagraph, paragraphCharacters);
     }
+    return size;
+}
+
+QString sizeFault(const TextSize &size)
+{
     const auto fault = [](qsizetype count, const char *what, qsizetype limit) {
         return QStringLiteral("The notes hold %1 %2, more than the %3 the documentation box can show.")
             .arg(count)
             .arg(QLatin1String(what))
             .arg(limit);
     };
-    if (characters > maximumCharacters)
-        return fault(characters, "characters", maximumCharacters);
-    if (runs > maximumRuns)
-        return fault(runs, "pieces of formatted text", maximumRuns);
-    if (lines > maximumLines)
-        return fault(lines, "lines", maximumLines);
-    if (longestParagraph > maximumParagraphCharacters)
-        return fault(longestParagraph, "characters in one paragraph", maximumParagraphCharacters);
-    if (markRunBreaks > maximumMarkRunBreaks)
-        return fault(markRunBreaks, "runs of 30 combining marks beyond the first 30 on a letter",
+    if (size.characters > maximumCharacters)
+        return fault(size.characters, "characters", maximumCharacters);
+    if (size.runs > maximumRuns)
+        return fault(size.runs, "pieces of formatted text", maximumRuns);
+    if (size.lines > maximumLines)
+        return fault(size.lines, "lines", maximumLines);
+    if (size.longestParagraph > maximumParagraphCharacters)
+        return fault(size.longestParagraph, "characters in one paragraph", maximumParagraphCharacters);
+    if (size.markRunBreaks > maximumMarkRunBreaks)
+        return fault(size.markRunBreaks, "runs of 30 combining marks beyond the first 30 on a letter",
             maximumMarkRunBreaks);
-    if (stretches > maximumScriptStretches)
-        return fault(stretches, "stretches of text in one script (Latin, Hebrew, Arabic, ...)",
+    if (size.scriptStretches > maximumScriptStretches)
+        return fault(size.scriptStretches, "stretches of text in one script (Latin, Hebrew, Arabic, ...)",
             maximumScriptStretches);
     return QString();
+}
+
+QString sizeFault(const RtfContent &content)
+{
+    return sizeFault(sizeOf(content));
 }
 
 qsizetype longestUnbreakable(const QString &text)
@@ -326,6 +339,7 @@ Distribution split(const RtfContent &document, const QStringList &sendNames, con
           });
     if (projectAt == paragraphs.end()) {
         result.notes = document.plainText();
+        result.sizeFault = sizeFault(document);
         return result;
     }
 
@@ -344,7 +358,7 @@ Distribution split(const RtfContent &document, const QStringList &sendNames, con
         if (match != sought.constEnd())
             target = match->send ? &result.send[match->index] : &result.receive[match->index];
         if (target && !target->has_value()) {
-            *target = storedRange(document, index + 1, end, points);
+            *target = storedRange(document, index + 1, end, points, result.sizeFault);
         } else {
             const size_t first = paragraphs.begin() + std::ptrdiff_t(index) == projectAt ? index + 1 : index;
             for (size_t kept = first; kept < end; ++kept) {
@@ -355,7 +369,7 @@ Distribution split(const RtfContent &document, const QStringList &sendNames, con
         index = end;
     }
     if (!notes.paragraphs.empty())
-        result.notes = storedText(notes, points);
+        result.notes = storedChecked(notes, points, result.sizeFault);
     return result;
 }
 

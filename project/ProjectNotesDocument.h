@@ -46,22 +46,35 @@ QString storedText(const RtfContent &content, int points);
 // nothing but blanks and line breaks (an unreadable RTF text is kept as it is).
 QString normalised(const QString &text, int points);
 
-// The most a notes document may hold: the documentation box lays out every run of text in one
-// format and every line (a paragraph, or a line break inside one), and a paragraph always in one
-// piece, again whenever the box changes its size; beyond these a crafted file would keep the
-// program busy for seconds to minutes.
-inline constexpr qsizetype maximumCharacters = 1000000;
-inline constexpr qsizetype maximumRuns = 20000;
-inline constexpr qsizetype maximumLines = 50000;
-inline constexpr qsizetype maximumParagraphCharacters = 100000;
+// The most one text of the notes (the project notes or a sequence's documentation) may hold,
+// as a documentation box shows one at a time: the box builds a paragraph for every line, lays
+// out every run of text in one format and lays out a paragraph always in one piece, again after
+// every change in it. Within these a text is shown in about a second and edited without delay.
+inline constexpr qsizetype maximumCharacters = 6000000;
+inline constexpr qsizetype maximumRuns = 300000;
+inline constexpr qsizetype maximumLines = 150000;
+inline constexpr qsizetype maximumParagraphCharacters = 500000;
 // A run of more than 30 combining marks is broken by grapheme joiners (platform/StreamSafeText.h),
 // which do not count as characters; the box lays out such marks many times slower than letters,
-// so a document holds at most this many of those joiners.
+// so a text holds at most this many of those joiners.
 inline constexpr qsizetype maximumMarkRunBreaks = 5000;
 // The box lays out every stretch of text in one script (Latin, Hebrew, Arabic, ...; blanks and
 // punctuation belong to the stretch around them) on its own, at a cost far above that of a letter.
 inline constexpr qsizetype maximumScriptStretches = 200000;
-// Why a document is too large to be shown, or an empty text.
+// The measures of a text that the limits hold to: a line break inside a paragraph begins a line
+// as a paragraph does.
+struct TextSize
+{
+    qsizetype characters = 0;
+    qsizetype runs = 0;
+    qsizetype lines = 0;
+    qsizetype longestParagraph = 0;
+    qsizetype markRunBreaks = 0;
+    qsizetype scriptStretches = 0;
+};
+TextSize sizeOf(const RtfContent &content);
+// Why a text of that size is too large for a documentation box, or an empty text.
+QString sizeFault(const TextSize &size);
 QString sizeFault(const RtfContent &content);
 
 // The longest stretch of a text, or of any paragraph of a document, in which a line may not be
@@ -99,6 +112,8 @@ struct Distribution
     // is not in the document (its documentation then stays as it is).
     std::vector<std::optional<QString>> send;
     std::vector<std::optional<QString>> receive;
+    // Why one of the texts is too large for a documentation box (sizeFault), or empty.
+    QString sizeFault;
 };
 
 // Splits a document. The names are those of the defined sequences in list order; a sequence at

@@ -147,10 +147,12 @@ RtfContent contentOf(const QTextDocument &document)
 
 void setContent(QTextDocument &document, const RtfContent &content)
 {
-    document.clear();
+    // One edit that begins before the document is emptied: a box showing the document then
+    // takes it as new in full and lays out the part in view at once and the rest in the
+    // background, instead of laying out all of it before it shows anything.
     QTextCursor cursor(&document);
-    // One edit: a shown document is laid out once, not after every run.
     cursor.beginEditBlock();
+    document.clear();
     CharFormats formats(document.defaultFont().family());
     bool first = true;
     for (const RtfParagraph &paragraph : content.paragraphs) {

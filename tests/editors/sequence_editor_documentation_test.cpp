@@ -169,4 +169,44 @@ TEST_F(SequenceEditorDocumentation, PopupOffersWhatTheTextSelectionAndClipboardA
     EXPECT_TRUE(button(*dialog, "cmdApply")->isEnabled());
 }
 
+// The editor's box holds to the limits of the notes file like the main window's: a key that
+// would join two paragraphs into one longer than a box shows is refused with the reason and
+// changes nothing, and what the box takes is stored and opens again with the notes file.
+TEST_F(SequenceEditorDocumentation, AChangePastALimitIsRefusedAndWhatIsTakenOpensAgain)
+{
+    addSend(QStringLiteral("Ping"), { 0x01 });
+    sendEditorIndex = 0;
+    const auto dialog = open<frmEditAction>();
+    QTextEdit &text = *box(*dialog);
+    const QString half(ProjectNotesDocument::maximumParagraphCharacters / 2 + 1, QLatin1Char('a'));
+    const QString pasted = half + QLatin1Char('\n') + half;
+    clipboard.setText(pasted, ClipboardFormat::plainText);
+    text.setFocus();
+    QTest::keyClick(&text, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(shown(*dialog) == pasted);
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
+
+    QTextCursor joint = text.textCursor();
+    joint.setPosition(int(half.size()));
+    text.setTextCursor(joint);
+    QTest::keyClick(&text, Qt::Key_Delete);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+        QStringLiteral("The documentation is left as it was. The notes hold %1 characters in one paragraph, "
+                       "more than the %2 the documentation box can show.")
+            .arg(2 * half.size())
+            .arg(ProjectNotesDocument::maximumParagraphCharacters));
+    EXPECT_TRUE(shown(*dialog) == pasted) << "unchanged";
+
+    button(*dialog, "cmdApply")->click();
+    QTemporaryDir folder;
+    const QString notesFile = folder.filePath(QStringLiteral("Demo.ptn"));
+    ClProjectNotesMgr notes;
+    QTextDocument buffer;
+    ASSERT_TRUE(notes.SaveRTFContents(buffer, notesFile));
+    sendSeqList[0].documentation.clear();
+    ASSERT_TRUE(notes.LoadRTFContents(buffer, notesFile, 0, 0)) << notes.lastError().toStdString();
+    EXPECT_TRUE(plainOf(sendSeqList[0].documentation) == pasted);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/StreamSafeText.h"
 
 #include "platform/RtfReader.h"
+#include "tests/common/combining_marks.h"
 #include "tests/common/qstring_printer.h"
 
 #include <QList>
@@ -12,18 +13,6 @@ const QString acute(QChar(0x0301));
 const QString joiner(QChar(StreamSafeText::graphemeJoiner));
 // MUSICAL SYMBOL COMBINING STEM (U+1D165), a combining mark outside the basic plane.
 const QString stem = QString::fromUcs4(U"\U0001D165");
-
-// The longest run of combining marks in a text.
-int longestRunOfMarks(const QString &text)
-{
-    int longest = 0;
-    int marks = 0;
-    for (const char32_t character : text.toUcs4()) {
-        marks = QChar::combiningClass(character) != 0 ? marks + 1 : 0;
-        longest = std::max(longest, marks);
-    }
-    return longest;
-}
 
 } // namespace
 
@@ -54,8 +43,9 @@ TEST(StreamSafeText, breaksRunsOfMoreThanThirtyMarksWithAJoinerAndKeepsEveryOthe
         const QString safe = StreamSafeText::of(c.text, c.marksBefore);
         EXPECT_EQ(safe, c.safe);
         EXPECT_EQ(StreamSafeText::of(safe, c.marksBefore), safe) << "stays as it is";
-        if (c.marksBefore == 0)
+        if (c.marksBefore == 0) {
             EXPECT_EQ(StreamSafeText::breakingJoiners(safe), safe.count(joiner));
+        }
     }
     EXPECT_EQ(StreamSafeText::trailingMarks(QLatin1Char('a') + acute.repeated(3)), 3);
     EXPECT_EQ(StreamSafeText::trailingMarks(acute.repeated(40)), 30);
@@ -77,7 +67,7 @@ TEST(StreamSafeText, rtfReadKeepsRunsOfMarksShortAcrossPiecesOfText)
         QString text;
         for (const RtfRun &run : paragraph.runs)
             text += run.text;
-        EXPECT_LE(longestRunOfMarks(text), StreamSafeText::maximumMarks);
+        EXPECT_LE(tess::test::longestRunOfMarks(text), StreamSafeText::maximumMarks);
     }
     const QString plain = read.content.plainText();
     EXPECT_EQ(QString(plain).remove(joiner),

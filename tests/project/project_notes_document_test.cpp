@@ -187,40 +187,76 @@ TEST(ProjectNotesDocument, aDocumentTooCostlyToShowIsToldWhy)
         return content;
     };
     const QString lineBreak(QChar::LineSeparator);
-    RtfContent manyRuns;
-    for (qsizetype index = 0; index <= maximumRuns; ++index)
-        manyRuns.append(QStringLiteral("x"), RtfRunFormat { {}, 0, {}, index % 2 == 0 });
+    const auto alternating = [](RtfContent &content, qsizetype runs) {
+        for (qsizetype index = 0; index < runs; ++index)
+            content.append(QStringLiteral("x"), RtfRunFormat { {}, 0, {}, index % 2 == 0 });
+    };
+    RtfContent mostRuns;
+    for (qsizetype line = 0; line < maximumLines; ++line) {
+        if (line > 0)
+            mostRuns.newParagraph();
+        alternating(mostRuns, maximumRuns / maximumLines);
+    }
+    RtfContent oneRunMore;
+    alternating(oneRunMore, maximumRuns + 1);
+    const auto fault = [](qsizetype count, const char *what, qsizetype limit) {
+        return QStringLiteral("The notes hold %1 %2, more than the %3 the documentation box can show.")
+            .arg(count)
+            .arg(QLatin1String(what))
+            .arg(limit);
+    };
+    const qsizetype fullParagraphs = maximumCharacters / maximumParagraphCharacters;
     const struct
     {
         const char *name;
         RtfContent content;
         QString fault;
     } cases[] = {
-        { "most characters", paragraphs(10, QString(maximumCharacters / 10, QLatin1Char('a'))), QString() },
-        { "one character more", paragraphs(1, QString(maximumCharacters + 1, QLatin1Char('a'))),
-            QStringLiteral(
-                "The notes hold 1000001 characters, more than the 1000000 the documentation box can "
-                "show.") },
-        { "most runs", paragraphs(maximumRuns, QStringLiteral("x")), QString() },
-        { "one run more", manyRuns,
-            QStringLiteral(
-                "The notes hold 20001 pieces of formatted text, more than the 20000 the documentation "
-                "box can show.") },
+        { "most characters",
+            paragraphs(fullParagraphs, QString(maximumParagraphCharacters, QLatin1Char('a'))), QString() },
+        { "one character more",
+            paragraphs(fullParagraphs + 1, QString(maximumParagraphCharacters, QLatin1Char('a'))),
+            fault((fullParagraphs + 1) * maximumParagraphCharacters, "characters", maximumCharacters) },
+        { "most runs", mostRuns, QString() },
+        { "one run more", oneRunMore, fault(maximumRuns + 1, "pieces of formatted text", maximumRuns) },
         { "most lines in paragraphs", paragraphs(maximumLines, QString()), QString() },
         { "most lines in one paragraph", paragraphs(1, lineBreak.repeated(maximumLines - 1)), QString() },
         { "one line break more", paragraphs(1, lineBreak.repeated(maximumLines)),
-            QStringLiteral(
-                "The notes hold 50001 lines, more than the 50000 the documentation box can show.") },
+            fault(maximumLines + 1, "lines", maximumLines) },
         { "longest paragraph", paragraphs(2, QString(maximumParagraphCharacters, QLatin1Char('a'))),
             QString() },
         { "longer paragraph", paragraphs(2, QString(maximumParagraphCharacters + 1, QLatin1Char('a'))),
-            QStringLiteral("The notes hold 100001 characters in one paragraph, more than the 100000 the "
-                           "documentation box can show.") },
+            fault(
+                maximumParagraphCharacters + 1, "characters in one paragraph", maximumParagraphCharacters) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(sizeFault(c.content), c.fault);
     }
+}
+
+// A box shows one text at a time: each text is measured on its own, so that a project may hold
+// more in all than one box shows. The text the reader finds too large is named, also where a
+// header that matches no sequence leaves its block in the notes.
+TEST(ProjectNotesDocument, eachTextOfADocumentIsMeasuredOnItsOwn)
+{
+    const QString fullText = QStringLiteral("x\n").repeated(maximumLines - 10);
+    const QString fullStored = rtfOf(fullText);
+    const RtfContent document = readBack(*compose(fullStored,
+        { { QStringLiteral("Ping"), fullStored }, { QStringLiteral("Reset"), fullStored } }, {}, points));
+    ASSERT_GT(document.paragraphs.size(), size_t(2 * maximumLines));
+
+    const Distribution apart
+        = split(document, { QStringLiteral("Ping"), QStringLiteral("Reset") }, {}, 0, 0, points);
+    EXPECT_EQ(apart.sizeFault, QString());
+    EXPECT_EQ(plainOf(apart.send[1].value_or(QString())), fullText.chopped(1));
+
+    // Reset renamed: its block stays in the notes, which then hold more than a box shows.
+    const Distribution joined
+        = split(document, { QStringLiteral("Ping"), QStringLiteral("Stop") }, {}, 0, 0, points);
+    EXPECT_TRUE(joined.sizeFault.startsWith(QStringLiteral("The notes hold ")));
+    EXPECT_TRUE(joined.sizeFault.endsWith(
+        QStringLiteral(" lines, more than the %1 the documentation box can show.").arg(maximumLines)));
 }
 
 TEST(ProjectNotesDocument, theLongestStretchWithoutALineBreakOpportunity)

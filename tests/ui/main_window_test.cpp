@@ -8,6 +8,7 @@
 #include "display/MdLogFileSettings.h"
 #include "platform/ScopedInstall.h"
 #include "platform/StreamSafeText.h"
+#include "platform/fakes/FakeClipboard.h"
 #include "platform/fakes/FakeFileDialog.h"
 #include "platform/fakes/FakeHelpViewer.h"
 #include "platform/fakes/FakeMessageBox.h"
@@ -17,6 +18,7 @@
 #include "project/settings/ProgramSettings.h"
 #include "project/settings/SettingsStore.h"
 #include "sequence/modSequenceManagement.h"
+#include "tests/common/combining_marks.h"
 #include "tests/common/modal_answer.h"
 #include "tests/common/pdf_text.h"
 #include "tests/common/qstring_printer.h"
@@ -30,9 +32,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -573,23 +577,23 @@ TEST_F(DocumentedMainWindow, notesTooLargeForTheBoxAreRefusedWithTheReason)
     } cases[] = {
         { "Runs", QByteArray("{\\b x}y").repeated(ProjectNotesDocument::maximumRuns / 2 + 1),
             QStringLiteral(
-                "The notes hold 20002 pieces of formatted text, more than the 20000 the documentation "
+                "The notes hold 300002 pieces of formatted text, more than the 300000 the documentation "
                 "box can show.") },
-        { "Chars", QByteArray("{\\b x}").repeated(ProjectNotesDocument::maximumCharacters + 1),
+        { "Chars", (QByteArray(400000, 'a') + "\\par ").repeated(16),
             QStringLiteral(
-                "The notes hold 1000001 characters, more than the 1000000 the documentation box can "
+                "The notes hold 6400000 characters, more than the 6000000 the documentation box can "
                 "show.") },
         { "Lines", QByteArray("\\par ").repeated(ProjectNotesDocument::maximumLines),
             QStringLiteral(
-                "The notes hold 50001 lines, more than the 50000 the documentation box can show.") },
+                "The notes hold 150001 lines, more than the 150000 the documentation box can show.") },
         { "Breaks", QByteArray("x\\line ").repeated(400000),
             QStringLiteral(
-                "The notes hold 400001 lines, more than the 50000 the documentation box can show.") },
+                "The notes hold 400001 lines, more than the 150000 the documentation box can show.") },
         { "Word", QByteArray(999000, 'a'),
-            QStringLiteral("The notes hold 999000 characters in one paragraph, more than the 100000 the "
+            QStringLiteral("The notes hold 999000 characters in one paragraph, more than the 500000 the "
                            "documentation box can show.") },
         { "Accents", QByteArray("a\\u769?").repeated(495000),
-            QStringLiteral("The notes hold 990000 characters in one paragraph, more than the 100000 the "
+            QStringLiteral("The notes hold 990000 characters in one paragraph, more than the 500000 the "
                            "documentation box can show.") },
         // Two hundred letters with 4,998 accents each, twenty to a paragraph.
         { "Marks", (("a" + QByteArray("\\u769?").repeated(4998) + " ").repeated(20) + "\\par ").repeated(10),
@@ -622,18 +626,6 @@ TEST_F(DocumentedMainWindow, notesTooLargeForTheBoxAreRefusedWithTheReason)
     }
 }
 
-// The longest run of combining marks in a text.
-int longestRunOfMarks(const QString &text)
-{
-    int longest = 0;
-    int marks = 0;
-    for (const char32_t character : text.toUcs4()) {
-        marks = QChar::combiningClass(character) != 0 ? marks + 1 : 0;
-        longest = std::max(longest, marks);
-    }
-    return longest;
-}
-
 // Types characters that no key of the test's keyboard has.
 void typeCharacters(QWidget &widget, const QString &characters)
 {
@@ -652,20 +644,22 @@ TEST_F(DocumentedMainWindow, longRunsOfAccentsAreShownAndSavedInRunsOfThirty)
     ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QStringLiteral("Accents"), version));
     QFile file(folder.filePath(QStringLiteral("Accents.ptn")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    // A paragraph at the limit of its characters before the joiners go in.
+    // A paragraph at the limit of its characters before the joiners go in: a letter with nearly as
+    // many accents as the joiners allow (the typing below adds two), then plain letters.
+    const int accents = int(ProjectNotesDocument::maximumMarkRunBreaks - 10) * StreamSafeText::maximumMarks;
+    const int letters = int(ProjectNotesDocument::maximumParagraphCharacters) - 1 - accents;
     file.write("{\\rtf1\\ansi \\par |~~~~ TESSALINE PROJECT DOCUMENTATION\\par\\par a"
-        + QByteArray("\\u769?").repeated(int(ProjectNotesDocument::maximumParagraphCharacters) - 1)
-        + "\\par b" + QByteArray("\\u769?").repeated(29) + "}");
+        + QByteArray("\\u769?").repeated(accents) + QByteArray(letters, 'x') + "\\par b"
+        + QByteArray("\\u769?").repeated(29) + "}");
     file.close();
     const QString acute(QChar(0x0301));
     const QString joiner(QChar(StreamSafeText::graphemeJoiner));
 
     ASSERT_TRUE(ProgramSettings::openProject(folder.filePath(QStringLiteral("Accents.ptp")), false, false));
     QTextEdit &box = *window->rtfDoc();
-    const QString read = QLatin1Char('a')
-        + acute.repeated(ProjectNotesDocument::maximumParagraphCharacters - 1) + QLatin1Char('\n')
-        + QLatin1Char('b');
-    EXPECT_LE(longestRunOfMarks(box.toPlainText()), StreamSafeText::maximumMarks);
+    const QString read = QLatin1Char('a') + acute.repeated(accents) + QString(letters, QLatin1Char('x'))
+        + QLatin1Char('\n') + QLatin1Char('b');
+    EXPECT_LE(tess::test::longestRunOfMarks(box.toPlainText()), StreamSafeText::maximumMarks);
     EXPECT_EQ(box.toPlainText().remove(joiner), read + acute.repeated(29));
 
     window->setDocumentationLock(false);
@@ -678,7 +672,7 @@ TEST_F(DocumentedMainWindow, longRunsOfAccentsAreShownAndSavedInRunsOfThirty)
     box.setTextCursor(cursor);
     typeCharacters(box, acute.repeated(3));
     const QString typed = box.toPlainText();
-    EXPECT_LE(longestRunOfMarks(typed), StreamSafeText::maximumMarks);
+    EXPECT_LE(tess::test::longestRunOfMarks(typed), StreamSafeText::maximumMarks);
     EXPECT_EQ(QString(typed).remove(joiner), read + acute.repeated(72));
 
     ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QStringLiteral("Accents"), version));
@@ -686,6 +680,138 @@ TEST_F(DocumentedMainWindow, longRunsOfAccentsAreShownAndSavedInRunsOfThirty)
     ASSERT_TRUE(ProgramSettings::openProject(folder.filePath(QStringLiteral("Accents.ptp")), false, false));
     EXPECT_EQ(box.toPlainText(), typed);
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+}
+
+// A key is checked only in the measure it changes, so a typed accent may still add the joiner
+// past the reader's limit: such notes are not saved, the reason is told, the notes file on disk
+// stays as it was and the project stays modified.
+TEST_F(DocumentedMainWindow, notesTheReaderWouldRefuseAreNotSaved)
+{
+    const QString path = folder.path() + QLatin1Char('/');
+    int16_t version = 0;
+    window->EnableSave();
+    ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QStringLiteral("Edge"), version));
+    QFile file(folder.filePath(QStringLiteral("Edge.ptn")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const int accents = int(ProjectNotesDocument::maximumMarkRunBreaks + 1) * StreamSafeText::maximumMarks;
+    file.write("{\\rtf1\\ansi \\par |~~~~ TESSALINE PROJECT DOCUMENTATION\\par\\par a"
+        + QByteArray("\\u769?").repeated(accents) + "\\par b}");
+    file.close();
+    ASSERT_TRUE(ProgramSettings::openProject(folder.filePath(QStringLiteral("Edge.ptp")), false, false));
+    ASSERT_TRUE(boxes.shown.empty()) << "at the limit, not past it";
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    file.close();
+
+    window->setDocumentationLock(false);
+    QTextEdit &box = *window->rtfDoc();
+    box.setFocus();
+    QTextCursor cursor(box.document());
+    cursor.movePosition(QTextCursor::End);
+    box.setTextCursor(cursor);
+    typeCharacters(box, QString(QChar(0x0301)).repeated(StreamSafeText::maximumMarks + 1));
+    ASSERT_TRUE(window->projectModified());
+
+    EXPECT_FALSE(ProgramSettings::saveProjectFile(path, QStringLiteral("Edge"), version));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("more than the 5000")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(window->projectModified());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == stored) << "the notes file stays";
+}
+
+// Texts of great size pasted into the notes are saved with the project and open again with it:
+// a log of 21,000 short lines, and a hex dump of 150,000 characters in one line.
+TEST_F(DocumentedMainWindow, largeTextsPastedIntoTheNotesAreSavedAndOpenAgain)
+{
+    FakeClipboard clipboard;
+    ScopedInstall<ClipboardService> installedClipboard { clipboard };
+    const QString path = folder.path() + QLatin1Char('/');
+    const QString log = QStringLiteral("RX 0A 1B C\n").repeated(21000);
+    const QString dump = QStringLiteral("0A 1B 2C 3D 4E 5F ").repeated(150000 / 18);
+    const struct
+    {
+        const char *name;
+        QString pasted;
+        QString shown;
+    } cases[] = {
+        { "Log", log, log.chopped(1) },
+        { "Dump", dump, dump },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramSettings::newProject();
+        int16_t version = 0;
+        window->EnableSave();
+        ASSERT_TRUE(ProgramSettings::saveProjectFile(path, QLatin1String(c.name), version));
+        window->setDocumentationLock(false);
+        clipboard.setText(c.pasted, ClipboardFormat::plainText);
+        window->findChild<QAction *>(QStringLiteral("mnuNotePopPaste"))->trigger();
+        window->findChild<QAction *>(QStringLiteral("mnuFileSave"))->trigger();
+        ASSERT_FALSE(window->projectModified()) << "saved";
+        ProgramSettings::newProject();
+
+        ASSERT_TRUE(ProgramSettings::openProject(
+            folder.filePath(QLatin1String(c.name) + QStringLiteral(".ptp")), false, false));
+        EXPECT_EQ(ProgramSettings::projectName, QLatin1String(c.name));
+        EXPECT_TRUE(window->rtfDoc()->toPlainText() == c.shown) << "the text as pasted";
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+    }
+}
+
+// What the reader would refuse never enters the box: a paste, a key or a drop that would take the
+// notes past a limit is refused with the reason before anything changes, and the project stays as
+// it was; what stays within the limit is taken.
+TEST_F(DocumentedMainWindow, aPasteOrAKeyThatWouldPassALimitIsRefusedWithTheReason)
+{
+    FakeClipboard clipboard;
+    ScopedInstall<ClipboardService> installedClipboard { clipboard };
+    QTextEdit &box = *window->rtfDoc();
+    QAction &paste = *window->findChild<QAction *>(QStringLiteral("mnuNotePopPaste"));
+    window->setDocumentationLock(false);
+    // As many lines as the box shows: the last one is empty.
+    const QString full = QStringLiteral("x\n").repeated(ProjectNotesDocument::maximumLines - 1);
+    clipboard.setText(full, ClipboardFormat::plainText);
+    paste.trigger();
+    ASSERT_TRUE(box.toPlainText() == full);
+    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+    window->DisableSave();
+    const QString refused = QStringLiteral(
+        "The documentation is left as it was. The notes hold 150001 lines, more than the 150000 the "
+        "documentation box can show.");
+
+    clipboard.setText(QStringLiteral("y\nz"), ClipboardFormat::plainText);
+    paste.trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, refused);
+    EXPECT_TRUE(box.toPlainText() == full) << "unchanged";
+    EXPECT_FALSE(window->projectModified());
+
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Return);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, refused);
+    EXPECT_TRUE(box.toPlainText() == full) << "unchanged";
+    EXPECT_FALSE(window->projectModified());
+
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("y\nz"));
+    // Dragged over the box and dropped there through the window, as the desktop does.
+    const QPointF at = box.viewport()->mapTo(window, box.viewport()->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &drop);
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[2].text, refused);
+    EXPECT_TRUE(box.toPlainText() == full) << "unchanged";
+    EXPECT_FALSE(window->projectModified());
+
+    QTest::keyClick(&box, Qt::Key_A);
+    EXPECT_TRUE(box.toPlainText() == full + QLatin1Char('a'));
+    EXPECT_TRUE(window->projectModified());
+    EXPECT_EQ(boxes.shown.size(), 3u);
 }
 
 // A text with a word far too long for a line is laid out breaking lines anywhere, which takes

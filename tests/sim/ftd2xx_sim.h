@@ -37,7 +37,7 @@ enum SimFtReplyMode {
     simReplyShort = 5, // only the first byte of the reply
 };
 
-// Removes every device, forced failure, limit and log entry.
+// Removes every device, forced failure, limit and log entry; calls held on a removed device return.
 SIM_EXPORT void simFtReset();
 
 // Adds a plugged-in device and returns its id (0, 1, ...).

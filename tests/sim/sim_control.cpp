@@ -58,11 +58,15 @@ extern "C" {
 SIM_EXPORT void simFtReset()
 {
     auto &m = model();
-    std::lock_guard lock(m.mutex);
-    m.devices.clear();
-    m.handles.clear();
-    m.failures.clear();
-    m.callLog.clear();
+    {
+        std::lock_guard lock(m.mutex);
+        m.devices.clear();
+        m.handles.clear();
+        m.failures.clear();
+        m.callLog.clear();
+    }
+    // Calls held on a removed device return.
+    m.released.notify_all();
 }
 
 SIM_EXPORT int simFtAddDevice(const char *description, const char *serial)

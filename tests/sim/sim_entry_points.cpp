@@ -49,17 +49,28 @@ template <typename Body> Status withoutDevice(const char *name, const std::strin
     return body(m);
 }
 
+Device *deviceOf(sim::Model &m, Handle handle)
+{
+    const auto it = m.handles.find(reinterpret_cast<uintptr_t>(handle));
+    return it == m.handles.end() ? nullptr : m.device(it->second.deviceId);
+}
+
+// The device is looked up again at every wake: a reset removes it, and its handles, while the call
+// waits, and then lets the call go.
 void waitWhileHeld(Handle handle)
 {
     auto &m = model();
     std::unique_lock lock(m.mutex);
-    const auto it = m.handles.find(reinterpret_cast<uintptr_t>(handle));
-    Device *device = it == m.handles.end() ? nullptr : m.device(it->second.deviceId);
+    Device *device = deviceOf(m, handle);
     if (!device)
         return;
     ++device->heldCalls;
-    m.released.wait(lock, [device] { return !device->holdStatus; });
-    --device->heldCalls;
+    m.released.wait(lock, [&] {
+        device = deviceOf(m, handle);
+        return device == nullptr || !device->holdStatus;
+    });
+    if (device)
+        --device->heldCalls;
 }
 
 void setIfGiven(uint32_t *target, uint32_t value)

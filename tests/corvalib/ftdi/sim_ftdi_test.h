@@ -8,10 +8,14 @@
 namespace tess::test {
 
 // Workers on the simulated D2XX library through the loaded libcorvalib.so, with the records they
-// delivered so far.
+// delivered so far. Every case ends with no worker, no simulated device and no record left,
+// however it ended: once a case has abandoned a worker the library stays loaded for the rest of
+// the process, and later cases would meet in it whatever this one left running.
 class SimFtdiTest : public ::testing::Test
 {
 protected:
+    void TearDown() override;
+
     // Makes everything injected while the device's worker is held reach it in one read.
     static void holdWorker(int device)
     {
@@ -26,6 +30,9 @@ protected:
 
     SimTapLibrary lib;
     std::vector<RxRecord> records;
+
+private:
+    bool everyChannelFree();
 };
 
 // The record a worker leaves when its device is lost: the status alone, no data.

@@ -28,6 +28,12 @@ std::optional<RxRecord> SimTapLibrary::read()
     return nextRecord(rxQueueRead);
 }
 
+void SimTapLibrary::discardRecords()
+{
+    rxQueueErase();
+    rxQueueDropped();
+}
+
 bool SimTapLibrary::collectUntil(
     std::vector<RxRecord> &records, const RecordPredicate &done, std::chrono::milliseconds limit)
 {

@@ -25,6 +25,8 @@ public:
     explicit SimTapLibrary(const std::string &d2xxLibrary = "libftd2xx_sim.so");
 
     std::optional<RxRecord> read();
+    // Removes every record waiting in the receive queue, and the count of words that dropped.
+    void discardRecords();
     // Reads records into `records` until `done` holds for them or the limit passes; false then.
     bool collectUntil(std::vector<RxRecord> &records, const RecordPredicate &done,
         std::chrono::milliseconds limit = std::chrono::seconds(10));
@@ -44,6 +46,8 @@ public:
 
 private:
     decltype(&::libRXQueueRead) rxQueueRead = CORVALIB_REQUIRED(*library, libRXQueueRead);
+    decltype(&::libRXQueueErase) rxQueueErase = CORVALIB_REQUIRED(*library, libRXQueueErase);
+    decltype(&::libRXQueueDropped) rxQueueDropped = CORVALIB_REQUIRED(*library, libRXQueueDropped);
 };
 
 } // namespace tess::test

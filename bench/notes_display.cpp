@@ -39,6 +39,19 @@ QByteArray accentedWord(int letters)
     return "{\\rtf1 " + QByteArray("a\\u769?").repeated(letters) + "}";
 }
 
+// Accented words of four letters, each letter with an acute accent, n characters in
+// paragraphs of about 100,000: the most accented text a box takes.
+QByteArray accentedParagraphs(int characters)
+{
+    const QByteArray word = QByteArray("a\\u769?").repeated(4) + " ";
+    constexpr int charactersOfWord = 9;
+    constexpr int wordsPerParagraph = 99999 / charactersOfWord;
+    QByteArray text = "{\\rtf1 ";
+    for (int index = 0; index < characters / charactersOfWord; ++index)
+        text += word + (index % wordsPerParagraph == wordsPerParagraph - 1 ? "\\par " : "");
+    return text + "}";
+}
+
 QByteArray lineBreaksInOneParagraph(int breaks)
 {
     return "{\\rtf1 " + QByteArray("x\\line ").repeated(breaks) + "}";
@@ -213,7 +226,10 @@ BENCHMARK_CAPTURE(shownInTheDocumentationBox, oneWord, oneWord)->Apply([](auto *
     withSizes(b, { 20000, 100000, 200000, 999000 });
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, accentedWord, accentedWord)->Apply([](auto *b) {
-    withSizes(b, { 20000, 50000, 495000 });
+    withSizes(b, { 20000, 50000, 249999, 495000 });
+});
+BENCHMARK_CAPTURE(shownInTheDocumentationBox, accentedParagraphs, accentedParagraphs)->Apply([](auto *b) {
+    withSizes(b, { 1000000, 5999999 });
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, lineBreaks, lineBreaksInOneParagraph)->Apply([](auto *b) {
     withSizes(b, { 40000, 49999, 400000 });
@@ -233,7 +249,7 @@ BENCHMARK_CAPTURE(shownInTheDocumentationBox, twoFontsAlternating, twoFontsAlter
     withSizes(b, { 19999 });
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, mixedDirections, mixedDirections)->Apply([](auto *b) {
-    withSizes(b, { 1000000 });
+    withSizes(b, { 1000000, 1190000 });
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, mixedDirectionLetters, mixedDirectionLetters)
     ->Apply([](auto *b) { withSizes(b, { 1000000 }); });

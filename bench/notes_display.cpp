@@ -6,24 +6,9 @@
 // Runs on the offscreen platform.
 
 #include "bench/bench_main.h"
-#include "comm/MdCommunication.h"
-#include "comm/MdMain.h"
-#include "comm/QtEventPump.h"
-#include "platform/ScopedInstall.h"
-#include "platform/fakes/FakeMessageBox.h"
-#include "project/ProjectLifeCycle.h"
-#include "project/settings/ProgramSettings.h"
-#include "sequence/modSequenceManagement.h"
-#include "tests/common/scoped_user_settings.h"
-#include "ui/ProgramWindows.h"
-#include "ui/frmMain.h"
+#include "bench/notes_bench_program.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTextEdit>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -137,53 +122,22 @@ QByteArray ordinaryNotes(int paragraphs)
         + "}";
 }
 
-// Draws the box and everything else pending.
-void drawn(frmMain &window)
-{
-    QCoreApplication::processEvents();
-    window.rtfDoc()->viewport()->repaint();
-    QCoreApplication::processEvents();
-}
-
-double secondsOf(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 void shownInTheDocumentationBox(benchmark::State &state, QByteArray (*shape)(int))
 {
     const int size = int(state.range(0));
-    tess::test::ScopedUserSettings userSettings;
-    QtEventPump pump;
-    MdCommunication communication;
-    ScopedInstall<MdCommunication> installedCommunication { communication };
-    MdMain main { pump, communication };
-    ScopedInstall<MdMain> installedMain { main };
-    FakeMessageBox boxes;
-    ScopedInstall<MessageBoxService> installedBoxes { boxes };
-    QTemporaryDir folder;
-    const QString project = folder.filePath(QStringLiteral("Shape.ptp"));
-    communication.createChannelObjects();
-    modSequenceManagement::allocateSequenceLists();
+    notes_bench::Program program;
+    FakeMessageBox &boxes = program.boxes;
+    const QString project = program.folder.filePath(QStringLiteral("Shape.ptp"));
 
     for (auto _ : state) {
         ProgramWindows windows;
-        windows.loadMainWindow();
-        windows.newProject();
-        frmMain &window = *windows.mainWindow();
-        window.resize(1000, 700);
-        drawn(window);
-        int16_t version = 0;
-        window.EnableSave();
-        if (!ProgramSettings::saveProjectFile(
-                folder.path() + QLatin1Char('/'), QStringLiteral("Shape"), version)) {
+        frmMain *const shown = program.savedNewProject(windows, QStringLiteral("Shape"));
+        if (!shown) {
             state.SkipWithError("the project was not saved");
             return;
         }
-        QFile notes(folder.filePath(QStringLiteral("Shape.ptn")));
+        frmMain &window = *shown;
+        QFile notes(program.folder.filePath(QStringLiteral("Shape.ptn")));
         if (!notes.open(QIODevice::WriteOnly) || notes.write(shape(size)) < 0) {
             state.SkipWithError("the notes file was not written");
             return;
@@ -191,15 +145,15 @@ void shownInTheDocumentationBox(benchmark::State &state, QByteArray (*shape)(int
         notes.close();
         boxes.shown.clear();
 
-        const double open = secondsOf([&] {
+        const double open = notes_bench::secondsOf([&] {
             windows.openProject(project, false, false);
-            drawn(window);
+            notes_bench::Program::drawn(window);
         });
-        const double resize = secondsOf([&] {
+        const double resize = notes_bench::secondsOf([&] {
             window.resize(900, 650);
-            drawn(window);
+            notes_bench::Program::drawn(window);
         });
-        const double close = secondsOf([&] {
+        const double close = notes_bench::secondsOf([&] {
             window.close();
             windows.unloadMainWindow();
         });
@@ -213,48 +167,41 @@ void shownInTheDocumentationBox(benchmark::State &state, QByteArray (*shape)(int
     }
 }
 
-void withSizes(benchmark::internal::Benchmark *benchmark, std::initializer_list<int64_t> sizes)
-{
-    for (const int64_t size : sizes)
-        benchmark->Arg(size);
-    benchmark->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-}
-
 } // namespace
 
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, oneWord, oneWord)->Apply([](auto *b) {
-    withSizes(b, { 20000, 100000, 200000, 999000 });
+    notes_bench::onceEach(b, { 20000, 100000, 200000, 999000 }, benchmark::kSecond);
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, accentedWord, accentedWord)->Apply([](auto *b) {
-    withSizes(b, { 20000, 50000, 249999, 495000 });
+    notes_bench::onceEach(b, { 20000, 50000, 249999, 495000 }, benchmark::kSecond);
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, accentedParagraphs, accentedParagraphs)->Apply([](auto *b) {
-    withSizes(b, { 1000000, 5999999 });
+    notes_bench::onceEach(b, { 1000000, 5999999 }, benchmark::kSecond);
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, lineBreaks, lineBreaksInOneParagraph)->Apply([](auto *b) {
-    withSizes(b, { 40000, 49999, 400000 });
+    notes_bench::onceEach(b, { 40000, 49999, 400000 }, benchmark::kSecond);
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, shortParagraphs, shortParagraphs)->Apply([](auto *b) {
-    withSizes(b, { 19999 });
+    notes_bench::onceEach(b, { 19999 }, benchmark::kSecond);
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, heavilyAccentedLetters, heavilyAccentedLetters)
-    ->Apply([](auto *b) { withSizes(b, { 200 }); });
+    ->Apply([](auto *b) { notes_bench::onceEach(b, { 200 }, benchmark::kSecond); });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, oneLetterAccented, oneLetterAccented)->Apply([](auto *b) {
-    withSizes(b, { 99998 });
+    notes_bench::onceEach(b, { 99998 }, benchmark::kSecond);
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, ownFontEach, ownFontEach)->Apply([](auto *b) {
-    withSizes(b, { 19999 });
+    notes_bench::onceEach(b, { 19999 }, benchmark::kSecond);
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, twoFontsAlternating, twoFontsAlternating)->Apply([](auto *b) {
-    withSizes(b, { 19999 });
+    notes_bench::onceEach(b, { 19999 }, benchmark::kSecond);
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, mixedDirections, mixedDirections)->Apply([](auto *b) {
-    withSizes(b, { 1000000, 1190000 });
+    notes_bench::onceEach(b, { 1000000, 1190000 }, benchmark::kSecond);
 });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, mixedDirectionLetters, mixedDirectionLetters)
-    ->Apply([](auto *b) { withSizes(b, { 1000000 }); });
+    ->Apply([](auto *b) { notes_bench::onceEach(b, { 1000000 }, benchmark::kSecond); });
 BENCHMARK_CAPTURE(shownInTheDocumentationBox, ordinary, ordinaryNotes)->Apply([](auto *b) {
-    withSizes(b, { 100, 3000 });
+    notes_bench::onceEach(b, { 100, 3000 }, benchmark::kSecond);
 });
 
 int main(int argc, char **argv)

@@ -6,25 +6,10 @@
 // as the label. Runs on the offscreen platform.
 
 #include "bench/bench_main.h"
-#include "comm/MdCommunication.h"
-#include "comm/MdMain.h"
-#include "comm/QtEventPump.h"
-#include "platform/ScopedInstall.h"
+#include "bench/notes_bench_program.h"
 #include "platform/fakes/FakeClipboard.h"
-#include "platform/fakes/FakeMessageBox.h"
-#include "project/ProjectLifeCycle.h"
-#include "project/settings/ProgramSettings.h"
-#include "sequence/modSequenceManagement.h"
-#include "tests/common/scoped_user_settings.h"
-#include "ui/ProgramWindows.h"
-#include "ui/frmMain.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QTextEdit>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -63,75 +48,44 @@ QString hexDumpLine(int characters)
     return QStringLiteral("0A 1B 2C 3D 4E 5F ").repeated(characters / 18 + 1).left(characters);
 }
 
-// Draws the box and everything else pending.
-void drawn(frmMain &window)
-{
-    QCoreApplication::processEvents();
-    window.rtfDoc()->viewport()->repaint();
-    QCoreApplication::processEvents();
-}
-
-double secondsOf(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 void pastedSavedAndOpenedAgain(benchmark::State &state, QString (*shape)(int))
 {
     const QString text = shape(int(state.range(0)));
-    tess::test::ScopedUserSettings userSettings;
-    QtEventPump pump;
-    MdCommunication communication;
-    ScopedInstall<MdCommunication> installedCommunication { communication };
-    MdMain main { pump, communication };
-    ScopedInstall<MdMain> installedMain { main };
-    FakeMessageBox boxes;
-    ScopedInstall<MessageBoxService> installedBoxes { boxes };
+    notes_bench::Program program;
+    FakeMessageBox &boxes = program.boxes;
     FakeClipboard clipboard;
     ScopedInstall<ClipboardService> installedClipboard { clipboard };
-    QTemporaryDir folder;
-    const QString project = folder.filePath(QStringLiteral("Pasted.ptp"));
-    communication.createChannelObjects();
-    modSequenceManagement::allocateSequenceLists();
+    const QString project = program.folder.filePath(QStringLiteral("Pasted.ptp"));
 
     for (auto _ : state) {
         ProgramWindows windows;
-        windows.loadMainWindow();
-        windows.newProject();
-        frmMain &window = *windows.mainWindow();
-        window.resize(1000, 700);
-        drawn(window);
-        int16_t version = 0;
-        window.EnableSave();
-        if (!ProgramSettings::saveProjectFile(
-                folder.path() + QLatin1Char('/'), QStringLiteral("Pasted"), version)) {
+        frmMain *const shown = program.savedNewProject(windows, QStringLiteral("Pasted"));
+        if (!shown) {
             state.SkipWithError("the project was not saved");
             return;
         }
+        frmMain &window = *shown;
         window.setDocumentationLock(false);
         clipboard.setText(text, ClipboardFormat::plainText);
         boxes.shown.clear();
 
-        const double paste = secondsOf([&] {
+        const double paste = notes_bench::secondsOf([&] {
             window.findChild<QAction *>(QStringLiteral("mnuNotePopPaste"))->trigger();
-            drawn(window);
+            notes_bench::Program::drawn(window);
         });
         const bool refused = !boxes.shown.empty();
-        const double save = secondsOf([&] {
+        const double save = notes_bench::secondsOf([&] {
             window.findChild<QAction *>(QStringLiteral("mnuFileSave"))->trigger();
-            drawn(window);
+            notes_bench::Program::drawn(window);
         });
         windows.newProject();
-        drawn(window);
-        const double open = secondsOf([&] {
+        notes_bench::Program::drawn(window);
+        const double open = notes_bench::secondsOf([&] {
             windows.openProject(project, false, false);
-            drawn(window);
+            notes_bench::Program::drawn(window);
         });
         const bool reopened = window.rtfDoc()->document()->characterCount() > text.size() / 2;
-        const double close = secondsOf([&] {
+        const double close = notes_bench::secondsOf([&] {
             window.close();
             windows.unloadMainWindow();
         });
@@ -147,28 +101,21 @@ void pastedSavedAndOpenedAgain(benchmark::State &state, QString (*shape)(int))
     }
 }
 
-void withSizes(benchmark::internal::Benchmark *benchmark, std::initializer_list<int64_t> sizes)
-{
-    for (const int64_t size : sizes)
-        benchmark->Arg(size);
-    benchmark->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
 } // namespace
 
 // Open time in step with the size: 25,000, 100,000 and 130,000 lines (about 1, 4.6 and 6 MB, the
 // most characters a text may hold).
 BENCHMARK_CAPTURE(pastedSavedAndOpenedAgain, log, log)->Apply([](auto *b) {
-    withSizes(b, { 25000, 100000, 130000 });
+    notes_bench::onceEach(b, { 25000, 100000, 130000 }, benchmark::kMillisecond);
 });
 BENCHMARK_CAPTURE(pastedSavedAndOpenedAgain, shortLog, shortLog)->Apply([](auto *b) {
-    withSizes(b, { 21000 });
+    notes_bench::onceEach(b, { 21000 }, benchmark::kMillisecond);
 });
 BENCHMARK_CAPTURE(pastedSavedAndOpenedAgain, lineOfWords, lineOfWords)->Apply([](auto *b) {
-    withSizes(b, { 37500, 150000 });
+    notes_bench::onceEach(b, { 37500, 150000 }, benchmark::kMillisecond);
 });
 BENCHMARK_CAPTURE(pastedSavedAndOpenedAgain, hexDumpLine, hexDumpLine)->Apply([](auto *b) {
-    withSizes(b, { 150000 });
+    notes_bench::onceEach(b, { 150000 }, benchmark::kMillisecond);
 });
 
 int main(int argc, char **argv)

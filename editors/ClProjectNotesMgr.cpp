@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -377,6 +378,19 @@ bool ClProjectNotesMgr::IsEmpty() const
 {
     if (!docBox)
         return true;
+    // Asked at every key: a paragraph with a character that is no white space and none of the
+    // default texts (each of one line) decides at once, without a copy of a text of megabytes.
+    for (QTextBlock block = docBox->document()->begin(); block.isValid(); block = block.next()) {
+        const QString paragraph = block.text();
+        if (std::all_of(paragraph.cbegin(), paragraph.cend(), [](QChar c) { return c.isSpace(); }))
+            continue;
+        bool holdsDefault = false;
+        for (int16_t noteInfo = 1; noteInfo <= 3; ++noteInfo)
+            holdsDefault = holdsDefault || paragraph.contains(defaultText(noteInfo));
+        if (!holdsDefault)
+            return false;
+        break;
+    }
     QString text = rawText(*docBox->document()).trimmed();
     for (int16_t noteInfo = 1; noteInfo <= 3; ++noteInfo)
         text.remove(defaultText(noteInfo));

@@ -313,6 +313,33 @@ TEST_F(ProjectNotesMgr, theBoxCountsDefaultTextsAndWhiteSpaceAsEmpty)
     EXPECT_FALSE(manager.IsEmpty());
     manager.clearDefaultText();
     EXPECT_EQ(box.toPlainText(), QStringLiteral("x"));
+
+    // Each paragraph is looked at on its own first; the texts between decide as the whole does.
+    const QString nbsp(QChar(0x00A0));
+    const struct
+    {
+        const char *what;
+        QString text;
+        bool empty;
+    } cases[] = {
+        { "white space of every kind", nbsp + QStringLiteral("\n \t\n") + QString(QChar::LineSeparator),
+            true },
+        { "a default text between blank paragraphs",
+            QStringLiteral("\n\n") + ClProjectNotesMgr::defaultText(3), true },
+        { "two default texts",
+            ClProjectNotesMgr::defaultText(1) + QStringLiteral("\n") + ClProjectNotesMgr::defaultText(2),
+            true },
+        { "a letter after many blank paragraphs", QStringLiteral("\n").repeated(2000) + QStringLiteral("x"),
+            false },
+        { "a letter beside a default text", ClProjectNotesMgr::defaultText(1) + QStringLiteral("x"), false },
+        { "a letter below a default text", ClProjectNotesMgr::defaultText(1) + QStringLiteral("\n\nx"),
+            false },
+        { "a blank between two words", QStringLiteral("a") + nbsp + QStringLiteral("b"), false },
+    };
+    for (const auto &c : cases) {
+        box.setPlainText(c.text);
+        EXPECT_EQ(manager.IsEmpty(), c.empty) << c.what;
+    }
 }
 
 TEST_F(ProjectNotesMgr, trimmingLeavesOneLineBreakAtEachEnd)

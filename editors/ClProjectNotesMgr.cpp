@@ -431,11 +431,13 @@ QString ClProjectNotesMgr::replacementFault(const QTextCursor &replaced, const Q
     if (!docBox)
         return QString();
     const QTextDocument &box = *docBox->document();
-    // Lines, runs and the longest paragraph never outnumber the characters (a paragraph break
-    // counting as one), so a text of fewer characters than the smallest limit is within all.
-    constexpr qsizetype smallestLimit
-        = std::min({ ProjectNotesDocument::maximumCharacters, ProjectNotesDocument::maximumRuns,
-            ProjectNotesDocument::maximumLines, ProjectNotesDocument::maximumParagraphCharacters });
+    // Lines, runs, the longest paragraph and the stretches of one script never outnumber the
+    // characters (a paragraph break counting as one), nor do the joiners a thirty-first of them,
+    // so a text of fewer characters than the smallest of these limits is within all.
+    constexpr qsizetype smallestLimit = std::min({ ProjectNotesDocument::maximumCharacters,
+        ProjectNotesDocument::maximumRuns, ProjectNotesDocument::maximumLines,
+        ProjectNotesDocument::maximumParagraphCharacters, ProjectNotesDocument::maximumScriptStretches,
+        (ProjectNotesDocument::maximumMarkRunBreaks + 1) * (StreamSafeText::maximumMarks + 1) });
     if (box.characterCount() + (inserted ? inserted->characterCount() : 0) <= smallestLimit)
         return QString();
     const std::unique_ptr<QTextDocument> after(box.clone());

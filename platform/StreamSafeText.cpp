@@ -23,6 +23,16 @@ char32_t codePointBefore(QStringView text, qsizetype end, qsizetype &start)
     return last.unicode();
 }
 
+// The code point that starts at position, and how many UTF-16 units it takes.
+char32_t codePointAt(QStringView text, qsizetype position, qsizetype &units)
+{
+    const QChar unit = text.at(position);
+    units = unit.isHighSurrogate() && position + 1 < text.size() && text.at(position + 1).isLowSurrogate()
+        ? 2
+        : 1;
+    return units == 2 ? QChar::surrogateToUcs4(unit, text.at(position + 1)) : char32_t(unit.unicode());
+}
+
 } // namespace
 
 int trailingMarks(QStringView text)
@@ -44,13 +54,8 @@ QString of(const QString &text, int marksBefore)
     QString safe;
     qsizetype copied = 0; // text before this is in safe already
     int marks = marksBefore;
-    for (qsizetype position = 0; position < text.size();) {
-        const QChar unit = text.at(position);
-        const bool pair
-            = unit.isHighSurrogate() && position + 1 < text.size() && text.at(position + 1).isLowSurrogate();
-        const char32_t character
-            = pair ? QChar::surrogateToUcs4(unit, text.at(position + 1)) : char32_t(unit.unicode());
-        if (!isMark(character)) {
+    for (qsizetype position = 0, units = 0; position < text.size(); position += units) {
+        if (!isMark(codePointAt(text, position, units))) {
             marks = 0;
         } else if (marks < maximumMarks) {
             ++marks;
@@ -59,7 +64,6 @@ QString of(const QString &text, int marksBefore)
             copied = position;
             marks = 1;
         }
-        position += pair ? 2 : 1;
     }
     if (safe.isEmpty())
         return text;
@@ -70,19 +74,13 @@ qsizetype breakingJoiners(QStringView text)
 {
     qsizetype joiners = 0;
     int marks = 0;
-    for (qsizetype position = 0; position < text.size(); ++position) {
-        const QChar unit = text.at(position);
-        if (unit == QChar(graphemeJoiner) && marks == maximumMarks) {
+    for (qsizetype position = 0, units = 0; position < text.size(); position += units) {
+        const char32_t character = codePointAt(text, position, units);
+        if (character == graphemeJoiner && marks == maximumMarks) {
             ++joiners;
             marks = 0;
-        } else if (unit.isHighSurrogate() && position + 1 < text.size()
-            && text.at(position + 1).isLowSurrogate()) {
-            marks = isMark(QChar::surrogateToUcs4(unit, text.at(position + 1)))
-                ? std::min(marks + 1, maximumMarks)
-                : 0;
-            ++position;
         } else {
-            marks = isMark(unit.unicode()) ? std::min(marks + 1, maximumMarks) : 0;
+            marks = isMark(character) ? std::min(marks + 1, maximumMarks) : 0;
         }
     }
     return joiners;

@@ -111,17 +111,25 @@ QByteArray selectionRtf(const QTextCursor &cursor)
 }
 
 // The clipboard's RTF, else its plain text; false when it offers neither (RTF that cannot be
-// read counts as none).
-bool clipboardDocument(QTextDocument &pasted)
+// read counts as none), or offers more than a box shows, which fault then tells: that is known
+// before a document is built of it, which for megabytes would take long.
+bool clipboardDocument(QTextDocument &pasted, QString &fault)
 {
     using namespace Common_Function;
-    if (RtfTextDocument::fromClipboard(pasted))
-        return true;
+    if (const std::optional<RtfContent> content = RtfTextDocument::clipboardContent()) {
+        fault = ProjectNotesDocument::sizeFault(ProjectNotesDocument::sizeBroughtBy(*content));
+        if (fault.isEmpty())
+            RtfTextDocument::setContent(pasted, *content);
+        return fault.isEmpty();
+    }
     if (!clipboardHasText(clipboardFormatText))
         return false;
+    const QString text = StreamSafeText::of(clipboardGetText(clipboardFormatText));
+    fault = ProjectNotesDocument::sizeFault(ProjectNotesDocument::sizeBroughtBy(text));
+    if (!fault.isEmpty())
+        return false;
     QTextCursor cursor(&pasted);
-    RtfTextDocument::insertText(
-        cursor, StreamSafeText::of(clipboardGetText(clipboardFormatText)), QTextCharFormat());
+    RtfTextDocument::insertText(cursor, text, QTextCharFormat());
     return true;
 }
 
@@ -485,9 +493,13 @@ bool ClProjectNotesMgr::NotepadCut()
 bool ClProjectNotesMgr::NotepadPaste()
 {
     QTextDocument pasted;
-    if (!docBox || !clipboardDocument(pasted))
+    QString fault;
+    if (!docBox || !clipboardDocument(pasted, fault)) {
+        if (!fault.isEmpty())
+            refuse(fault);
         return false;
-    if (const QString fault = replacementFault(docBox->textCursor(), &pasted); !fault.isEmpty()) {
+    }
+    if (fault = replacementFault(docBox->textCursor(), &pasted); !fault.isEmpty()) {
         refuse(fault);
         return false;
     }

@@ -179,12 +179,18 @@ QString NotesBoxCommands::dropFault(const QDropEvent &drop) const
     if (data == nullptr || data->hasUrls() || m_box.isReadOnly())
         return QString();
     QTextDocument dropped;
-    if (data->hasHtml() && m_box.acceptRichText())
+    if (data->hasHtml() && m_box.acceptRichText()) {
         dropped.setHtml(data->html());
-    else if (data->hasText())
-        dropped.setPlainText(data->text());
-    else
+    } else if (data->hasText()) {
+        // Told before a document is built of it, which for megabytes would take long.
+        const QString text = data->text();
+        if (QString fault = ProjectNotesDocument::sizeFault(ProjectNotesDocument::sizeBroughtBy(text));
+            !fault.isEmpty())
+            return fault;
+        dropped.setPlainText(text);
+    } else {
         return QString();
+    }
     return m_notesMgr.replacementFault(m_box.cursorForPosition(drop.position().toPoint()), &dropped);
 }
 

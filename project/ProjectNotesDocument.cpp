@@ -215,6 +215,40 @@ TextSize sizeOf(const RtfContent &content)
     return size;
 }
 
+TextSize sizeBroughtBy(const RtfContent &content)
+{
+    TextSize size = sizeOf(content);
+    size.runs = 0;
+    size.scriptStretches = 0;
+    return size;
+}
+
+TextSize sizeBroughtBy(QStringView plainText)
+{
+    // A line feed, a carriage return or a paragraph separator may end a paragraph and a line
+    // separator is a line of its own; joiners count as no character.
+    TextSize size;
+    size.lines = 1;
+    size.markRunBreaks = StreamSafeText::breakingJoiners(plainText);
+    qsizetype paragraph = 0;
+    for (const QChar character : plainText) {
+        if (character == QLatin1Char('\n') || character == QLatin1Char('\r')
+            || character == QChar::ParagraphSeparator) {
+            if (character != QLatin1Char('\r'))
+                ++size.lines;
+            paragraph = 0;
+            continue;
+        }
+        if (character == QChar::LineSeparator)
+            ++size.lines;
+        if (character != QChar(StreamSafeText::graphemeJoiner)) {
+            ++size.characters;
+            size.longestParagraph = std::max(size.longestParagraph, ++paragraph);
+        }
+    }
+    return size;
+}
+
 QString sizeFault(const TextSize &size)
 {
     const auto fault = [](qsizetype count, const char *what, qsizetype limit) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,11 @@ struct TextSize
     qsizetype scriptStretches = 0;
 };
 TextSize sizeOf(const RtfContent &content);
+// The least a box's text measures once the text given goes into it, whatever it joins there
+// (pieces of formatted text and stretches of one script may merge with those around, so they are
+// left out): enough to refuse a paste or drop of megabytes before a document is built of it.
+TextSize sizeBroughtBy(const RtfContent &content);
+TextSize sizeBroughtBy(QStringView plainText);
 // Why a text of that size is too large for a documentation box, or an empty text.
 QString sizeFault(const TextSize &size);
 QString sizeFault(const RtfContent &content);

@@ -188,9 +188,21 @@ QString fromRtf(QTextDocument &document, QByteArrayView rtf)
 
 bool fromClipboard(QTextDocument &document)
 {
+    const std::optional<RtfContent> content = clipboardContent();
+    if (content)
+        setContent(document, *content);
+    return content.has_value();
+}
+
+std::optional<RtfContent> clipboardContent()
+{
     ClipboardService &clipboard = ClipboardService::current();
-    return clipboard.hasFormat(ClipboardFormat::richText)
-        && fromRtf(document, AnsiCodePage::encode(clipboard.text(ClipboardFormat::richText))).isEmpty();
+    if (!clipboard.hasFormat(ClipboardFormat::richText))
+        return std::nullopt;
+    RtfReader::Result read = RtfReader::read(AnsiCodePage::encode(clipboard.text(ClipboardFormat::richText)));
+    if (!read.ok())
+        return std::nullopt;
+    return std::move(read.content);
 }
 
 } // namespace RtfTextDocument

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 class QTextCharFormat;
 class QTextCursor;
@@ -43,5 +44,7 @@ QString fromRtf(QTextDocument &document, QByteArrayView rtf);
 // Reads the clipboard's RTF into the document. False, with the document left as it was, when the
 // clipboard holds no RTF or none that can be read.
 bool fromClipboard(QTextDocument &document);
+// The clipboard's RTF as read; nothing when it holds none or none that can be read.
+std::optional<RtfContent> clipboardContent();
 
 } // namespace RtfTextDocument

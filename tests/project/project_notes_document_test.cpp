@@ -1,6 +1,7 @@
 #include "project/ProjectNotesDocument.h"
 
 #include "platform/RtfReader.h"
+#include "platform/StreamSafeText.h"
 #include "tests/common/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -287,3 +288,40 @@ TEST(ProjectNotesDocument, theLongestStretchWithoutALineBreakOpportunity)
 }
 
 } // namespace
+
+// What a pasted or dropped text brings into a box, measured before a document is built of it: no
+// more than the box will hold after it goes in, so that only what the box would refuse anyway is
+// refused early.
+TEST(ProjectNotesDocument, aPlainTextBringsTheLeastItsParagraphsAndLinesHold)
+{
+    const QString joiner(QChar(StreamSafeText::graphemeJoiner));
+    const QString acute(QChar(0x0301));
+    const QString lineBreak(QChar::LineSeparator);
+    const struct
+    {
+        const char *what;
+        QString text;
+        qsizetype characters;
+        qsizetype lines;
+        qsizetype longestParagraph;
+        qsizetype markRunBreaks;
+    } cases[] = {
+        { "nothing", QString(), 0, 1, 0, 0 },
+        { "paragraphs", QStringLiteral("ab\ncde\n"), 5, 3, 3, 0 },
+        { "CR LF ends one paragraph", QStringLiteral("ab\r\ncd"), 4, 2, 2, 0 },
+        { "a line break is a character and a line", QStringLiteral("ab") + lineBreak + QStringLiteral("c"), 4,
+            2, 4, 0 },
+        { "joiners are no characters", QLatin1Char('a') + acute.repeated(30) + joiner + acute.repeated(5), 36,
+            1, 36, 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProjectNotesDocument::TextSize size = ProjectNotesDocument::sizeBroughtBy(c.text);
+        EXPECT_EQ(size.characters, c.characters);
+        EXPECT_EQ(size.lines, c.lines);
+        EXPECT_EQ(size.longestParagraph, c.longestParagraph);
+        EXPECT_EQ(size.markRunBreaks, c.markRunBreaks);
+        EXPECT_EQ(size.runs, 0);
+        EXPECT_EQ(size.scriptStretches, 0);
+    }
+}

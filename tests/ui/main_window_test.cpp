@@ -763,6 +763,45 @@ TEST_F(DocumentedMainWindow, largeTextsPastedIntoTheNotesAreSavedAndOpenAgain)
 // What the reader would refuse never enters the box: a paste, a key or a drop that would take the
 // notes past a limit is refused with the reason before anything changes, and the project stays as
 // it was; what stays within the limit is taken.
+// A text too large for the box on its own, as plain text or as RTF, is refused with the reason
+// before a document is built of it; the box stays as it was.
+TEST_F(DocumentedMainWindow, aPasteTooLargeOnItsOwnIsRefusedWithTheReason)
+{
+    FakeClipboard clipboard;
+    ScopedInstall<ClipboardService> installedClipboard { clipboard };
+    QTextEdit &box = *window->rtfDoc();
+    window->setDocumentationLock(false);
+    window->DisableSave();
+    const QString shown = box.toPlainText();
+    const QString refused = QStringLiteral(
+        "The documentation is left as it was. The notes hold 150001 lines, more than the 150000 the "
+        "documentation box can show.");
+    const struct
+    {
+        const char *what;
+        ClipboardFormat format;
+        QString text;
+    } cases[] = {
+        { "plain text", ClipboardFormat::plainText,
+            QStringLiteral("x\n").repeated(ProjectNotesDocument::maximumLines) },
+        { "RTF", ClipboardFormat::richText,
+            QStringLiteral("{\\rtf1 ")
+                + QStringLiteral("x\\par ").repeated(ProjectNotesDocument::maximumLines)
+                + QStringLiteral("}") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.shown.clear();
+        clipboard.clear();
+        clipboard.setText(c.text, c.format);
+        window->findChild<QAction *>(QStringLiteral("mnuNotePopPaste"))->trigger();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, refused);
+        EXPECT_TRUE(box.toPlainText() == shown) << "unchanged";
+        EXPECT_FALSE(window->projectModified());
+    }
+}
+
 TEST_F(DocumentedMainWindow, aPasteOrAKeyThatWouldPassALimitIsRefusedWithTheReason)
 {
     FakeClipboard clipboard;
